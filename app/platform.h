@@ -1,0 +1,52 @@
+#pragma once
+// What the form needs of the desktop it runs on. The widget layer implements it; tests use a fake.
+#include "base/ustring.h"
+
+#include <cstdint>
+#include <stdexcept>
+
+namespace qv {
+
+struct ScreenSize {
+    int width = 0;
+    int height = 0;
+};
+
+// The clipboard could not be opened (another program holds it): the one clipboard failure worth retrying.
+class ClipboardBusy : public std::runtime_error {
+public:
+    ClipboardBusy() : std::runtime_error("The clipboard cannot be opened.") {}
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Lets the window repaint and take input during a long loop.
+    virtual void ProcessMessages() = 0;
+    // Milliseconds, wrapping at 2^32.
+    virtual std::uint32_t TickCount() = 0;
+    virtual void Sleep(int milliseconds) = 0;
+
+    virtual void MinimizeMainWindow() = 0;
+    virtual void RestoreMainWindow() = 0;
+    virtual void BringMainWindowToFront() = 0;
+    virtual ScreenSize PrimaryScreen() = 0;
+
+    // Width in pixels of a text drawn in the main grid's font.
+    virtual int GridTextWidth(const UString& text) = 0;
+    // The user's decimal separator, accepted besides the point in numbers typed into the window.
+    virtual char16_t DecimalSeparator() = 0;
+
+    // A modal message box with an OK button.
+    virtual void ShowMessage(const UString& text) = 0;
+    // The application's report of an error no handler caught; the window keeps running afterwards.
+    virtual void ReportError(const UString& text) = 0;
+
+    // Both throw ClipboardBusy when the clipboard cannot be opened; reading gives an empty text when the
+    // clipboard holds none.
+    virtual void SetClipboardText(const UString& text) = 0;
+    virtual UString ClipboardText() = 0;
+};
+
+} // namespace qv

@@ -1,0 +1,173 @@
+// The two commands that talk to the host: 取得 reads a picked table into the grid, 更新 writes the grid back.
+#include "app/zarn_vnt_form.h"
+
+#include "host/host_error.h"
+#include "host/host_link.h"
+#include "table/acquisition.h"
+#include "table/cell_placement.h"
+#include "table/grid_lines.h"
+#include "writeback/write_back.h"
+
+namespace qv {
+
+double TzarnVNTForm::tolerance() const {
+    return ParseTolerance(Edit1.Text(), services_.platform.DecimalSeparator());
+}
+
+namespace {
+
+// Clears and deletes the temporary set however the reading ends; a clean-up failure after another error is
+// passed over so that the first error is the one reported.
+template <class Body>
+void withTempSet(host::SelectionSet& set, Body body) {
+    try {
+        body();
+    } catch (...) {
+        try {
+            set.Clear();
+            set.Delete();
+        } catch (const host::HostError&) {
+        }
+        throw;
+    }
+    set.Clear();
+    set.Delete();
+}
+
+} // namespace
+
+void TzarnVNTForm::Button1Click() {
+    BusyScope busy(*this);
+    if (!busy.entered())
+        return;
+    UpDown1.setPosition(0);
+    UpDown2.setPosition(0);
+    try {
+        if (host::IsHostRunning(services_.server))
+            acquireFromHost();
+    } catch (...) {
+        ProgressBar1.setPosition(0);
+        StatusBar1.setPanel(0, u"");
+        throw;
+    }
+    ProgressBar1.setPosition(0);
+    StatusBar1.setPanel(0, u"");
+    StatusBar1.setPanel(1, u"");
+    UpDown1.setEnabled(StringGrid1.RowCount() >= 3);
+    UpDown2.setEnabled(StringGrid1.ColCount() >= 3);
+}
+
+void TzarnVNTForm::acquireFromHost() {
+    Platform& platform = services_.platform;
+    host::WindowSystem& windows = services_.windows;
+    acadCtrl_.SendAcadCommand(host::kCancelCommand);
+    const auto application = services_.server.activeObject(host::kHostProgId);
+    const host::WindowHandle hostWindow = application->HWND();
+    windows.setForeground(hostWindow);
+    const auto document = application->ActiveDocument();
+    Window.setCaption(document->FullName());
+
+    const auto set = host::GetTempSelectionSet(*document);
+    withTempSet(*set, [&] {
+        set->Clear();
+        if (windows.isIconic(hostWindow)) {
+            windows.openIcon(hostWindow);
+            platform.Sleep(500);
+        }
+        platform.MinimizeMainWindow();
+        windows.setForeground(hostWindow);
+        try {
+            set->SelectOnScreen({0}, {u"TEXT,*LINE"});
+        } catch (const host::HostError&) {
+            // A cancelled pick is an ordinary end of the pick, not an error.
+        }
+        platform.RestoreMainWindow();
+        platform.BringMainWindowToFront();
+
+        Memo1.clear();
+        const int count = set->Count();
+        Memo1.append(u"Select = " + decimal(count));
+        if (count > 0)
+            readPicked(*set, count);
+    });
+    Memo1.append(u"Line = " + decimal(static_cast<std::int64_t>(data.LineList.size())) +
+                 u", Text = " + decimal(static_cast<std::int64_t>(data.TextList.size())));
+
+    const double tol = tolerance();
+    ClassifySegments(data.LineList, tol, data.ColEdges, data.RowEdges);
+    SortAndMergeEdges(tol, data.ColEdges, data.RowEdges);
+    finishAcquisition();
+}
+
+void TzarnVNTForm::readPicked(host::SelectionSet& set, int count) {
+    Platform& platform = services_.platform;
+    const std::uint32_t t0 = platform.TickCount();
+    ProgressBar1.setMax(count);
+    ReadCallbacks callbacks;
+    callbacks.beforeItem = [&](int k, int n) {
+        StatusBar1.setPanel(0, UString(u" ").append(decimal(k + 1)).append(u" / ").append(decimal(n)));
+        ProgressBar1.setPosition(k + 1);
+        platform.ProcessMessages();
+    };
+    callbacks.log = [this](const UString& line) { Memo1.append(line); };
+    // Read into new lists: a failure half-way leaves the previous table whole.
+    PickedEntities picked = ReadSelection(set, count, callbacks);
+    data.LineList = std::move(picked.lines);
+    data.TextList = std::move(picked.texts);
+    ProgressBar1.setPosition(0);
+    const std::uint32_t elapsed = platform.TickCount() - t0;
+    Memo1.append(fixed3(elapsed / 1000.0) + u" sec");
+}
+
+void TzarnVNTForm::finishAcquisition() {
+    Memo1.append(u"Yoko = " + decimal(static_cast<std::int64_t>(data.RowEdges.size())) + u", Tate = " +
+                 decimal(static_cast<std::int64_t>(data.ColEdges.size())));
+    FillMainGrid(StringGrid1, data, [this](const UString& text) { return services_.platform.GridTextWidth(text); });
+    CopyGrid(StringGrid1, StringGrid2);
+    ProgressBar1.setPosition(0);
+    StatusBar1.setPanel(0, u"");
+    StringGrid1.beginUpdate();
+    for (int r = 0; r < StringGrid1.RowCount(); ++r)
+        StringGrid1.setRowHeight(r, StringGrid::kDefaultRowHeight);
+    StringGrid1.endUpdate();
+    const bool table = HasTable(data);
+    Button2.setEnabled(table);
+    N6.setEnabled(table);
+    UNDO1.setEnabled(false);
+}
+
+void TzarnVNTForm::Button2Click() {
+    BusyScope busy(*this);
+    if (!busy.entered())
+        return;
+    if (!host::IsHostRunning(services_.server)) {
+        ProgressBar1.setPosition(0);
+        return;
+    }
+    acadCtrl_.SendAcadCommand(host::kCancelCommand);
+    const auto application = services_.server.activeObject(host::kHostProgId);
+    const auto document = application->ActiveDocument();
+
+    ProgressBar1.setMax((StringGrid1.RowCount() - 1) * (StringGrid1.ColCount() - 1));
+    ProgressBar1.setPosition(0);
+    WriteBack writeBack(StringGrid1, data, Memo1);
+    WriteBackCounts counts;
+    try {
+        counts = writeBack.run(*document, [this] {
+            ProgressBar1.setPosition(ProgressBar1.Position() + 1);
+            services_.platform.ProcessMessages();
+        });
+    } catch (...) {
+        ProgressBar1.setPosition(0);
+        throw;
+    }
+    ProgressBar1.setPosition(0);
+    CopyGrid(StringGrid1, StringGrid2);
+    Memo1.append(u"[更新] 編集 = " + decimal(counts.edits) + u", 追加 = " + decimal(counts.additions) +
+                 u", 削除 = " + decimal(counts.deletions));
+    if (counts.regenerate)
+        document->Regen(0);
+    ProgressBar1.setPosition(0);
+}
+
+} // namespace qv

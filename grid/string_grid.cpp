@@ -1,0 +1,196 @@
+#include "grid/string_grid.h"
+
+#include <algorithm>
+
+namespace qv {
+
+namespace {
+const UString kEmpty;
+}
+
+StringGrid::StringGrid(int colCount, int rowCount) : colCount_(0), rowCount_(0) { resize(colCount, rowCount); }
+
+void StringGrid::resize(int colCount, int rowCount) {
+    colCount = std::max(colCount, 1);
+    rowCount = std::max(rowCount, 1);
+    if (colCount == colCount_ && rowCount == rowCount_)
+        return;
+    std::vector<GridCell> cells(static_cast<std::size_t>(colCount) * static_cast<std::size_t>(rowCount));
+    std::vector<int> counts(static_cast<std::size_t>(colCount), 0);
+    const int keepCols = std::min(colCount, colCount_);
+    const int keepRows = std::min(rowCount, rowCount_);
+    for (int r = 0; r < keepRows; ++r) {
+        for (int c = 0; c < keepCols; ++c) {
+            GridCell& target = cells[static_cast<std::size_t>(r) * static_cast<std::size_t>(colCount) +
+                                     static_cast<std::size_t>(c)];
+            target = std::move(cells_[index(c, r)]);
+            if (r >= 1 && target.object != 0)
+                ++counts[static_cast<std::size_t>(c)];
+        }
+    }
+    cells_ = std::move(cells);
+    objectCounts_ = std::move(counts);
+    colWidths_.resize(static_cast<std::size_t>(colCount), kDefaultColWidth);
+    rowHeights_.resize(static_cast<std::size_t>(rowCount), kDefaultRowHeight);
+    colCount_ = colCount;
+    rowCount_ = rowCount;
+    fixedCols_ = std::min(fixedCols_, colCount_ - 1);
+    fixedRows_ = std::min(fixedRows_, rowCount_ - 1);
+    keepCursorInside();
+    changed();
+}
+
+void StringGrid::setColCount(int count) { resize(count, rowCount_); }
+void StringGrid::setRowCount(int count) { resize(colCount_, count); }
+
+void StringGrid::setFixedCols(int count) {
+    fixedCols_ = std::clamp(count, 0, colCount_ - 1);
+    keepCursorInside();
+    changed();
+}
+
+void StringGrid::setFixedRows(int count) {
+    fixedRows_ = std::clamp(count, 0, rowCount_ - 1);
+    keepCursorInside();
+    changed();
+}
+
+void StringGrid::keepCursorInside() {
+    auto inside = [](int v, int lo, int hi) { return std::clamp(v, lo, std::max(lo, hi)); };
+    col_ = inside(col_, fixedCols_, colCount_ - 1);
+    row_ = inside(row_, fixedRows_, rowCount_ - 1);
+    anchorCol_ = inside(anchorCol_, fixedCols_, colCount_ - 1);
+    anchorRow_ = inside(anchorRow_, fixedRows_, rowCount_ - 1);
+    leftCol_ = inside(leftCol_, fixedCols_, colCount_ - 1);
+    topRow_ = inside(topRow_, fixedRows_, rowCount_ - 1);
+}
+
+const UString& StringGrid::cell(int col, int row) const { return contains(col, row) ? cells_[index(col, row)].text : kEmpty; }
+
+void StringGrid::setCell(int col, int row, const UString& text) {
+    if (!contains(col, row))
+        return;
+    cells_[index(col, row)].text = text;
+    changed();
+}
+
+std::int64_t StringGrid::object(int col, int row) const {
+    return contains(col, row) ? cells_[index(col, row)].object : 0;
+}
+
+void StringGrid::setObject(int col, int row, std::int64_t object) {
+    if (!contains(col, row))
+        return;
+    std::int64_t& slot = cells_[index(col, row)].object;
+    if (row >= 1)
+        objectCounts_[static_cast<std::size_t>(col)] += (object != 0) - (slot != 0);
+    slot = object;
+    changed();
+}
+
+void StringGrid::clearCells() {
+    for (GridCell& c : cells_)
+        c = GridCell{};
+    std::fill(objectCounts_.begin(), objectCounts_.end(), 0);
+    changed();
+}
+
+int StringGrid::objectCountBelowRow0(int col) const {
+    return col >= 0 && col < colCount_ ? objectCounts_[static_cast<std::size_t>(col)] : 0;
+}
+
+int StringGrid::colWidth(int col) const {
+    return col >= 0 && col < colCount_ ? colWidths_[static_cast<std::size_t>(col)] : kDefaultColWidth;
+}
+
+void StringGrid::setColWidth(int col, int width) {
+    if (col < 0 || col >= colCount_)
+        return;
+    colWidths_[static_cast<std::size_t>(col)] = width;
+    changed();
+}
+
+int StringGrid::rowHeight(int row) const {
+    return row >= 0 && row < rowCount_ ? rowHeights_[static_cast<std::size_t>(row)] : kDefaultRowHeight;
+}
+
+void StringGrid::setRowHeight(int row, int height) {
+    if (row < 0 || row >= rowCount_)
+        return;
+    rowHeights_[static_cast<std::size_t>(row)] = height;
+    changed();
+}
+
+void StringGrid::setCol(int col) { moveCurrent(col, row_); }
+void StringGrid::setRow(int row) { moveCurrent(col_, row); }
+
+void StringGrid::moveCurrent(int col, int row) {
+    if (!contains(col, row) || (col == col_ && row == row_))
+        return;
+    bool canSelect = true;
+    if (onSelectCell)
+        onSelectCell(col, row, canSelect);
+    if (!canSelect)
+        return;
+    col_ = anchorCol_ = col;
+    row_ = anchorRow_ = row;
+    changed();
+    if (onClick)
+        onClick();
+}
+
+GridRect StringGrid::Selection() const {
+    return {std::min(anchorCol_, col_), std::min(anchorRow_, row_), std::max(anchorCol_, col_),
+            std::max(anchorRow_, row_)};
+}
+
+void StringGrid::setSelection(const GridRect& rect) {
+    anchorCol_ = rect.Left;
+    anchorRow_ = rect.Top;
+    col_ = rect.Right;
+    row_ = rect.Bottom;
+    changed();
+}
+
+void StringGrid::setLeftCol(int col) {
+    leftCol_ = std::clamp(col, fixedCols_, std::max(fixedCols_, colCount_ - 1));
+    changed();
+}
+
+void StringGrid::setTopRow(int row) {
+    topRow_ = std::clamp(row, fixedRows_, std::max(fixedRows_, rowCount_ - 1));
+    changed();
+}
+
+void StringGrid::beginUpdate() { ++updateLock_; }
+
+void StringGrid::endUpdate() {
+    if (updateLock_ > 0 && --updateLock_ == 0 && changedWhileLocked_) {
+        changedWhileLocked_ = false;
+        changed();
+    }
+}
+
+void StringGrid::changed() {
+    if (updateLock_ > 0) {
+        changedWhileLocked_ = true;
+        return;
+    }
+    if (onChanged)
+        onChanged();
+}
+
+void CopyGrid(const StringGrid& source, StringGrid& destination) {
+    destination.beginUpdate();
+    destination.setRowCount(source.RowCount());
+    destination.setColCount(source.ColCount());
+    for (int r = 0; r < source.RowCount(); ++r) {
+        for (int c = 0; c < source.ColCount(); ++c) {
+            destination.setCell(c, r, source.cell(c, r));
+            destination.setObject(c, r, source.object(c, r));
+        }
+    }
+    destination.endUpdate();
+}
+
+} // namespace qv

@@ -1,0 +1,117 @@
+#pragma once
+// The host's automation object model, reduced to the operations the tool uses. Every call may throw HostError.
+// Objects returned are references held by the caller for the length of one command.
+#include "base/geometry.h"
+#include "base/ustring.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace qv::host {
+
+using ObjectId = std::int64_t;
+using WindowHandle = std::uintptr_t;
+
+class Line;
+class LWPolyline;
+class Text;
+
+class Entity {
+public:
+    virtual ~Entity() = default;
+    virtual UString EntityName() = 0;
+    virtual ObjectId ObjectID() = 0;
+    virtual std::unique_ptr<Entity> Copy() = 0;
+    virtual void Delete() = 0;
+    virtual void Update() = 0;
+
+    // Views of the same object through its typed interfaces, null when the object has none (as a failed
+    // QueryInterface); the view lives as long as this reference.
+    virtual Line* queryLine() = 0;
+    virtual LWPolyline* queryPolyline() = 0;
+    virtual Text* queryText() = 0;
+};
+
+class Line {
+public:
+    virtual ~Line() = default;
+    virtual Point StartPoint() = 0;
+    virtual Point EndPoint() = 0;
+};
+
+class LWPolyline {
+public:
+    virtual ~LWPolyline() = default;
+    // Flat x0, y0, x1, y1, ...
+    virtual std::vector<double> Coordinates() = 0;
+    virtual bool Closed() = 0;
+};
+
+class Text {
+public:
+    virtual ~Text() = default;
+    virtual UString TextString() = 0;
+    virtual void setTextString(const UString& value) = 0;
+    virtual int Alignment() = 0;
+    virtual Point InsertionPoint() = 0;
+    virtual void setInsertionPoint(const Point& value) = 0;
+    virtual Point TextAlignmentPoint() = 0;
+    virtual void setTextAlignmentPoint(const Point& value) = 0;
+};
+
+class SelectionSet {
+public:
+    virtual ~SelectionSet() = default;
+    virtual UString Name() = 0;
+    virtual void Clear() = 0;
+    virtual void Delete() = 0;
+    // Returns when the user's pick ends; a cancelled pick throws.
+    virtual void SelectOnScreen(const std::vector<std::int16_t>& filterTypes, const std::vector<UString>& filterData) = 0;
+    virtual int Count() = 0;
+    virtual std::unique_ptr<Entity> Item(int index) = 0;
+};
+
+class SelectionSets {
+public:
+    virtual ~SelectionSets() = default;
+    virtual int Count() = 0;
+    virtual std::unique_ptr<SelectionSet> Item(int index) = 0;
+    virtual std::unique_ptr<SelectionSet> Add(const UString& name) = 0;
+};
+
+class Document {
+public:
+    virtual ~Document() = default;
+    virtual UString FullName() = 0;
+    virtual std::unique_ptr<host::SelectionSets> SelectionSets() = 0;
+    virtual std::unique_ptr<Entity> ObjectIdToObject(ObjectId id) = 0;
+    virtual void Regen(int viewport) = 0;
+};
+
+class Application {
+public:
+    virtual ~Application() = default;
+    virtual std::unique_ptr<Document> ActiveDocument() = 0;
+    virtual WindowHandle HWND() = 0;
+};
+
+// Text entities are anchored by one of two properties; which one depends on the alignment code. The same pairing
+// serves reading a text's position and placing a new one.
+constexpr int kAnchorByAlignmentPointCode = 1;
+
+inline Point anchorPoint(Text& text, int alignment) {
+    return alignment == kAnchorByAlignmentPointCode ? text.TextAlignmentPoint() : text.InsertionPoint();
+}
+
+inline void setAnchorPoint(Text& text, int alignment, const Point& point) {
+    if (alignment == kAnchorByAlignmentPointCode)
+        text.setTextAlignmentPoint(point);
+    else
+        text.setInsertionPoint(point);
+}
+
+// The typed view of an entity, or a HostError as the host gives for an object of the wrong kind.
+Text& asText(Entity& entity);
+
+} // namespace qv::host

@@ -1,0 +1,196 @@
+#include "host/memory/memory_automation.h"
+
+#include "host/host_error.h"
+#include "host/host_link.h"
+
+#include <algorithm>
+
+namespace qv::host::memory {
+namespace {
+
+class EntityRef : public Entity, public Line, public LWPolyline, public Text {
+public:
+    EntityRef(MemoryDrawing& drawing, ObjectId id) : drawing_(drawing), id_(id) {}
+
+    UString EntityName() override { return live("Entity.EntityName").name; }
+    ObjectId ObjectID() override { return live("Entity.ObjectID").id; }
+    std::unique_ptr<Entity> Copy() override {
+        live("Entity.Copy");
+        return std::make_unique<EntityRef>(drawing_, drawing_.copyEntity(id_));
+    }
+    void Delete() override {
+        live("Entity.Delete");
+        drawing_.erase(id_);
+    }
+    void Update() override { live("Entity.Update"); }
+
+    Line* queryLine() override { return kind() == u"AcDbLine" ? this : nullptr; }
+    LWPolyline* queryPolyline() override { return kind() == u"AcDbPolyline" ? this : nullptr; }
+    Text* queryText() override { return kind() == u"AcDbText" ? this : nullptr; }
+
+    Point StartPoint() override { return live("Line.StartPoint").start; }
+    Point EndPoint() override { return live("Line.EndPoint").end; }
+    std::vector<double> Coordinates() override { return live("LWPolyline.Coordinates").coordinates; }
+    bool Closed() override { return live("LWPolyline.Closed").closed; }
+    UString TextString() override { return live("Text.TextString").text; }
+    void setTextString(const UString& value) override { live("Text.setTextString").text = value; }
+    int Alignment() override { return live("Text.Alignment").alignment; }
+    Point InsertionPoint() override { return live("Text.InsertionPoint").insertion; }
+    void setInsertionPoint(const Point& value) override { live("Text.setInsertionPoint").insertion = value; }
+    Point TextAlignmentPoint() override { return live("Text.TextAlignmentPoint").alignmentPoint; }
+    void setTextAlignmentPoint(const Point& value) override {
+        live("Text.setTextAlignmentPoint").alignmentPoint = value;
+    }
+
+private:
+    UString kind() const {
+        const MemoryEntity* e = drawing_.find(id_);
+        return e ? e->name : UString();
+    }
+    MemoryEntity& live(const std::string& call) {
+        drawing_.enter(call, id_);
+        MemoryEntity* e = drawing_.find(id_);
+        if (!e)
+            throw HostError(u"The object was erased.");
+        return *e;
+    }
+
+    MemoryDrawing& drawing_;
+    ObjectId id_;
+};
+
+using SetEntry = std::pair<UString, std::vector<ObjectId>>;
+
+class SelectionSetRef : public SelectionSet {
+public:
+    SelectionSetRef(MemoryDrawing& drawing, UString name) : drawing_(drawing), name_(std::move(name)) {}
+
+    UString Name() override {
+        set("SelectionSet.Name");
+        return name_;
+    }
+    void Clear() override { set("SelectionSet.Clear").second.clear(); }
+    void Delete() override {
+        set("SelectionSet.Delete");
+        auto& sets = drawing_.selectionSets;
+        sets.erase(std::find_if(sets.begin(), sets.end(), [this](const SetEntry& s) { return s.first == name_; }));
+    }
+    void SelectOnScreen(const std::vector<std::int16_t>& filterTypes, const std::vector<UString>& filterData) override {
+        SetEntry& entry = set("SelectionSet.SelectOnScreen");
+        const auto pick = drawing_.takeScriptedPick();
+        if (!pick || filterTypes != std::vector<std::int16_t>{0} || filterData != std::vector<UString>{u"TEXT,*LINE"})
+            throw HostError(u"The pick was cancelled.");
+        for (ObjectId id : *pick)
+            if (drawing_.find(id) && std::find(entry.second.begin(), entry.second.end(), id) == entry.second.end())
+                entry.second.push_back(id);
+    }
+    int Count() override { return static_cast<int>(set("SelectionSet.Count").second.size()); }
+    std::unique_ptr<Entity> Item(int index) override {
+        const auto& members = set("SelectionSet.Item").second;
+        if (index < 0 || index >= static_cast<int>(members.size()))
+            throw HostError(u"Index out of range.");
+        return std::make_unique<EntityRef>(drawing_, members[static_cast<std::size_t>(index)]);
+    }
+
+private:
+    SetEntry& set(const std::string& call) {
+        drawing_.enter(call);
+        for (SetEntry& s : drawing_.selectionSets)
+            if (s.first == name_)
+                return s;
+        throw HostError(u"The selection set was deleted.");
+    }
+
+    MemoryDrawing& drawing_;
+    UString name_;
+};
+
+class SelectionSetsRef : public SelectionSets {
+public:
+    explicit SelectionSetsRef(MemoryDrawing& drawing) : drawing_(drawing) {}
+
+    int Count() override {
+        drawing_.enter("SelectionSets.Count");
+        return static_cast<int>(drawing_.selectionSets.size());
+    }
+    std::unique_ptr<SelectionSet> Item(int index) override {
+        drawing_.enter("SelectionSets.Item");
+        if (index < 0 || index >= static_cast<int>(drawing_.selectionSets.size()))
+            throw HostError(u"Index out of range.");
+        return std::make_unique<SelectionSetRef>(drawing_, drawing_.selectionSets[static_cast<std::size_t>(index)].first);
+    }
+    std::unique_ptr<SelectionSet> Add(const UString& name) override {
+        drawing_.enter("SelectionSets.Add");
+        for (const SetEntry& s : drawing_.selectionSets)
+            if (s.first == name)
+                throw HostError(u"A selection set of that name exists.");
+        drawing_.selectionSets.push_back({name, {}});
+        return std::make_unique<SelectionSetRef>(drawing_, name);
+    }
+
+private:
+    MemoryDrawing& drawing_;
+};
+
+class DocumentRef : public Document {
+public:
+    explicit DocumentRef(MemoryDrawing& drawing) : drawing_(drawing) {}
+
+    UString FullName() override {
+        drawing_.enter("Document.FullName");
+        return drawing_.fullName();
+    }
+    std::unique_ptr<host::SelectionSets> SelectionSets() override {
+        drawing_.enter("Document.SelectionSets");
+        return std::make_unique<SelectionSetsRef>(drawing_);
+    }
+    std::unique_ptr<Entity> ObjectIdToObject(ObjectId id) override {
+        drawing_.enter("Document.ObjectIdToObject", id);
+        if (!drawing_.find(id))
+            throw HostError(u"Invalid object id.");
+        return std::make_unique<EntityRef>(drawing_, id);
+    }
+    void Regen(int viewport) override { drawing_.enter("Document.Regen", viewport); }
+
+private:
+    MemoryDrawing& drawing_;
+};
+
+class ApplicationRef : public Application {
+public:
+    ApplicationRef(MemoryDrawing& drawing, WindowHandle window) : drawing_(drawing), window_(window) {}
+
+    std::unique_ptr<Document> ActiveDocument() override {
+        drawing_.enter("Application.ActiveDocument");
+        return std::make_unique<DocumentRef>(drawing_);
+    }
+    WindowHandle HWND() override {
+        drawing_.enter("Application.HWND");
+        return window_;
+    }
+
+private:
+    MemoryDrawing& drawing_;
+    WindowHandle window_;
+};
+
+} // namespace
+
+std::unique_ptr<Application> makeApplication(MemoryDrawing& drawing, WindowHandle hostWindow) {
+    return std::make_unique<ApplicationRef>(drawing, hostWindow);
+}
+
+bool MemoryAutomationServer::hasActiveObject(const UString& progId) {
+    if (!progIdRegistered || progId != kHostProgId)
+        throw HostError(u"Invalid class string");
+    return running;
+}
+
+std::unique_ptr<Application> MemoryAutomationServer::activeObject(const UString& progId) {
+    drawing_.enter("attach");
+    if (!hasActiveObject(progId))
+        throw HostError(u"Operation unavailable");
+    return makeApplication(drawing_, hostWindow_);
+}
+
+} // namespace qv::host::memory

@@ -1,0 +1,92 @@
+#include "host/memory/memory_drawing.h"
+
+#include "host/host_error.h"
+
+#include <algorithm>
+
+namespace qv::host::memory {
+
+MemoryDrawing::MemoryDrawing(UString fullName) : fullName_(std::move(fullName)) {}
+
+ObjectId MemoryDrawing::add(MemoryEntity entity) {
+    entity.id = nextId_++;
+    const ObjectId id = entity.id;
+    entities_.emplace(id, std::move(entity));
+    order_.push_back(id);
+    return id;
+}
+
+ObjectId MemoryDrawing::addLine(Point start, Point end) {
+    MemoryEntity e;
+    e.name = u"AcDbLine";
+    e.start = start;
+    e.end = end;
+    return add(std::move(e));
+}
+
+ObjectId MemoryDrawing::addPolyline(std::vector<double> coordinates, bool closed) {
+    MemoryEntity e;
+    e.name = u"AcDbPolyline";
+    e.coordinates = std::move(coordinates);
+    e.closed = closed;
+    return add(std::move(e));
+}
+
+ObjectId MemoryDrawing::addText(UString text, int alignment, Point insertion, Point alignmentPoint) {
+    MemoryEntity e;
+    e.name = u"AcDbText";
+    e.text = std::move(text);
+    e.alignment = alignment;
+    e.insertion = insertion;
+    e.alignmentPoint = alignmentPoint;
+    return add(std::move(e));
+}
+
+ObjectId MemoryDrawing::addEntity(UString className) {
+    MemoryEntity e;
+    e.name = std::move(className);
+    return add(std::move(e));
+}
+
+ObjectId MemoryDrawing::copyEntity(ObjectId source) {
+    const MemoryEntity* original = find(source);
+    if (!original)
+        throw HostError(u"The object was erased.");
+    return add(*original);
+}
+
+void MemoryDrawing::erase(ObjectId id) {
+    entities_.erase(id);
+    order_.erase(std::remove(order_.begin(), order_.end(), id), order_.end());
+}
+
+const MemoryEntity* MemoryDrawing::find(ObjectId id) const {
+    auto it = entities_.find(id);
+    return it == entities_.end() ? nullptr : &it->second;
+}
+
+MemoryEntity* MemoryDrawing::find(ObjectId id) {
+    auto it = entities_.find(id);
+    return it == entities_.end() ? nullptr : &it->second;
+}
+
+std::vector<ObjectId> MemoryDrawing::ids() const { return order_; }
+
+void MemoryDrawing::scriptPick(std::vector<ObjectId> ids) { pick_ = std::move(ids); }
+
+void MemoryDrawing::scriptCancelledPick() { pick_.reset(); }
+
+std::optional<std::vector<ObjectId>> MemoryDrawing::takeScriptedPick() { return pick_; }
+
+void MemoryDrawing::failOn(std::string call, std::optional<ObjectId> entity, UString message) {
+    failures_.push_back({std::move(call), entity, std::move(message)});
+}
+
+void MemoryDrawing::enter(const std::string& call, std::optional<ObjectId> entity) {
+    calls.push_back(entity ? call + "(" + std::to_string(*entity) + ")" : call);
+    for (const Failure& f : failures_)
+        if (f.call == call && (!f.entity || f.entity == entity))
+            throw HostError(f.message);
+}
+
+} // namespace qv::host::memory

@@ -1,0 +1,84 @@
+#pragma once
+// A drawing held in memory: entities with unique 64-bit ids, named selection sets, a scripted on-screen pick,
+// a record of every automation call made on it and failures injected into any chosen call.
+#include "host/automation.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qv::host::memory {
+
+struct MemoryEntity {
+    ObjectId id = 0;
+    UString name; // "AcDbLine", "AcDbPolyline", "AcDbText", or any other class name
+    Point start{}, end{};
+    std::vector<double> coordinates;
+    bool closed = false;
+    UString text;
+    int alignment = 0;
+    Point insertion{}, alignmentPoint{};
+    double height = 2.5;
+    UString layer = u"0";
+    UString style = u"Standard";
+};
+
+class MemoryDrawing {
+public:
+    explicit MemoryDrawing(UString fullName = u"C:\\drawings\\table.dwg");
+
+    ObjectId addLine(Point start, Point end);
+    ObjectId addPolyline(std::vector<double> coordinates, bool closed);
+    ObjectId addText(UString text, int alignment, Point insertion, Point alignmentPoint);
+    ObjectId addEntity(UString className);
+    // A copy with a new id, placed after all others.
+    ObjectId copyEntity(ObjectId source);
+    void erase(ObjectId id);
+
+    const MemoryEntity* find(ObjectId id) const;
+    MemoryEntity* find(ObjectId id);
+    // Live entities in drawing order.
+    std::vector<ObjectId> ids() const;
+    std::size_t size() const { return order_.size(); }
+
+    const UString& fullName() const { return fullName_; }
+
+    // The next SelectOnScreen picks these (in this order), or fails like a cancelled pick.
+    void scriptPick(std::vector<ObjectId> ids);
+    void scriptCancelledPick();
+
+    // Named selection sets in creation order.
+    std::vector<std::pair<UString, std::vector<ObjectId>>> selectionSets;
+
+    // Calls are recorded as "Object.Operation" with the entity id in parentheses where there is one,
+    // e.g. "Text.setTextString(12)".
+    std::vector<std::string> calls;
+    // The named call fails with a HostError carrying message; limited to one entity when entity is given.
+    void failOn(std::string call, std::optional<ObjectId> entity = std::nullopt,
+                UString message = u"Automation error");
+    void clearFailures() { failures_.clear(); }
+
+    // Records the call and throws when a failure was injected for it.
+    void enter(const std::string& call, std::optional<ObjectId> entity = std::nullopt);
+
+    // What the pick will do, consumed by SelectOnScreen.
+    std::optional<std::vector<ObjectId>> takeScriptedPick();
+
+private:
+    struct Failure {
+        std::string call;
+        std::optional<ObjectId> entity;
+        UString message;
+    };
+    ObjectId add(MemoryEntity entity);
+
+    UString fullName_;
+    ObjectId nextId_ = 0x1F0;
+    std::map<ObjectId, MemoryEntity> entities_;
+    std::vector<ObjectId> order_;
+    std::optional<std::vector<ObjectId>> pick_;
+    std::vector<Failure> failures_;
+};
+
+} // namespace qv::host::memory

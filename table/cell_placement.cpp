@@ -1,0 +1,62 @@
+#include "table/cell_placement.h"
+
+#include "table/grid_lines.h"
+
+#include <cmath>
+
+namespace qv {
+
+bool HasTable(const DrawingData& data) {
+    return !data.TextList.empty() && data.RowEdges.size() >= 2 && data.ColEdges.size() >= 2;
+}
+
+namespace {
+
+// Width for a pixel count, as the grid stores widths: truncated.
+int widened(double pixels) { return static_cast<int>(pixels * 1.4); }
+
+void fitColumnsToDrawing(StringGrid& grid, const TDblAry& colEdges, double scale) {
+    for (int c = 1; c < grid.ColCount(); ++c) {
+        const double units = colEdges[static_cast<std::size_t>(c)] - colEdges[static_cast<std::size_t>(c) - 1];
+        // nearbyint rounds halves to the even neighbour in the default rounding mode.
+        const double e = std::nearbyint(units / scale) + 2;
+        if (e < StringGrid::kDefaultColWidth)
+            grid.setColWidth(c, widened(e));
+    }
+}
+
+} // namespace
+
+bool FillMainGrid(StringGrid& grid, const DrawingData& data, const std::function<int(const UString&)>& textWidth) {
+    if (!HasTable(data))
+        return false;
+    grid.beginUpdate();
+    grid.setRowCount(static_cast<int>(data.RowEdges.size()));
+    grid.setColCount(static_cast<int>(data.ColEdges.size()));
+    grid.clearCells();
+    for (int r = 1; r < grid.RowCount(); ++r)
+        grid.setCell(0, r, decimal(r));
+    for (int c = 1; c < grid.ColCount(); ++c)
+        grid.setCell(c, 0, decimal(c));
+
+    double scale = 0;
+    for (const TVntText& text : data.TextList) {
+        const int k = ColSpanIndex(data.ColEdges, text.base[0]);
+        const int j = RowSpanIndex(data.RowEdges, text.base[1]);
+        if (k < 0 || j < 0)
+            continue;
+        grid.setCell(k + 1, j + 1, text.sText);
+        grid.setObject(k + 1, j + 1, text.objID);
+        const int w = textWidth(text.sText) + 10;
+        if (grid.colWidth(k + 1) <= w) {
+            grid.setColWidth(k + 1, widened(w));
+            scale = (data.ColEdges[static_cast<std::size_t>(k) + 1] - data.ColEdges[static_cast<std::size_t>(k)]) / w;
+        }
+    }
+    if (scale > 0)
+        fitColumnsToDrawing(grid, data.ColEdges, scale);
+    grid.endUpdate();
+    return true;
+}
+
+} // namespace qv

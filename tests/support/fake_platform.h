@@ -1,0 +1,90 @@
+#pragma once
+// A desktop with no person at it: events processed are counted, time moves only when told, and message
+// boxes, errors and clipboard traffic are recorded.
+#include "app/ini_file.h"
+#include "app/platform.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace qv::testing {
+
+class FakePlatform : public Platform {
+public:
+    int processedEvents = 0;
+    std::uint32_t ticks = 1000;
+    std::uint32_t ticksPerProcess = 0;
+    std::vector<int> sleeps;
+    std::vector<std::string> windowEvents; // "minimize", "restore", "front"
+    ScreenSize screen{1920, 1080};
+    char16_t decimalSeparator = u'.';
+    std::vector<UString> messages;
+    std::vector<UString> errors;
+    UString clipboard;
+    int clipboardBusyTries = 0; // this many clipboard accesses fail as busy
+    std::vector<UString> clipboardWrites;
+    // Runs inside ProcessMessages, as input arriving while a loop runs.
+    std::function<void()> onProcessMessages;
+
+    void ProcessMessages() override {
+        ++processedEvents;
+        ticks += ticksPerProcess;
+        if (onProcessMessages)
+            onProcessMessages();
+    }
+    std::uint32_t TickCount() override { return ticks; }
+    void Sleep(int milliseconds) override {
+        sleeps.push_back(milliseconds);
+        ticks += static_cast<std::uint32_t>(milliseconds);
+    }
+    void MinimizeMainWindow() override { windowEvents.push_back("minimize"); }
+    void RestoreMainWindow() override { windowEvents.push_back("restore"); }
+    void BringMainWindowToFront() override { windowEvents.push_back("front"); }
+    ScreenSize PrimaryScreen() override { return screen; }
+    // Seven pixels a code unit: enough to tell widths apart.
+    int GridTextWidth(const UString& text) override { return 7 * static_cast<int>(text.size()); }
+    char16_t DecimalSeparator() override { return decimalSeparator; }
+    void ShowMessage(const UString& text) override { messages.push_back(text); }
+    void ReportError(const UString& text) override { errors.push_back(text); }
+    void SetClipboardText(const UString& text) override {
+        if (clipboardBusyTries > 0) {
+            --clipboardBusyTries;
+            throw ClipboardBusy();
+        }
+        clipboard = text;
+        clipboardWrites.push_back(text);
+    }
+    UString ClipboardText() override {
+        if (clipboardBusyTries > 0) {
+            --clipboardBusyTries;
+            throw ClipboardBusy();
+        }
+        return clipboard;
+    }
+};
+
+// Settings kept in memory; flush can be made to fail like a read-only file.
+class MemoryIni : public IniFile {
+public:
+    std::map<std::pair<UString, UString>, UString> values;
+    bool failFlush = false;
+    int flushes = 0;
+
+    std::optional<UString> read(const UString& section, const UString& key) override {
+        auto it = values.find({section, key});
+        if (it == values.end())
+            return std::nullopt;
+        return it->second;
+    }
+    void write(const UString& section, const UString& key, const UString& value) override {
+        values[{section, key}] = value;
+    }
+    void flush() override {
+        if (failFlush)
+            throw std::runtime_error("cannot write the settings file");
+        ++flushes;
+    }
+};
+
+} // namespace qv::testing

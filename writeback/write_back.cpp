@@ -1,0 +1,137 @@
+#include "writeback/write_back.h"
+
+#include "host/host_error.h"
+#include "table/grid_lines.h"
+
+namespace qv {
+
+WriteBack::WriteBack(StringGrid& grid, DrawingData& data, MemoModel& log)
+    : grid_(grid), data_(data), log_(log), index_(data.TextList) {}
+
+int WriteBack::ColSpanIndex(double x) const { return qv::ColSpanIndex(data_.ColEdges, x); }
+
+int WriteBack::RowSpanIndex(double y) const { return qv::RowSpanIndex(data_.RowEdges, y); }
+
+std::int64_t WriteBack::FindReferenceText(int col, double& dx, double& dy) const {
+    if (grid_.RowCount() <= 2)
+        return 0;
+    for (int r = 2; r < grid_.RowCount(); ++r) {
+        const std::int64_t id = grid_.object(col, r);
+        if (id == 0)
+            continue;
+        const int k = FindTextIndex(id);
+        if (k < 0)
+            continue;
+        const Point& base = data_.TextList[static_cast<std::size_t>(k)].base;
+        const int cx = ColSpanIndex(base[0]);
+        const int ry = RowSpanIndex(base[1]);
+        if (cx < 0 || ry < 0)
+            continue;
+        dx = base[0] - data_.ColEdges[static_cast<std::size_t>(cx)];
+        dy = base[1] - data_.RowEdges[static_cast<std::size_t>(ry)];
+        return id;
+    }
+    return 0;
+}
+
+void WriteBack::logCell(int col, int row, const UString& message) {
+    log_.append(u"Row= " + decimal(row) + u", Col= " + decimal(col) + message);
+}
+
+WriteBackCounts WriteBack::run(host::Document& document, const std::function<void()>& beforeCell) {
+    WriteBackCounts counts;
+    for (int i = 1; i < grid_.RowCount(); ++i) {
+        for (int j = 1; j < grid_.ColCount(); ++j) {
+            beforeCell();
+            const std::int64_t id = grid_.object(j, i);
+            const UString text = grid_.cell(j, i);
+            if (id != 0)
+                rewrite(document, j, i, id, text, counts);
+            else if (!text.empty())
+                create(document, j, i, text, counts);
+        }
+    }
+    return counts;
+}
+
+void WriteBack::rewrite(host::Document& document, int col, int row, std::int64_t id, const UString& text,
+                        WriteBackCounts& counts) {
+    const int k = FindTextIndex(id);
+    if (k < 0)
+        return;
+    TVntText& record = data_.TextList[static_cast<std::size_t>(k)];
+    if (text == record.sText)
+        return;
+    try {
+        const auto entity = document.ObjectIdToObject(id);
+        host::Text& entityText = host::asText(*entity);
+        if (!text.empty()) {
+            entityText.setTextString(text);
+            record.sText = text;
+            entity->Update();
+            ++counts.edits;
+        } else {
+            entity->Delete();
+            record.sText.clear();
+            record.objID = 0;
+            index_.idChanged(k, id, 0);
+            grid_.setObject(col, row, 0);
+            counts.regenerate = true;
+            ++counts.deletions;
+        }
+    } catch (const host::HostError&) {
+        logCell(col, row, u" : 無効な ObjectID です.");
+    }
+}
+
+void WriteBack::create(host::Document& document, int col, int row, const UString& text, WriteBackCounts& counts) {
+    double dx = 0;
+    double dy = 0;
+    const std::int64_t ref = FindReferenceText(col, dx, dy);
+    const UString failure = u" : 参照可能な ObjectID が見つかりません.";
+    if (ref == 0) {
+        logCell(col, row, failure);
+        return;
+    }
+    std::unique_ptr<host::Entity> copy;
+    bool appended = false;
+    try {
+        const auto reference = document.ObjectIdToObject(ref);
+        host::asText(*reference);
+        copy = reference->Copy();
+        host::Text& copyText = host::asText(*copy);
+        copyText.setTextString(text);
+        const Point point{data_.ColEdges[static_cast<std::size_t>(col) - 1] + dx,
+                          data_.RowEdges[static_cast<std::size_t>(row) - 1] + dy, 0};
+        host::setAnchorPoint(copyText, copyText.Alignment(), point);
+        TVntText record;
+        record.objID = copy->ObjectID();
+        record.code = copyText.Alignment();
+        record.sText = copyText.TextString();
+        record.base = point;
+        data_.TextList.push_back(std::move(record));
+        index_.appended(data_.TextList.back().objID, static_cast<int>(data_.TextList.size()) - 1);
+        appended = true;
+        copy->Update();
+        grid_.setObject(col, row, copy->ObjectID());
+        ++counts.additions;
+    } catch (const host::HostError&) {
+        // A half-made text must not stay behind: the cell keeps no id, so the next update makes it again and
+        // would pile up copies.
+        if (appended) {
+            index_.removedLast(data_.TextList.back().objID, static_cast<int>(data_.TextList.size()) - 1);
+            data_.TextList.pop_back();
+        }
+        UString line = failure;
+        if (copy) {
+            try {
+                copy->Delete();
+            } catch (const host::HostError&) {
+                line += u" (複製した文字を削除できませんでした.)";
+            }
+        }
+        logCell(col, row, line);
+    }
+}
+
+} // namespace qv

@@ -1,0 +1,48 @@
+#pragma once
+// The update: every difference between the grid and the texts read becomes an edit of the drawing. A changed
+// cell rewrites its text, an emptied cell erases it, and text typed into a cell without one becomes a copy of a
+// reference text of the same column, placed at the same offset from its cell.
+#include "app/controls.h"
+#include "grid/string_grid.h"
+#include "host/automation.h"
+#include "table/drawing_records.h"
+#include "writeback/text_index.h"
+
+#include <functional>
+
+namespace qv {
+
+struct WriteBackCounts {
+    int edits = 0;
+    int additions = 0;
+    int deletions = 0;
+    bool regenerate = false;
+};
+
+class WriteBack {
+public:
+    WriteBack(StringGrid& grid, DrawingData& data, MemoModel& log);
+
+    int FindTextIndex(std::int64_t id) const { return index_.find(id); }
+    int ColSpanIndex(double x) const;
+    int RowSpanIndex(double y) const;
+    // The id of the first text in rows 2 and below of the column whose anchor lies inside a cell, with its
+    // offset from that cell's left and upper edges; 0 when none.
+    std::int64_t FindReferenceText(int col, double& dx, double& dy) const;
+
+    // Walks the data cells row by row; beforeCell runs before each cell (progress, pending events). Failures of
+    // one cell are logged and confined to it.
+    WriteBackCounts run(host::Document& document, const std::function<void()>& beforeCell);
+
+private:
+    void rewrite(host::Document& document, int col, int row, std::int64_t id, const UString& text, WriteBackCounts& counts);
+    void create(host::Document& document, int col, int row, const UString& text, WriteBackCounts& counts);
+    void logCell(int col, int row, const UString& message);
+
+    StringGrid& grid_;
+    DrawingData& data_;
+    MemoModel& log_;
+    TextIndex index_;
+};
+
+} // namespace qv
