@@ -1,0 +1,17 @@
+#pragma once
+// The host this machine offers: the real CAD host through COM on Windows, the stand-in host over the session
+// bus on Linux.
+#include "host/host_system.h"
+
+#include <memory>
+
+namespace qv::qt {
+
+struct DesktopHost {
+    std::unique_ptr<host::AutomationServer> server;
+    std::unique_ptr<host::WindowSystem> windows;
+};
+
+DesktopHost connectDesktopHost();
+
+} // namespace qv::qt

@@ -1,0 +1,143 @@
+#include "app/qt/grid_widget.h"
+
+#include "app/qt/grid_painter.h"
+
+#include <QPainter>
+#include <QScrollBar>
+
+namespace qv::qt {
+
+GridWidget::GridWidget(StringGrid& grid, QWidget* parent) : QAbstractScrollArea(parent), grid_(grid), input_(grid) {
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::StrongFocus);
+    // While the model holds back its repaints, a paint request leaves the last picture on screen instead of
+    // erasing it.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setMouseTracking(true);
+    for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()}) {
+        bar->setTracking(true);
+        bar->setSingleStep(1);
+    }
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int col) {
+        if (!synchronising_)
+            grid_.setLeftCol(col);
+    });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int row) {
+        if (!synchronising_)
+            grid_.setTopRow(row);
+    });
+    grid_.onChanged = [this] { modelChanged(); };
+    synchroniseScrollBars();
+}
+
+GridWidget::~GridWidget() { grid_.onChanged = nullptr; }
+
+GridGeometry GridWidget::geometry() const {
+    return GridGeometry(grid_, viewport()->width(), viewport()->height());
+}
+
+QRect GridWidget::cellRect(int col, int row) const {
+    const GridGeometry g = geometry();
+    for (const CellSpan& c : g.columns()) {
+        if (c.index != col)
+            continue;
+        for (const CellSpan& r : g.rows()) {
+            if (r.index == row)
+                return QRect(c.start, r.start, c.size, r.size);
+        }
+    }
+    return {};
+}
+
+void GridWidget::modelChanged() {
+    synchroniseScrollBars();
+    viewport()->update();
+}
+
+void GridWidget::synchroniseScrollBars() {
+    synchronising_ = true;
+    const GridGeometry g = geometry();
+    QScrollBar* horizontal = horizontalScrollBar();
+    horizontal->setRange(grid_.FixedCols(), GridGeometry::lastLeftCol(grid_, viewport()->width()));
+    horizontal->setPageStep(g.wholeScrolledColumns());
+    horizontal->setValue(grid_.LeftCol());
+    QScrollBar* vertical = verticalScrollBar();
+    vertical->setRange(grid_.FixedRows(), GridGeometry::lastTopRow(grid_, viewport()->height()));
+    vertical->setPageStep(g.wholeScrolledRows());
+    vertical->setValue(grid_.TopRow());
+    synchronising_ = false;
+}
+
+void GridWidget::paintEvent(QPaintEvent*) {
+    if (grid_.updating())
+        return;
+    QPainter painter(viewport());
+    painter.setFont(font());
+    const GridGeometry g = geometry();
+    GridPainter(grid_, g, palette(), hasFocus()).paint(painter, viewport()->rect());
+}
+
+void GridWidget::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    synchroniseScrollBars();
+}
+
+// The view follows the model's left column and top row, which the scroll bars set; nothing is scrolled by
+// pixels.
+void GridWidget::scrollContentsBy(int, int) {}
+
+std::optional<GridWidget::Sizing> GridWidget::sizingAt(const QPoint& point) const {
+    const GridGeometry g = geometry();
+    if (point.y() < g.fixedHeight()) {
+        if (const auto col = g.columnBorderNear(point.x(), kSizingSlack))
+            return Sizing{Qt::Horizontal, col->index, col->start};
+    }
+    if (point.x() < g.fixedWidth()) {
+        if (const auto row = g.rowBorderNear(point.y(), kSizingSlack))
+            return Sizing{Qt::Vertical, row->index, row->start};
+    }
+    return std::nullopt;
+}
+
+void GridWidget::mousePressEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::LeftButton) {
+        sizing_ = sizingAt(at);
+        if (sizing_)
+            return;
+    }
+    input_.mousePress(*event, geometry().cellAt(at.x(), at.y()));
+}
+
+void GridWidget::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    if (sizing_) {
+        if (sizing_->orientation == Qt::Horizontal)
+            grid_.setColWidth(sizing_->index, std::max(at.x() - sizing_->start, 0));
+        else
+            grid_.setRowHeight(sizing_->index, std::max(at.y() - sizing_->start, 0));
+        return;
+    }
+    const auto sizing = sizingAt(at);
+    if (!sizing)
+        viewport()->unsetCursor();
+    else
+        viewport()->setCursor(sizing->orientation == Qt::Horizontal ? Qt::SplitHCursor : Qt::SplitVCursor);
+}
+
+void GridWidget::mouseReleaseEvent(QMouseEvent*) { sizing_.reset(); }
+
+// The second press of a double click is a press like the first.
+void GridWidget::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+
+void GridWidget::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void GridWidget::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
+} // namespace qv::qt

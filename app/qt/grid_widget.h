@@ -1,0 +1,52 @@
+#pragma once
+// The view of a string grid model: paints the visible cells, scrolls by whole columns and rows through the
+// model's left column and top row, sizes columns and rows by their header lines, and hands every other mouse
+// action to its input router.
+#include "app/qt/grid_geometry.h"
+#include "app/qt/grid_input_router.h"
+
+#include <QAbstractScrollArea>
+
+namespace qv::qt {
+
+class GridWidget : public QAbstractScrollArea {
+public:
+    // How close to a header line the pointer must be to size the column or row.
+    static constexpr int kSizingSlack = 2;
+
+    explicit GridWidget(StringGrid& grid, QWidget* parent = nullptr);
+    ~GridWidget() override;
+
+    StringGrid& grid() { return grid_; }
+    GridGeometry geometry() const;
+    // The cell's area in viewport coordinates, without its grid lines; empty when the cell is not in view.
+    QRect cellRect(int col, int row) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    struct Sizing {
+        Qt::Orientation orientation;
+        int index;
+        int start; // where the sized column (row) begins in the viewport
+    };
+    std::optional<Sizing> sizingAt(const QPoint& point) const;
+    void modelChanged();
+    void synchroniseScrollBars();
+
+    StringGrid& grid_;
+    GridInputRouter input_;
+    std::optional<Sizing> sizing_;
+    bool synchronising_ = false;
+};
+
+} // namespace qv::qt

@@ -1,0 +1,30 @@
+#pragma once
+// The windows of one run of the program over the services they use: the form with its desktop services and
+// the main window that shows it.
+#include "app/qt/main_window.h"
+#include "app/qt/qt_platform.h"
+#include "app/zarn_vnt_form.h"
+
+#include <memory>
+
+namespace qv::qt {
+
+class ProgramWindows {
+public:
+    // Creates the main window and runs the form's creation handler (settings read, window placed).
+    ProgramWindows(IniFile& settings, host::AutomationServer& server, host::WindowSystem& windows);
+
+    void show();
+
+    TzarnVNTForm& form() { return form_; }
+    ZarnVNTWindow& mainWindow() { return *mainWindow_; }
+    QtPlatform& platform() { return platform_; }
+
+private:
+    QtPlatform platform_;
+    TzarnVNTForm form_;
+    // Destroyed before the form, whose models its widgets observe.
+    std::unique_ptr<ZarnVNTWindow> mainWindow_;
+};
+
+} // namespace qv::qt
