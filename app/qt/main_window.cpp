@@ -67,6 +67,10 @@ ZarnVNTWindow::ZarnVNTWindow(TzarnVNTForm& form, QWidget* parent) : QWidget(pare
           Anchor::Bottom);
 
     resize(kClientSize);
+    // Positions the form keeps are those of the outer frame. Only a window that exists on the desktop places
+    // its frame there; before that Qt would place its client area and the frame would creep up and left by
+    // its own width at every start.
+    create();
     showWindowModel();
     form.Window.observe([window = QPointer<ZarnVNTWindow>(this)] {
         if (window)
