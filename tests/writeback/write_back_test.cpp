@@ -196,5 +196,27 @@ TEST(FindTextIndex, FirstEntryWins) {
     EXPECT_EQ(writeBack.FindTextIndex(9), -1);
 }
 
+TEST(TextIndexTest, FollowsChangesOfSharedIds) {
+    std::vector<TVntText> texts(4);
+    texts[0].objID = 5;
+    texts[1].objID = 6;
+    texts[2].objID = 5;
+    texts[3].objID = 5;
+    TextIndex index(texts);
+    index.idChanged(0, 5, 0);
+    EXPECT_EQ(index.find(5), 2);
+    EXPECT_EQ(index.find(0), 0);
+    index.idChanged(3, 5, 0);
+    EXPECT_EQ(index.find(5), 2);
+    index.idChanged(2, 5, 0);
+    EXPECT_EQ(index.find(5), -1);
+    EXPECT_EQ(index.find(0), 0);
+    index.appended(5, 4);
+    index.removedLast(5, 4);
+    EXPECT_EQ(index.find(5), -1);
+    index.idChanged(0, 0, 9);
+    EXPECT_EQ(index.find(0), 2);
+}
+
 } // namespace
 } // namespace qv::testing
