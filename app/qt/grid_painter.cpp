@@ -14,54 +14,74 @@ bool inside(const GridRect& r, int col, int row) {
 } // namespace
 
 GridPainter::GridPainter(const StringGrid& grid, const GridGeometry& geometry, const QPalette& palette, bool focused)
-    : grid_(grid), geometry_(geometry), palette_(palette), focused_(focused) {}
+    : grid_(grid), geometry_(geometry), palette_(palette), focused_(focused), selection_(grid.Selection()) {}
 
-void GridPainter::paint(QPainter& painter, const QRect& viewport) const {
+void GridPainter::paint(QPainter& painter, const QRect& viewport) {
+    const auto& columns = geometry_.columns();
+    const auto& rows = geometry_.rows();
     painter.fillRect(viewport, palette_.color(QPalette::Base));
-    for (const CellSpan& row : geometry_.rows()) {
-        for (const CellSpan& col : geometry_.columns())
+    if (columns.empty() || rows.empty())
+        return;
+    // The lines go in whole before the cells; a cell never paints over its own lines.
+    const int right = columns.back().end() + kGridLineWidth;
+    const int bottom = rows.back().end() + kGridLineWidth;
+    const int fixedWidth = geometry_.fixedWidth();
+    const int fixedHeight = geometry_.fixedHeight();
+    for (const CellSpan& col : columns) {
+        const bool fixedCol = col.index < grid_.FixedCols();
+        painter.fillRect(col.end(), 0, kGridLineWidth, fixedCol ? bottom : fixedHeight, GridColors::kFixedLine);
+        if (!fixedCol)
+            painter.fillRect(col.end(), fixedHeight, kGridLineWidth, bottom - fixedHeight, GridColors::kLine);
+    }
+    for (const CellSpan& row : rows) {
+        const bool fixedRow = row.index < grid_.FixedRows();
+        painter.fillRect(0, row.end(), fixedRow ? right : fixedWidth, kGridLineWidth, GridColors::kFixedLine);
+        if (!fixedRow)
+            painter.fillRect(fixedWidth, row.end(), right - fixedWidth, kGridLineWidth, GridColors::kLine);
+    }
+    painter.setPen(palette_.color(QPalette::Text));
+    ascent_ = painter.fontMetrics().ascent();
+    for (const CellSpan& row : rows) {
+        for (const CellSpan& col : columns)
             paintCell(painter, col, row);
     }
 }
 
-void GridPainter::paintCell(QPainter& painter, const CellSpan& col, const CellSpan& row) const {
+void GridPainter::paintCell(QPainter& painter, const CellSpan& col, const CellSpan& row) {
     const QRect cell(col.start, row.start, col.size, row.size);
+    if (cell.isEmpty())
+        return;
     const bool fixed = col.index < grid_.FixedCols() || row.index < grid_.FixedRows();
     const bool current = col.index == grid_.Col() && row.index == grid_.Row();
-    const bool highlighted = !fixed && inside(grid_.Selection(), col.index, row.index) && !(current && focused_);
+    const bool highlighted = !fixed && inside(selection_, col.index, row.index) && !(current && focused_);
 
-    QColor fill = palette_.color(QPalette::Base);
-    QColor text = palette_.color(QPalette::Text);
     if (fixed) {
-        fill = GridColors::kFixed;
-    } else if (highlighted) {
-        fill = palette_.color(QPalette::Highlight);
-        text = palette_.color(QPalette::HighlightedText);
-    }
-    painter.fillRect(cell, fill);
-
-    const QColor line = fixed ? GridColors::kFixedLine : GridColors::kLine;
-    painter.fillRect(cell.right() + 1, cell.top(), kGridLineWidth, cell.height() + kGridLineWidth, line);
-    painter.fillRect(cell.left(), cell.bottom() + 1, cell.width(), kGridLineWidth, line);
-
-    if (fixed && cell.width() > 1 && cell.height() > 1) {
+        painter.fillRect(cell, GridColors::kFixed);
         painter.fillRect(cell.left(), cell.top(), cell.width(), 1, GridColors::kBevelLight);
         painter.fillRect(cell.left(), cell.top(), 1, cell.height(), GridColors::kBevelLight);
         painter.fillRect(cell.left(), cell.bottom(), cell.width(), 1, GridColors::kBevelShadow);
         painter.fillRect(cell.right(), cell.top(), 1, cell.height(), GridColors::kBevelShadow);
+    } else if (highlighted) {
+        painter.fillRect(cell, palette_.color(QPalette::Highlight));
     }
 
     const UString& content = grid_.cell(col.index, row.index);
     if (!content.empty()) {
-        painter.setPen(text);
-        painter.drawText(cell.adjusted(kTextInset, kTextInset, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                         toQString(content));
+        if (highlighted)
+            painter.setPen(palette_.color(QPalette::HighlightedText));
+        // A text wider than its cell is cut at the cell's edge.
+        painter.setClipRect(cell);
+        painter.drawText(QPoint(cell.left() + kTextInset, cell.top() + kTextInset + ascent_), toQString(content));
+        painter.setClipping(false);
+        if (highlighted)
+            painter.setPen(palette_.color(QPalette::Text));
     }
 
     if (current && focused_ && !fixed) {
-        QPen pen(palette_.color(QPalette::Text), 1, Qt::DotLine);
-        painter.setPen(pen);
+        const QPen text = painter.pen();
+        painter.setPen(QPen(palette_.color(QPalette::Text), 1, Qt::DotLine));
         painter.drawRect(cell.adjusted(0, 0, -1, -1));
+        painter.setPen(text);
     }
 }
 

@@ -23,15 +23,17 @@ public:
     GridPainter(const StringGrid& grid, const GridGeometry& geometry, const QPalette& palette, bool focused);
 
     // Paints every visible cell and the empty area past the last ones within the viewport rectangle.
-    void paint(QPainter& painter, const QRect& viewport) const;
+    void paint(QPainter& painter, const QRect& viewport);
 
 private:
-    void paintCell(QPainter& painter, const CellSpan& col, const CellSpan& row) const;
+    void paintCell(QPainter& painter, const CellSpan& col, const CellSpan& row);
 
     const StringGrid& grid_;
     const GridGeometry& geometry_;
     const QPalette& palette_;
     bool focused_;
+    GridRect selection_;
+    int ascent_ = 0;
 };
 
 } // namespace qv::qt

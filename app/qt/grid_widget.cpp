@@ -32,12 +32,12 @@ GridWidget::GridWidget(StringGrid& grid, QWidget* parent) : QAbstractScrollArea(
 
 GridWidget::~GridWidget() { grid_.onChanged = nullptr; }
 
-GridGeometry GridWidget::geometry() const {
+GridGeometry GridWidget::cellGeometry() const {
     return GridGeometry(grid_, viewport()->width(), viewport()->height());
 }
 
 QRect GridWidget::cellRect(int col, int row) const {
-    const GridGeometry g = geometry();
+    const GridGeometry g = cellGeometry();
     for (const CellSpan& c : g.columns()) {
         if (c.index != col)
             continue;
@@ -56,7 +56,7 @@ void GridWidget::modelChanged() {
 
 void GridWidget::synchroniseScrollBars() {
     synchronising_ = true;
-    const GridGeometry g = geometry();
+    const GridGeometry g = cellGeometry();
     QScrollBar* horizontal = horizontalScrollBar();
     horizontal->setRange(grid_.FixedCols(), GridGeometry::lastLeftCol(grid_, viewport()->width()));
     horizontal->setPageStep(g.wholeScrolledColumns());
@@ -73,7 +73,7 @@ void GridWidget::paintEvent(QPaintEvent*) {
         return;
     QPainter painter(viewport());
     painter.setFont(font());
-    const GridGeometry g = geometry();
+    const GridGeometry g = cellGeometry();
     GridPainter(grid_, g, palette(), hasFocus()).paint(painter, viewport()->rect());
 }
 
@@ -87,7 +87,7 @@ void GridWidget::resizeEvent(QResizeEvent* event) {
 void GridWidget::scrollContentsBy(int, int) {}
 
 std::optional<GridWidget::Sizing> GridWidget::sizingAt(const QPoint& point) const {
-    const GridGeometry g = geometry();
+    const GridGeometry g = cellGeometry();
     if (point.y() < g.fixedHeight()) {
         if (const auto col = g.columnBorderNear(point.x(), kSizingSlack))
             return Sizing{Qt::Horizontal, col->index, col->start};
@@ -106,7 +106,7 @@ void GridWidget::mousePressEvent(QMouseEvent* event) {
         if (sizing_)
             return;
     }
-    input_.mousePress(*event, geometry().cellAt(at.x(), at.y()));
+    input_.mousePress(*event, cellGeometry().cellAt(at.x(), at.y()));
 }
 
 void GridWidget::mouseMoveEvent(QMouseEvent* event) {

@@ -18,7 +18,7 @@ public:
     ~GridWidget() override;
 
     StringGrid& grid() { return grid_; }
-    GridGeometry geometry() const;
+    GridGeometry cellGeometry() const;
     // The cell's area in viewport coordinates, without its grid lines; empty when the cell is not in view.
     QRect cellRect(int col, int row) const;
 
