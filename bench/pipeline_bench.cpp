@@ -1,21 +1,22 @@
 // Times the table pipeline on a large table drawn one closed polyline per cell, at two sizes ten times apart,
-// and prints the figures and how the cost grows.
+// and prints the figures and how the cost grows. Processor time, not wall time: the machines are shared.
 #include "table/cell_placement.h"
 #include "table/grid_lines.h"
 #include "tests/support/form_fixture.h"
 
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <memory>
 #include <string>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+struct Clock {
+    using time_point = std::clock_t;
+    static time_point now() { return std::clock(); }
+};
 
-double msSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+double msSince(Clock::time_point start) { return 1000.0 * static_cast<double>(Clock::now() - start) / CLOCKS_PER_SEC; }
 
 struct Figures {
     double acquisition, detection, fill, update;
