@@ -204,7 +204,9 @@ void ZarnVNTWindow::showWindowModel() {
 
 void ZarnVNTWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
-    if (showingModel_)
+    // A minimised window may be parked far off the screen; the position worth keeping is the one it comes
+    // back to.
+    if (showingModel_ || isMinimized())
         return;
     // Only the position goes back to the form: the outer size it keeps is the Windows design size, which the
     // centring at start uses whatever frame this desktop draws.
