@@ -12,6 +12,7 @@ int runMainWindowTests(int argc, char** argv);
 int runSettingsFileTests(int argc, char** argv);
 int runAcquisitionGuiTests(int argc, char** argv);
 int runGridWidgetTests(int argc, char** argv);
+int runPlatformTests(int argc, char** argv);
 } // namespace qv::testing
 
 int main(int argc, char* argv[]) {
@@ -28,6 +29,7 @@ int main(int argc, char* argv[]) {
         {"SettingsFileTest", qv::testing::runSettingsFileTests},
         {"AcquisitionGuiTest", qv::testing::runAcquisitionGuiTests},
         {"GridWidgetTest", qv::testing::runGridWidgetTests},
+        {"PlatformTest", qv::testing::runPlatformTests},
     };
     const char* only = argc > 1 && argv[1][0] != '-' ? argv[1] : nullptr;
     std::vector<char*> rest{argv[0]};
