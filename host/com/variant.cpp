@@ -56,10 +56,7 @@ Variant arrayVariant(VARTYPE elementType, const std::vector<Element>& values) {
         ArrayAccess<Element> access(array.get(), u"SafeArrayAccessData");
         std::copy(values.begin(), values.end(), access.data());
     }
-    Variant result;
-    result.put()->vt = VT_ARRAY | elementType;
-    result.put()->parray = array.release();
-    return result;
+    return Variant::adoptArray(elementType, array.release());
 }
 
 } // namespace
@@ -74,6 +71,21 @@ Variant& Variant::operator=(Variant&& other) noexcept {
 VARIANT* Variant::put() {
     VariantClear(&value_);
     return &value_;
+}
+
+VARIANT Variant::detach() {
+    const VARIANT value = value_;
+    VariantInit(&value_);
+    return value;
+}
+
+Variant Variant::object(IDispatch* object) {
+    Variant v;
+    if (object)
+        object->AddRef();
+    v.value_.vt = VT_DISPATCH;
+    v.value_.pdispVal = object;
+    return v;
 }
 
 Variant Variant::int32(std::int32_t value) {
@@ -113,10 +125,14 @@ Variant Variant::stringVariants(const std::vector<UString>& values) {
             access.data()[i].vt = VT_BSTR;
         }
     }
-    Variant result;
-    result.value_.vt = VT_ARRAY | VT_VARIANT;
-    result.value_.parray = array.release();
-    return result;
+    return adoptArray(VT_VARIANT, array.release());
+}
+
+Variant Variant::adoptArray(VARTYPE elementType, SAFEARRAY* array) {
+    Variant v;
+    v.value_.vt = VT_ARRAY | elementType;
+    v.value_.parray = array;
+    return v;
 }
 
 Variant Variant::converted(VARTYPE type, std::u16string_view what) const {

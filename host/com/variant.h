@@ -32,10 +32,16 @@ public:
     static Variant shorts(const std::vector<std::int16_t>& values);
     // VT_ARRAY | VT_VARIANT, every element a VT_BSTR.
     static Variant stringVariants(const std::vector<UString>& values);
+    // VT_ARRAY | elementType, owning array from now on.
+    static Variant adoptArray(VARTYPE elementType, SAFEARRAY* array);
+    // VT_DISPATCH holding a reference of its own to object.
+    static Variant object(IDispatch* object);
 
     const VARIANT& get() const { return value_; }
     // For an [out] or result parameter: the old value is cleared first.
     VARIANT* put();
+    // Hands the value over to someone who takes ownership of it (a result parameter of our own).
+    VARIANT detach();
 
     std::int32_t toInt32(std::u16string_view what) const;
     std::int64_t toInt64(std::u16string_view what) const;
