@@ -1,0 +1,86 @@
+#include "platform/win/system_width_mapping.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace qv::platform::win {
+namespace {
+
+const SystemWidthMapping mapping;
+
+TEST(SystemWidthMapping, SoundMarksJoinAndSplitSoLengthsChange) {
+    struct Case {
+        std::u16string_view half, full;
+    };
+    for (const Case& c : {Case{u"ｶﾞｷﾞ", u"ガギ"}, Case{u"ﾊﾟ", u"パ"}, Case{u"ｳﾞ", u"ヴ"}, Case{u"A1 ", u"Ａ１\u3000"}}) {
+        EXPECT_EQ(mapping.toFullWidth(c.half), c.full);
+        EXPECT_EQ(mapping.toHalfWidth(c.full), c.half);
+    }
+}
+
+TEST(SystemWidthMapping, EmptyTextAndTextWithoutWidthFormsStayAsTheyAre) {
+    EXPECT_EQ(mapping.toFullWidth(u""), u"");
+    EXPECT_EQ(mapping.toHalfWidth(u""), u"");
+    EXPECT_EQ(mapping.toHalfWidth(u"ひらがな漢字\U00020BB7"), u"ひらがな漢字\U00020BB7");
+    // Windows keeps the backslash apart from the full-width reverse solidus in both directions.
+    EXPECT_EQ(mapping.toFullWidth(u"\\"), u"\\");
+    EXPECT_EQ(mapping.toHalfWidth(u"\uFF3C"), u"\uFF3C");
+}
+
+UString unitsOf(const std::string& field) {
+    UString units;
+    std::istringstream hex(field);
+    unsigned unit = 0;
+    while (hex >> std::hex >> unit)
+        units.push_back(static_cast<char16_t>(unit));
+    return units;
+}
+
+// Wine maps the half-width box-drawing and arrow forms to their full-width counterparts and back; Windows, whose
+// behaviour the table records, does not.
+bool knownWineDifference(const UString& input, bool toFull) {
+    static const std::set<char16_t> wideForms{0x2502, 0x2190, 0x2191, 0x2192, 0x2193, 0x25A0, 0x25CB};
+    if (input.size() != 1)
+        return false;
+    return toFull ? (input[0] >= 0xFFE8 && input[0] <= 0xFFEE) : wideForms.count(input[0]) > 0;
+}
+
+TEST(SystemWidthMapping, AgreesWithTheRecordedWindowsTable) {
+    std::ifstream table(QV_WIDTHMAP_TSV);
+    if (!table)
+        GTEST_SKIP() << "no width table at " << QV_WIDTHMAP_TSV;
+    std::string line;
+    std::getline(table, line); // column names
+    int rows = 0, passedOver = 0, mismatches = 0;
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string input, full, half;
+        std::getline(fields, input, '\t');
+        std::getline(fields, full, '\t');
+        std::getline(fields, half, '\t');
+        const UString source = unitsOf(input);
+        ++rows;
+        for (const bool toFull : {true, false}) {
+            const UString expected = unitsOf(toFull ? full : half);
+            const UString actual = toFull ? mapping.toFullWidth(source) : mapping.toHalfWidth(source);
+            if (actual == expected)
+                continue;
+            if (knownWineDifference(source, toFull)) {
+                ++passedOver;
+                continue;
+            }
+            if (++mismatches <= 10)
+                ADD_FAILURE() << (toFull ? "full width of " : "half width of ") << input;
+        }
+    }
+    EXPECT_GT(rows, 65000);
+    EXPECT_EQ(mismatches, 0);
+    // On Windows itself these agree with the table; under wine all fourteen differ.
+    EXPECT_TRUE(passedOver == 0 || passedOver == 14) << passedOver;
+}
+
+} // namespace
+} // namespace qv::platform::win
