@@ -3,6 +3,8 @@
 #include "host/com/com_error.h"
 #include "host/com/com_ptr.h"
 #include "host/com/host_interfaces.h"
+#include "host/host_link.h"
+#include "tests/wincom/round_drawing.h"
 
 #include <oleauto.h>
 
@@ -24,9 +26,16 @@ void declareDispinterface(ICreateTypeLib2& library, ITypeInfo& dispatchInfo, con
     check(info->LayOut(), u"LayOut");
 }
 
-} // namespace
+void registerProgId() {
+    const std::wstring key = std::wstring(reinterpret_cast<const wchar_t*>(host::kHostProgId)) + L"\\CLSID";
+    wchar_t classText[40];
+    StringFromGUID2(kTestHostClass, classText, 40);
+    const LSTATUS status = RegSetKeyValueW(HKEY_CLASSES_ROOT, key.c_str(), nullptr, REG_SZ, classText,
+                                           static_cast<DWORD>((wcslen(classText) + 1) * sizeof(wchar_t)));
+    check(HRESULT_FROM_WIN32(status), u"RegSetKeyValueW");
+}
 
-void registerHostInterfaces(const std::wstring& path) {
+void registerInterfaces(const std::wstring& path) {
     ComPtr<ITypeLib> standard;
     check(LoadTypeLib(L"stdole2.tlb", standard.put()), u"LoadTypeLib stdole2");
     ComPtr<ITypeInfo> dispatchInfo;
@@ -47,6 +56,13 @@ void registerHostInterfaces(const std::wstring& path) {
 
     ComPtr<ITypeLib> written;
     check(LoadTypeLibEx(path.c_str(), REGKIND_REGISTER, written.put()), u"LoadTypeLibEx");
+}
+
+} // namespace
+
+void registerTestHost(const std::wstring& typeLibraryPath) {
+    registerProgId();
+    registerInterfaces(typeLibraryPath);
 }
 
 } // namespace qv::wincom

@@ -1,12 +1,13 @@
 #pragma once
-// Makes the host's typed interfaces (application, line, polyline, text) cross process boundaries in a prefix
-// that has no host installed: COM marshals an interface only when a type library describes it. The library
-// written here declares each one as a dispinterface, which the standard marshaller carries as IDispatch.
+// Registers the test host in a wine prefix that has no host installed: the host's ProgID maps to the test host's
+// class, and the host's typed interfaces (application, line, polyline, text) get a type library, without which
+// COM does not carry them across processes. The library declares each one as a dispinterface, which the standard
+// marshaller carries as IDispatch.
 #include <string>
 
 namespace qv::wincom {
 
-// Writes the type library to path and registers it; throws ComError on failure.
-void registerHostInterfaces(const std::wstring& path);
+// Writes the type library to typeLibraryPath and registers it with the ProgID; throws ComError on failure.
+void registerTestHost(const std::wstring& typeLibraryPath);
 
 } // namespace qv::wincom

@@ -80,12 +80,12 @@ int serve() {
 
 } // namespace
 
-// With "/register <type library path>" it only registers the host's interfaces in the prefix and ends.
+// With "/register <type library path>" it only registers itself in the prefix and ends.
 int wmain(int argc, wchar_t** argv) {
     try {
         if (argc == 3 && std::wstring(argv[1]) == L"/register") {
             host::com::ComApartment apartment;
-            registerHostInterfaces(argv[2]);
+            registerTestHost(argv[2]);
             return 0;
         }
         return serve();
