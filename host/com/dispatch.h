@@ -18,7 +18,8 @@ public:
     Variant call(std::u16string_view member, std::initializer_list<const Variant*> arguments = {}) const;
     void put(std::u16string_view member, const Variant& value) const;
 
-    // Another interface of the same object, empty when the object does not have it.
+    // Another interface of the same object, empty when the object does not have it. The host's typed interfaces
+    // are dual, so what QueryInterface gives answers the same late-bound calls.
     ComPtr<IDispatch> query(const IID& iid) const;
     IDispatch* object() const { return object_.get(); }
 

@@ -51,8 +51,20 @@ Dispatch testHostApplication() {
     return Dispatch(application);
 }
 
+bool progIdServedByTestHost() {
+    CLSID served{};
+    return SUCCEEDED(CLSIDFromProgID(reinterpret_cast<const wchar_t*>(host::kHostProgId), &served)) &&
+           served == kTestHostClass;
+}
+
 class ComRound : public ::testing::Test {
 protected:
+    void SetUp() override {
+        // A machine with the real host keeps its registration; the test host is registered only on purpose.
+        if (!progIdServedByTestHost())
+            GTEST_SKIP() << "the host's ProgID is not registered for the test host (wincom_test_host.exe /register)";
+    }
+
     host::com::ComApartment apartment;
 };
 
