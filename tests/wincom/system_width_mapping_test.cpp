@@ -1,8 +1,10 @@
 #include "platform/win/system_width_mapping.h"
+#include "text/portable_width_mapping.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <random>
 #include <set>
 #include <sstream>
 
@@ -80,6 +82,31 @@ TEST(SystemWidthMapping, AgreesWithTheRecordedWindowsTable) {
     EXPECT_EQ(mismatches, 0);
     // On Windows itself these agree with the table; under wine all fourteen differ.
     EXPECT_TRUE(passedOver == 0 || passedOver == 14) << passedOver;
+}
+
+// Texts made of the characters whose mapping depends on their neighbours (sound marks after letters that take
+// them, and after those that do not) besides plain ones, so that joins and splits meet in every order.
+TEST(SystemWidthMapping, PortableMappingGivesTheSameForMixedTexts) {
+    const std::u16string_view alphabet =
+        u"ｶﾊｳｦﾜｱﾝﾞﾟ\u3099\u309A\u309B\u309Cヰヱヽゝかガパヴワ\u30F7ABzｚ9\\\uFF3C ~\u3000\U00020BB7"
+        u"\U0001D400\u00A5\uFFE5\u2018\u201D";
+    std::mt19937 random(20230210);
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    std::uniform_int_distribution<int> length(1, 12);
+    for (int round = 0; round < 3000; ++round) {
+        UString text;
+        for (int n = length(random); n > 0; --n) {
+            std::size_t at = pick(random);
+            // A surrogate is taken with its partner, as the alphabet holds them.
+            if (alphabet[at] >= 0xDC00 && alphabet[at] <= 0xDFFF)
+                --at;
+            text.push_back(alphabet[at]);
+            if (alphabet[at] >= 0xD800 && alphabet[at] <= 0xDBFF)
+                text.push_back(alphabet[at + 1]);
+        }
+        ASSERT_EQ(mapping.toFullWidth(text), portableWidthMapping().toFullWidth(text)) << toUtf8(text);
+        ASSERT_EQ(mapping.toHalfWidth(text), portableWidthMapping().toHalfWidth(text)) << toUtf8(text);
+    }
 }
 
 } // namespace
