@@ -1,5 +1,6 @@
 #include "host/com/variant.h"
 
+#include "host/com/array_access.h"
 #include "host/com/bstr.h"
 #include "host/com/com_error.h"
 
@@ -28,25 +29,6 @@ public:
 
 private:
     SAFEARRAY* array_;
-};
-
-// Direct access to an array's elements for as long as this lives.
-template <class Element>
-class ArrayAccess {
-public:
-    ArrayAccess(SAFEARRAY* array, std::u16string_view what) : array_(array) {
-        void* data = nullptr;
-        check(SafeArrayAccessData(array_, &data), what);
-        data_ = static_cast<Element*>(data);
-    }
-    ArrayAccess(const ArrayAccess&) = delete;
-    ArrayAccess& operator=(const ArrayAccess&) = delete;
-    ~ArrayAccess() { SafeArrayUnaccessData(array_); }
-    Element* data() const { return data_; }
-
-private:
-    SAFEARRAY* array_;
-    Element* data_ = nullptr;
 };
 
 template <class Element>

@@ -36,8 +36,9 @@ TestHostProcess::TestHostProcess() {
                         &process_))
         throw host::com::ComError(HRESULT_FROM_WIN32(GetLastError()), u"CreateProcessW",
                                   u"The test host cannot be started.");
-    // The host registers itself once its windows exist; a process start under wine takes a second or two.
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    // The host registers itself once its windows exist; a process start under wine takes a second or two, more
+    // on a loaded machine.
+    for (int attempt = 0; attempt < 300; ++attempt) {
         if (runningHost())
             return;
         if (WaitForSingleObject(process_.hProcess, 100) == WAIT_OBJECT_0)

@@ -1,5 +1,6 @@
 #include "tests/wincom/server/served_object.h"
 
+#include "host/com/array_access.h"
 #include "host/com/bstr.h"
 #include "host/com/com_error.h"
 #include "host/host_error.h"
@@ -14,11 +15,8 @@ namespace {
 
 template <class Element>
 std::vector<Element> elements(const VARIANT& array) {
-    Element* data = nullptr;
-    host::com::check(SafeArrayAccessData(array.parray, reinterpret_cast<void**>(&data)), u"SafeArrayAccessData");
-    std::vector<Element> copy(data, data + array.parray->rgsabound[0].cElements);
-    SafeArrayUnaccessData(array.parray);
-    return copy;
+    const host::com::ArrayAccess<Element> access(array.parray, u"SafeArrayAccessData");
+    return std::vector<Element>(access.data(), access.data() + array.parray->rgsabound[0].cElements);
 }
 
 } // namespace
