@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <fstream>
 #include <random>
 #include <set>
@@ -50,6 +52,11 @@ bool knownWineDifference(const UString& input, bool toFull) {
     return toFull ? (input[0] >= 0xFFE8 && input[0] <= 0xFFEE) : wideForms.count(input[0]) > 0;
 }
 
+bool runningUnderWine() {
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+
 TEST(SystemWidthMapping, AgreesWithTheRecordedWindowsTable) {
     std::ifstream table(QV_WIDTHMAP_TSV);
     if (!table)
@@ -81,7 +88,7 @@ TEST(SystemWidthMapping, AgreesWithTheRecordedWindowsTable) {
     EXPECT_GT(rows, 65000);
     EXPECT_EQ(mismatches, 0);
     // On Windows itself these agree with the table; under wine all fourteen differ.
-    EXPECT_TRUE(passedOver == 0 || passedOver == 14) << passedOver;
+    EXPECT_EQ(passedOver, runningUnderWine() ? 14 : 0);
 }
 
 // Texts made of the characters whose mapping depends on their neighbours (sound marks after letters that take
