@@ -3,8 +3,7 @@
 #include "app/zarn_vnt_form.h"
 #include "host/com/com_apartment.h"
 #include "host/com/com_automation_server.h"
-#include "host/com/com_document.h"
-#include "host/com/host_interfaces.h"
+#include "host/com/dispatch.h"
 #include "host/host_link.h"
 #include "host/memory/memory_automation.h"
 #include "host/memory/memory_windows.h"
@@ -14,7 +13,6 @@
 #include "tests/wincom/test_host_process.h"
 
 #include <gtest/gtest.h>
-
 
 namespace qv::wincom {
 namespace {
@@ -87,6 +85,7 @@ TEST_F(ComRound, AcquisitionAndUpdateAcrossProcessesMatchTheInProcessHost) {
     EXPECT_TRUE(remote.errors.empty()) << toUtf8(remote.errors.empty() ? u"" : remote.errors.front());
     EXPECT_TRUE(local.errors.empty());
     EXPECT_EQ(remote.log, local.log);
+    EXPECT_EQ(remote.caption, local.caption);
     EXPECT_EQ(remote.caption, u"C:\\drawings\\round.dwg");
     EXPECT_EQ(toUtf8(application.get(u"DrawingDump").toString(u"DrawingDump")), dumpDrawing(drawing));
     // The update did change the drawing: a rewrite, an erase and a copy.
@@ -116,7 +115,7 @@ TEST_F(ComRound, HostFailuresCarryTheHostsTextAndResult) {
     }
 }
 
-TEST_F(ComRound, ObjectIdsKeepAllSixtyFourBits) {
+TEST_F(ComRound, TypedInterfacesAndObjectIdsCrossTheProcessBoundary) {
     TestHostProcess process;
     ComAutomationServer server;
     const auto document = server.activeObject(host::kHostProgId)->ActiveDocument();
@@ -127,6 +126,7 @@ TEST_F(ComRound, ObjectIdsKeepAllSixtyFourBits) {
     ASSERT_NE(text->queryText(), nullptr);
     EXPECT_EQ(text->queryLine(), nullptr);
     EXPECT_EQ(text->queryText()->TextString(), u"ﾅｯﾄ\U00020BB7");
+    // The test host takes an object id only as a 64-bit integer, as the 64-bit host declares it.
     const auto same = document->ObjectIdToObject(text->ObjectID());
     EXPECT_EQ(same->EntityName(), u"AcDbText");
     EXPECT_EQ(set->Item(0)->queryPolyline()->Coordinates(), (std::vector<double>{0, 0, 20, 0, 20, -15, 0, -15}));
