@@ -1,13 +1,25 @@
 #include "app/qt/desktop_host.h"
 
+#ifdef _WIN32
+#include "host/com/com_automation_server.h"
+#include "platform/win/win32_window_system.h"
+#else
 #include "app/qt/absent_host.h"
+#endif
 
 namespace qv::qt {
 
+#ifdef _WIN32
+// QApplication has made this thread a single-threaded apartment, which the COM server needs.
 DesktopHost connectDesktopHost() {
-    // Neither the COM nor the D-Bus backend exists yet. Until one does, the tool behaves as it does when the
-    // host is not running: it starts, and 取得 and 更新 quietly do nothing.
+    return {std::make_unique<host::com::ComAutomationServer>(), std::make_unique<platform::win::Win32WindowSystem>()};
+}
+#else
+// The D-Bus backend does not exist yet. Until it does, the tool behaves as it does when the host is not running:
+// it starts, and 取得 and 更新 quietly do nothing.
+DesktopHost connectDesktopHost() {
     return {std::make_unique<AbsentAutomationServer>(), std::make_unique<EmptyWindowSystem>()};
 }
+#endif
 
 } // namespace qv::qt

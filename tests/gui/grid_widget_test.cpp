@@ -30,7 +30,7 @@ class GridWidgetTest : public QObject {
     Q_OBJECT
 private slots:
     void cellsSitAfterTheirGridLines() {
-        GridView view;
+        GridView view(5, 50);
         QCOMPARE(view.widget.cellRect(0, 0), QRect(0, 0, 40, 20));
         QCOMPARE(view.widget.cellRect(2, 1), QRect(82, 21, 40, 20));
         view.grid.setTopRow(3);
