@@ -7,6 +7,13 @@
 
 namespace qv::testing {
 
+// Leaves texts as they are: for tests that do not convert widths.
+class IdentityWidthMapping : public WidthMapping {
+public:
+    UString toFullWidth(std::u16string_view text) const override { return UString(text); }
+    UString toHalfWidth(std::u16string_view text) const override { return UString(text); }
+};
+
 struct FormFixture {
     static constexpr host::WindowHandle kHostWindow = 0x5150;
 
@@ -15,7 +22,8 @@ struct FormFixture {
     host::memory::MemoryDrawing drawing;
     host::memory::MemoryAutomationServer server{drawing, kHostWindow};
     host::memory::MemoryWindowSystem windows;
-    TzarnVNTForm form{FormServices{platform, ini, server, windows}};
+    IdentityWidthMapping widthMapping;
+    TzarnVNTForm form{FormServices{platform, ini, server, windows, widthMapping}};
 
     FormFixture() {
         windows.windows.push_back({kHostWindow, u"AutoCAD 2016 - [table.dwg]", u"Afx:400000:8:10003:0:1234"});
