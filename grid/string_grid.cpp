@@ -37,9 +37,7 @@ void StringGrid::resize(int colCount, int rowCount) {
     fixedCols_ = std::min(fixedCols_, colCount_ - 1);
     fixedRows_ = std::min(fixedRows_, rowCount_ - 1);
     keepCursorInside();
-    // The cell under the editor may be gone or no longer current; its text is in the cell already.
-    if (editorOpen_ && (editorCol_ != col_ || editorRow_ != row_ || !contains(editorCol_, editorRow_)))
-        editorOpen_ = false;
+    dropStrandedEditor();
     changed();
 }
 
@@ -49,13 +47,22 @@ void StringGrid::setRowCount(int count) { resize(colCount_, count); }
 void StringGrid::setFixedCols(int count) {
     fixedCols_ = std::clamp(count, 0, colCount_ - 1);
     keepCursorInside();
+    dropStrandedEditor();
     changed();
 }
 
 void StringGrid::setFixedRows(int count) {
     fixedRows_ = std::clamp(count, 0, rowCount_ - 1);
     keepCursorInside();
+    dropStrandedEditor();
     changed();
+}
+
+void StringGrid::dropStrandedEditor() {
+    // Its cell may be gone, fixed or no longer current; every change it made is in the cell already.
+    if (editorOpen_ && (editorCol_ != col_ || editorRow_ != row_ || !contains(editorCol_, editorRow_) ||
+                        isFixed(editorCol_, editorRow_)))
+        editorOpen_ = false;
 }
 
 void StringGrid::keepCursorInside() {

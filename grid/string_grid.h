@@ -16,6 +16,9 @@
 //   setVisibleCells(cols, rows) how many non-fixed columns and rows the view shows whole; used to keep the
 //                               cursor in view
 //   drawCell(col, row, rect, state)  after the grid's own drawing of a cell: what to paint over it
+// They run the window's handlers, so the widget calls them through TzarnVNTForm::dispatch. After onChanged the
+// view reads everything again, the editor's state and text included: the program may have rewritten the cell
+// the editor shows.
 #include "base/geometry.h"
 #include "base/ustring.h"
 #include "grid/grid_input.h"
@@ -144,6 +147,7 @@ private:
     }
     void resize(int colCount, int rowCount);
     void keepCursorInside();
+    void dropStrandedEditor();
     bool editsRefused() const { return refuseEdits && refuseEdits(); }
     bool isFixed(int col, int row) const { return col < fixedCols_ || row < fixedRows_; }
     void loadEditor();

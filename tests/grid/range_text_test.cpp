@@ -50,8 +50,11 @@ std::vector<std::string> pasted(GridRect range, std::u16string_view clipboard) {
     std::vector<std::string> rows;
     for (int r = 1; r < 7; ++r) {
         std::string row;
-        for (int c = 1; c < 5; ++c)
-            row += (c > 1 ? "|" : "") + toUtf8(grid.cell(c, r));
+        for (int c = 1; c < 5; ++c) {
+            if (c > 1)
+                row += '|';
+            row += toUtf8(grid.cell(c, r));
+        }
         rows.push_back(row);
     }
     return rows;
