@@ -11,8 +11,8 @@ constexpr int kClipboardRetryMs = 250;
 } // namespace
 
 void TzarnVNTForm::RangeKeyUp(StringGrid& grid, StringGrid& snapshot, std::uint16_t& key, ShiftState shift) {
-    // Each of these changes the grid or its selection; an acquisition or update that lets input in meanwhile
-    // must not see that.
+    // Most of these change the grid, its selection or the log that an acquisition or update is writing while
+    // it lets input in; none of them runs meanwhile.
     if (Busy())
         return;
     if (key == vk::Delete) {
@@ -104,7 +104,10 @@ void TzarnVNTForm::N1Click() {
     ClearSelection(StringGrid1, StringGrid2);
 }
 
-void TzarnVNTForm::N2Click() { CopySelection(StringGrid1); }
+void TzarnVNTForm::N2Click() {
+    if (!Busy())
+        CopySelection(StringGrid1);
+}
 
 void TzarnVNTForm::N3Click() {
     if (!Busy())
