@@ -1,21 +1,23 @@
 // Times the table pipeline on a large table drawn one closed polyline per cell, at two sizes ten times apart,
-// and prints the figures and how the cost grows.
+// and prints the figures and how the cost grows. Processor time, not wall time: the machines are shared.
 #include "table/cell_placement.h"
 #include "table/grid_lines.h"
 #include "tests/support/form_fixture.h"
 
-#include <chrono>
+#include <ctime>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+struct Clock {
+    using time_point = std::clock_t;
+    static time_point now() { return std::clock(); }
+};
 
-double msSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+double msSince(Clock::time_point start) { return 1000.0 * static_cast<double>(Clock::now() - start) / CLOCKS_PER_SEC; }
 
 struct Figures {
     double acquisition, detection, fill, update;
@@ -40,26 +42,30 @@ Figures measure(int rows, int cols) {
     Figures f{};
     f.acquisition = msSince(start);
 
-    // Detection and fill again on their own, on the lists just read.
-    qv::DrawingData data;
-    data.LineList = form.data.LineList;
-    data.TextList = form.data.TextList;
-    start = Clock::now();
-    qv::ClassifySegments(data.LineList, 0.1, data.ColEdges, data.RowEdges);
-    qv::SortAndMergeEdges(0.1, data.ColEdges, data.RowEdges);
-    f.detection = msSince(start);
-    qv::StringGrid grid;
-    start = Clock::now();
-    qv::FillMainGrid(grid, data, [](const qv::UString& s) { return 7 * static_cast<int>(s.size()); });
-    f.fill = msSince(start);
+    // Detection and fill again on their own, on the lists just read; the best of three runs, since nothing
+    // changes between them.
+    f.detection = f.fill = 1e300;
+    for (int run = 0; run < 3; ++run) {
+        qv::DrawingData data;
+        data.LineList = form.data.LineList;
+        data.TextList = form.data.TextList;
+        auto start = Clock::now();
+        qv::ClassifySegments(data.LineList, 0.1, data.ColEdges, data.RowEdges);
+        qv::SortAndMergeEdges(0.1, data.ColEdges, data.RowEdges);
+        f.detection = std::min(f.detection, msSince(start));
+        qv::StringGrid grid;
+        start = Clock::now();
+        qv::FillMainGrid(grid, data, [](const qv::UString& s) { return 7 * static_cast<int>(s.size()); });
+        f.fill = std::min(f.fill, msSince(start));
+    }
 
     int changed = 0;
     for (int r = 1; r < form.StringGrid1.RowCount() && changed < 5000 * rows / 1000; ++r)
         for (int c = 1; c < form.StringGrid1.ColCount() && changed < 5000 * rows / 1000; c += 10, ++changed)
             form.StringGrid1.setCell(c, r, u"changed");
-    start = Clock::now();
+    const auto updateStart = Clock::now();
     form.Button2Click();
-    f.update = msSince(start);
+    f.update = msSince(updateStart);
     std::printf("%6d x %2d: %zu segments, %zu texts; %s\n", rows, cols, form.data.LineList.size(),
                 form.data.TextList.size(), qv::toUtf8(form.Memo1.Lines().back()).c_str());
     return f;

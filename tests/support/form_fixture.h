@@ -4,15 +4,9 @@
 #include "host/memory/memory_automation.h"
 #include "host/memory/memory_windows.h"
 #include "tests/support/fake_platform.h"
+#include "text/portable_width_mapping.h"
 
 namespace qv::testing {
-
-// Leaves texts as they are: for tests that do not convert widths.
-class IdentityWidthMapping : public WidthMapping {
-public:
-    UString toFullWidth(std::u16string_view text) const override { return UString(text); }
-    UString toHalfWidth(std::u16string_view text) const override { return UString(text); }
-};
 
 struct FormFixture {
     static constexpr host::WindowHandle kHostWindow = 0x5150;
@@ -22,8 +16,7 @@ struct FormFixture {
     host::memory::MemoryDrawing drawing;
     host::memory::MemoryAutomationServer server{drawing, kHostWindow};
     host::memory::MemoryWindowSystem windows;
-    IdentityWidthMapping widthMapping;
-    TzarnVNTForm form{FormServices{platform, ini, server, windows, widthMapping}};
+    TzarnVNTForm form{FormServices{platform, ini, server, windows, portableWidthMapping()}};
 
     FormFixture() {
         windows.windows.push_back({kHostWindow, u"AutoCAD 2016 - [table.dwg]", u"Afx:400000:8:10003:0:1234"});
