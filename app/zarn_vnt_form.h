@@ -149,7 +149,9 @@ public:
     PixelPoint CellScreenPoint(const StringGrid& grid);
     void StringGrid1DblClick(StringGrid& sender);
 
-    // Replace on the selection.
+    // Width conversion and replace on the selection. N8Click serves the ten conversion entries N8 to N19 and
+    // tells them apart by the entry object it is given.
+    void N8Click(const MenuItemModel& sender);
     void N21Click();
 
     // Runs a handler for the widget layer: no exception gets past it; what one carries goes to the error report.

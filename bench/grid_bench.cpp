@@ -1,10 +1,14 @@
 // Grid editing at table sizes beyond what users draw: a large paste with its snapshot, and the drawing queries
 // a full repaint of a long table makes.
 #include "tests/support/form_fixture.h"
+#include "text/zen_han_util.h"
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <memory>
+#include <random>
+#include <span>
 
 namespace {
 
@@ -49,6 +53,44 @@ void DrawQueriesOverALongTable(benchmark::State& state) {
     }
 }
 BENCHMARK(DrawQueriesOverALongTable)->Unit(benchmark::kMillisecond);
+
+// One width conversion over a selection of 100 x 100 cells, each holding 20 characters of both widths drawn
+// from every class the conversions know, snapshot and event processing included.
+void ConvertSelection(benchmark::State& state) {
+    auto fx = std::make_unique<FormFixture>();
+    qv::TzarnVNTForm& form = fx->form;
+    qv::StringGrid& grid = form.StringGrid1;
+    constexpr int kSide = 100;
+    grid.setColCount(kSide + 1);
+    grid.setRowCount(kSide + 1);
+    const std::span<const std::u16string_view> tables[] = {qv::zenKana, qv::hanKana, qv::zenSuji, qv::hanSuji,
+                                                           qv::zenAlpha, qv::hanAlpha, qv::zenKigo, qv::hanKigo};
+    std::mt19937 random(7);
+    for (int r = 1; r <= kSide; ++r) {
+        for (int c = 1; c <= kSide; ++c) {
+            qv::UString text;
+            for (int k = 0; k < 20; ++k) {
+                const auto table = tables[random() % std::size(tables)];
+                text += table[random() % table.size()];
+            }
+            grid.setCell(c, r, text);
+        }
+    }
+    qv::StringGrid original;
+    qv::CopyGrid(grid, original);
+    grid.setSelection({1, 1, kSide, kSide});
+    const std::array<const qv::MenuItemModel*, 10> entries = {&form.N8,  &form.N9,  &form.N11, &form.N12, &form.N13,
+                                                              &form.N14, &form.N16, &form.N17, &form.N18, &form.N19};
+    const qv::MenuItemModel& entry = *entries[static_cast<std::size_t>(state.range(0))];
+    state.SetLabel(qv::toUtf8(entry.Caption()));
+    for (auto _ : state) {
+        form.N8Click(entry);
+        state.PauseTiming();
+        qv::CopyGrid(original, grid);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(ConvertSelection)->DenseRange(0, 9)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
