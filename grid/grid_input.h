@@ -17,7 +17,6 @@ struct ShiftState {
 enum class MouseButton { Left, Right, Middle };
 
 namespace vk {
-constexpr std::uint16_t Back = 0x08;
 constexpr std::uint16_t Tab = 0x09;
 constexpr std::uint16_t Return = 0x0D;
 constexpr std::uint16_t Escape = 0x1B;

@@ -5,11 +5,14 @@
 //
 // Input entry points, called by the grid widget with cell coordinates (-1 for a position on no cell):
 //   keyPress(key, shift)        a typed character (UTF-16 unit; 8 Backspace, 13 Enter, 27 Escape), also when the
-//                               cell editor has the focus; returns what the editor should insert, 0 for nothing
+//                               cell editor has the focus; returns what the editor should insert, 0 for nothing.
+//                               The character is the one Windows produces: Ctrl with a letter gives its control
+//                               code (Ctrl+V gives 22), Ctrl+Enter gives 10, Ctrl+Space gives 32
 //   keyDown(keyCode, shift)     navigation keys (vk:: codes); false when the key is not the grid's (the open
 //                               editor then uses it: Left, Right, Home and End move its caret)
 //   keyUp(keyCode, shift)       every key release, also those the open editor had
-//   mouseDown / mouseMove / mouseUp (button, shift, col, row), doubleClick()
+//   mouseDown / mouseMove / mouseUp (button, shift, col, row)
+//   doubleClick()               the second press of a double click, in place of its mouseDown
 //   editorTextChanged(text)     the user changed the open editor's text; false when refused, and the widget then
 //                               shows EditorText() again
 //   undoEditor()                the editor's one-step undo (a second request re-applies the change)
