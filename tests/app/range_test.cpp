@@ -101,6 +101,17 @@ TEST_F(RangeTest, EmptyClipboardStillReplacesTheSnapshotAndTheUndoRange) {
     EXPECT_EQ(grid.Row(), 1);
 }
 
+TEST_F(RangeTest, AClipboardThatCannotBeReadEndsThePasteWithTheErrorReport) {
+    select({2, 2, 2, 2});
+    fx.platform.clipboard = u"never";
+    fx.platform.clipboardBusyTries = 1;
+    form.dispatch([&] { release('V'); });
+    EXPECT_EQ(fx.platform.errors.size(), 1u);
+    EXPECT_TRUE(fx.platform.sleeps.empty()) << "reading is tried once";
+    EXPECT_EQ(rowsOf(grid), kSmallTable);
+    EXPECT_EQ(form.UndoRect, (GridRect{2, 2, 2, 2}));
+}
+
 TEST_F(RangeTest, UndoBeforeAnyRangeGoesToTheCornerCell) {
     grid.setCell(1, 1, u"changed");
     release('Z');
