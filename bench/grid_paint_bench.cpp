@@ -99,7 +99,7 @@ int main(int argc, char* argv[]) {
 
     qv::StringGrid grid;
     fill(grid);
-    qv::qt::GridWidget widget(grid);
+    qv::qt::GridWidget widget(grid, [](const std::function<void()>& handler) { handler(); });
     widget.setFont(qv::qt::gridFont());
     widget.show();
 

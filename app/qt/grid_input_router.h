@@ -1,21 +1,45 @@
 #pragma once
-// Turns the user's input on the grid widget, already mapped to cells, into calls on the grid model. The widget
-// itself only sizes columns and rows and scrolls.
+// Turns the user's input on the grid widget and its cell editor into calls on the grid model's entry points,
+// each through the form's dispatcher so that a failing handler ends in the error report.
 #include "app/qt/grid_geometry.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+
+#include <functional>
 
 namespace qv::qt {
 
 class GridInputRouter {
 public:
-    explicit GridInputRouter(StringGrid& grid) : grid_(grid) {}
+    using Dispatch = std::function<void(const std::function<void()>&)>;
 
-    // A press of any button; cell is the cell under the pointer, if any.
+    GridInputRouter(StringGrid& grid, Dispatch dispatch) : grid_(grid), dispatch_(std::move(dispatch)) {}
+
+    // cell is the cell under the pointer, if any.
     void mousePress(const QMouseEvent& event, std::optional<GridCellRef> cell);
+    void mouseMove(const QMouseEvent& event, std::optional<GridCellRef> cell);
+    void mouseRelease(const QMouseEvent& event, std::optional<GridCellRef> cell);
+    void doubleClick();
+
+    // A key pressed on the grid itself: navigation first, then the character it types.
+    void keyPress(const QKeyEvent& event);
+    // A key pressed in the open cell editor. Returns the text the editor should insert itself (empty when the
+    // grid consumed the key), or nothing when the editor should handle the key as it would alone.
+    std::optional<QString> editorKeyPress(const QKeyEvent& event);
+    void keyRelease(const QKeyEvent& event);
+
+    // The user changed the editor's text; false when the grid refused the change.
+    bool editorTextChanged(const QString& text);
+    void undoEditor();
 
 private:
+    bool navigate(const QKeyEvent& event);
+    // The character the grid leaves of the typed one; 0 when it consumed it.
+    char16_t typed(char16_t key, ShiftState shift);
+
     StringGrid& grid_;
+    Dispatch dispatch_;
 };
 
 } // namespace qv::qt

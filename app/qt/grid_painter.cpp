@@ -13,7 +13,7 @@ bool inside(const GridRect& r, int col, int row) {
 }
 } // namespace
 
-GridPainter::GridPainter(const StringGrid& grid, const GridGeometry& geometry, const QPalette& palette, bool focused)
+GridPainter::GridPainter(StringGrid& grid, const GridGeometry& geometry, const QPalette& palette, bool focused)
     : grid_(grid), geometry_(geometry), palette_(palette), focused_(focused), selection_(grid.Selection()) {}
 
 void GridPainter::paint(QPainter& painter, const QRect& viewport) {
@@ -77,12 +77,32 @@ void GridPainter::paintCell(QPainter& painter, const CellSpan& col, const CellSp
             painter.setPen(palette_.color(QPalette::Text));
     }
 
+    const DrawState state{inside(selection_, col.index, row.index), current && focused_, fixed};
+    const PixelRect rect{cell.left(), cell.top(), cell.right() + 1, cell.bottom() + 1};
+    if (const auto over = grid_.drawCell(col.index, row.index, rect, state)) {
+        paintOver(painter, *over, highlighted ? palette_.color(QPalette::HighlightedText) : palette_.color(QPalette::Text));
+        return;
+    }
+
     if (current && focused_ && !fixed) {
         const QPen text = painter.pen();
         painter.setPen(QPen(palette_.color(QPalette::Text), 1, Qt::DotLine));
         painter.drawRect(cell.adjusted(0, 0, -1, -1));
         painter.setPen(text);
     }
+}
+
+namespace {
+QRect toQRect(const PixelRect& r) { return {r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top}; }
+} // namespace
+
+void GridPainter::paintOver(QPainter& painter, const CellOverpaint& over, const QColor& text) {
+    painter.fillRect(toQRect(over.FillRect), palette_.color(QPalette::Button));
+    const QRect textRect = toQRect(over.TextRect);
+    const QPen pen = painter.pen();
+    painter.setPen(text);
+    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, toQString(over.Text));
+    painter.setPen(pen);
 }
 
 } // namespace qv::qt

@@ -20,15 +20,16 @@ struct GridColors {
 
 class GridPainter {
 public:
-    GridPainter(const StringGrid& grid, const GridGeometry& geometry, const QPalette& palette, bool focused);
+    GridPainter(StringGrid& grid, const GridGeometry& geometry, const QPalette& palette, bool focused);
 
     // Paints every visible cell and the empty area past the last ones within the viewport rectangle.
     void paint(QPainter& painter, const QRect& viewport);
 
 private:
     void paintCell(QPainter& painter, const CellSpan& col, const CellSpan& row);
+    void paintOver(QPainter& painter, const CellOverpaint& over, const QColor& text);
 
-    const StringGrid& grid_;
+    StringGrid& grid_;
     const GridGeometry& geometry_;
     const QPalette& palette_;
     bool focused_;

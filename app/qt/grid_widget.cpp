@@ -1,13 +1,16 @@
 #include "app/qt/grid_widget.h"
 
 #include "app/qt/grid_painter.h"
+#include "app/qt/qt_text.h"
 
 #include <QPainter>
 #include <QScrollBar>
 
 namespace qv::qt {
 
-GridWidget::GridWidget(StringGrid& grid, QWidget* parent) : QAbstractScrollArea(parent), grid_(grid), input_(grid) {
+GridWidget::GridWidget(StringGrid& grid, GridInputRouter::Dispatch dispatch, QWidget* parent)
+    : QAbstractScrollArea(parent), grid_(grid), input_(grid, std::move(dispatch)),
+      editor_(new GridCellEditor(grid, input_, viewport())) {
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::StrongFocus);
     // While the model holds back its repaints, a paint request leaves the last picture on screen instead of
@@ -51,6 +54,7 @@ QRect GridWidget::cellRect(int col, int row) const {
 
 void GridWidget::modelChanged() {
     synchroniseScrollBars();
+    showEditor();
     viewport()->update();
 }
 
@@ -65,7 +69,30 @@ void GridWidget::synchroniseScrollBars() {
     vertical->setRange(grid_.FixedRows(), GridGeometry::lastTopRow(grid_, viewport()->height()));
     vertical->setPageStep(g.wholeScrolledRows());
     vertical->setValue(grid_.TopRow());
+    if (grid_.VisibleCols() != g.wholeScrolledColumns() || grid_.VisibleRows() != g.wholeScrolledRows())
+        grid_.setVisibleCells(g.wholeScrolledColumns(), g.wholeScrolledRows());
     synchronising_ = false;
+}
+
+void GridWidget::showEditor() {
+    const QRect cell = grid_.EditorMode() ? cellRect(grid_.Col(), grid_.Row()) : QRect();
+    if (cell.isEmpty()) {
+        const bool hadFocus = editor_->hasFocus();
+        editor_->hide();
+        if (hadFocus)
+            setFocus();
+        return;
+    }
+    editor_->setGeometry(cell);
+    const QString text = toQString(grid_.EditorText());
+    if (editor_->text() != text)
+        editor_->setText(text);
+    if (!editor_->isVisible()) {
+        const bool hadFocus = hasFocus();
+        editor_->show();
+        if (hadFocus)
+            editor_->setFocus();
+    }
 }
 
 void GridWidget::paintEvent(QPaintEvent*) {
@@ -74,12 +101,13 @@ void GridWidget::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     painter.setFont(font());
     const GridGeometry g = cellGeometry();
-    GridPainter(grid_, g, palette(), hasFocus()).paint(painter, viewport()->rect());
+    GridPainter(grid_, g, palette(), hasFocus() || editor_->hasFocus()).paint(painter, viewport()->rect());
 }
 
 void GridWidget::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     synchroniseScrollBars();
+    showEditor();
 }
 
 // The view follows the model's left column and top row, which the scroll bars set; nothing is scrolled by
@@ -99,14 +127,19 @@ std::optional<GridWidget::Sizing> GridWidget::sizingAt(const QPoint& point) cons
     return std::nullopt;
 }
 
+std::optional<GridCellRef> GridWidget::cellAt(const QMouseEvent& event) const {
+    const QPoint at = event.position().toPoint();
+    return cellGeometry().cellAt(at.x(), at.y());
+}
+
 void GridWidget::mousePressEvent(QMouseEvent* event) {
-    const QPoint at = event->position().toPoint();
+    setFocus();
     if (event->button() == Qt::LeftButton) {
-        sizing_ = sizingAt(at);
+        sizing_ = sizingAt(event->position().toPoint());
         if (sizing_)
             return;
     }
-    input_.mousePress(*event, cellGeometry().cellAt(at.x(), at.y()));
+    input_.mousePress(*event, cellAt(*event));
 }
 
 void GridWidget::mouseMoveEvent(QMouseEvent* event) {
@@ -123,12 +156,33 @@ void GridWidget::mouseMoveEvent(QMouseEvent* event) {
         viewport()->unsetCursor();
     else
         viewport()->setCursor(sizing->orientation == Qt::Horizontal ? Qt::SplitHCursor : Qt::SplitVCursor);
+    input_.mouseMove(*event, cellAt(*event));
 }
 
-void GridWidget::mouseReleaseEvent(QMouseEvent*) { sizing_.reset(); }
+void GridWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (sizing_) {
+        sizing_.reset();
+        return;
+    }
+    input_.mouseRelease(*event, cellAt(*event));
+}
 
-// The second press of a double click is a press like the first.
-void GridWidget::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+// The second left press of a double click is the double click; with other buttons it is a press like the first.
+void GridWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        mousePressEvent(event);
+        return;
+    }
+    sizing_ = sizingAt(event->position().toPoint());
+    if (!sizing_)
+        input_.doubleClick();
+}
+
+void GridWidget::keyPressEvent(QKeyEvent* event) { input_.keyPress(*event); }
+void GridWidget::keyReleaseEvent(QKeyEvent* event) { input_.keyRelease(*event); }
+
+// Tab moves between cells, not out of the grid.
+bool GridWidget::focusNextPrevChild(bool) { return false; }
 
 void GridWidget::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);

@@ -1,7 +1,8 @@
 #pragma once
 // The view of a string grid model: paints the visible cells, scrolls by whole columns and rows through the
-// model's left column and top row, sizes columns and rows by their header lines, and hands every other mouse
-// action to its input router.
+// model's left column and top row, sizes columns and rows by their header lines, shows the model's cell editor,
+// and hands every other input to its input router.
+#include "app/qt/grid_cell_editor.h"
 #include "app/qt/grid_geometry.h"
 #include "app/qt/grid_input_router.h"
 
@@ -14,13 +15,14 @@ public:
     // How close to a header line the pointer must be to size the column or row.
     static constexpr int kSizingSlack = 2;
 
-    explicit GridWidget(StringGrid& grid, QWidget* parent = nullptr);
+    GridWidget(StringGrid& grid, GridInputRouter::Dispatch dispatch, QWidget* parent = nullptr);
     ~GridWidget() override;
 
     StringGrid& grid() { return grid_; }
     GridGeometry cellGeometry() const;
     // The cell's area in viewport coordinates, without its grid lines; empty when the cell is not in view.
     QRect cellRect(int col, int row) const;
+    GridCellEditor& editor() { return *editor_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -30,8 +32,11 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     struct Sizing {
@@ -40,11 +45,14 @@ private:
         int start; // where the sized column (row) begins in the viewport
     };
     std::optional<Sizing> sizingAt(const QPoint& point) const;
+    std::optional<GridCellRef> cellAt(const QMouseEvent& event) const;
     void modelChanged();
     void synchroniseScrollBars();
+    void showEditor();
 
     StringGrid& grid_;
     GridInputRouter input_;
+    GridCellEditor* editor_;
     std::optional<Sizing> sizing_;
     bool synchronising_ = false;
 };

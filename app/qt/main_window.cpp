@@ -45,7 +45,9 @@ ZarnVNTWindow::ZarnVNTWindow(TzarnVNTForm& form, QWidget* parent) : QWidget(pare
     setFont(windowFont());
     buildTopStrip();
 
-    grid_ = named(new GridWidget(form.StringGrid1, this), "StringGrid1");
+    grid_ = named(new GridWidget(form.StringGrid1, [&form](const std::function<void()>& handler) { form.dispatch(handler); },
+                                 this),
+                  "StringGrid1");
     grid_->setFont(gridFont());
     popup_ = buildPopupMenu(form, this);
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -92,8 +94,7 @@ void ZarnVNTWindow::buildTopStrip() {
 
     auto* undo = named(new QToolButton(this), "SpeedButton1");
     undo->setFocusPolicy(Qt::NoFocus);
-    // Its handler comes with the cell-edit journal.
-    bindButton(*undo, form_.SpeedButton1, form_, {});
+    bindButton(*undo, form_.SpeedButton1, form_, [this] { form_.SpeedButton1Click(); });
     place(undo, strip(587, 38));
 }
 

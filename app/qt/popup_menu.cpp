@@ -6,36 +6,59 @@
 namespace qv::qt {
 
 namespace {
+
+using Handler = void (*)(TzarnVNTForm&, const MenuItemModel&);
+
 struct Item {
     const char* name;
     MenuItemModel TzarnVNTForm::*model;
-    void (TzarnVNTForm::*handler)();
+    Handler handler;
 };
+
+template <void (TzarnVNTForm::*click)()>
+void plain(TzarnVNTForm& form, const MenuItemModel&) {
+    (form.*click)();
+}
+
+// The ten conversions share one handler that tells them apart by the entry clicked.
+void conversion(TzarnVNTForm& form, const MenuItemModel& sender) { form.N8Click(sender); }
+
 } // namespace
 
 QMenu* buildPopupMenu(TzarnVNTForm& form, QWidget* parent) {
     using F = TzarnVNTForm;
-    // The editing commands (N1-N3, UNDO1, N21, N8-N19) get their handlers with the grid-editing work.
     const Item items[] = {
-        {"N6", &F::N6, &F::N6Click},  {"N5", &F::N5, nullptr},     {"N1", &F::N1, nullptr},   {"N2", &F::N2, nullptr},
-        {"N3", &F::N3, nullptr},      {"N4", &F::N4, nullptr},     {"UNDO1", &F::UNDO1, nullptr}, {"N7", &F::N7, nullptr},
-        {"N21", &F::N21, nullptr},    {"N20", &F::N20, nullptr},   {"N8", &F::N8, nullptr},   {"N9", &F::N9, nullptr},
-        {"N10", &F::N10, nullptr},    {"N11", &F::N11, nullptr},   {"N12", &F::N12, nullptr}, {"N13", &F::N13, nullptr},
-        {"N14", &F::N14, nullptr},    {"N15", &F::N15, nullptr},   {"N16", &F::N16, nullptr}, {"N17", &F::N17, nullptr},
-        {"N18", &F::N18, nullptr},    {"N19", &F::N19, nullptr},
+        {"N6", &F::N6, plain<&F::N6Click>},
+        {"N5", &F::N5, nullptr},
+        {"N1", &F::N1, plain<&F::N1Click>},
+        {"N2", &F::N2, plain<&F::N2Click>},
+        {"N3", &F::N3, plain<&F::N3Click>},
+        {"N4", &F::N4, nullptr},
+        {"UNDO1", &F::UNDO1, plain<&F::UNDO1Click>},
+        {"N7", &F::N7, nullptr},
+        {"N21", &F::N21, plain<&F::N21Click>},
+        {"N20", &F::N20, nullptr},
+        {"N8", &F::N8, conversion},
+        {"N9", &F::N9, conversion},
+        {"N10", &F::N10, nullptr},
+        {"N11", &F::N11, conversion},
+        {"N12", &F::N12, conversion},
+        {"N13", &F::N13, conversion},
+        {"N14", &F::N14, conversion},
+        {"N15", &F::N15, nullptr},
+        {"N16", &F::N16, conversion},
+        {"N17", &F::N17, conversion},
+        {"N18", &F::N18, conversion},
+        {"N19", &F::N19, conversion},
     };
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("PopupMenu1"));
     for (const Item& item : items) {
         MenuItemModel& model = form.*item.model;
-        QAction* action = model.Caption() == u"-" ? menu->addSeparator() : menu->addAction(QString());
+        QAction* action = item.handler ? menu->addAction(QString()) : menu->addSeparator();
         action->setObjectName(QString::fromLatin1(item.name));
-        if (action->isSeparator())
-            continue;
-        std::function<void()> click;
         if (item.handler)
-            click = [&form, handler = item.handler] { (form.*handler)(); };
-        bindMenuItem(*action, model, form, click);
+            bindMenuItem(*action, model, form, [&form, &model, handler = item.handler] { handler(form, model); });
     }
     return menu;
 }

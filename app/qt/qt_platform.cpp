@@ -1,6 +1,8 @@
 #include "app/qt/qt_platform.h"
 
+#include "app/qt/input_list_window.h"
 #include "app/qt/qt_text.h"
+#include "app/qt/text_tikan_dialog.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -13,7 +15,14 @@
 
 namespace qv::qt {
 
-QtPlatform::QtPlatform(const QFont& gridFont) : gridMetrics_(gridFont) {}
+QtPlatform::QtPlatform(const QFont& gridFont) : gridMetrics_(gridFont), collator_(QLocale::system()) {
+    collator_.setCaseSensitivity(Qt::CaseInsensitive);
+}
+
+void QtPlatform::setDialogs(InputListWindow* inputList, TextTikanDialog* textTikan) {
+    inputList_ = inputList;
+    textTikan_ = textTikan;
+}
 
 void QtPlatform::ProcessMessages() {
     if (sinceEvents_.isValid() && sinceEvents_.elapsed() < kEventInterval)
@@ -86,5 +95,20 @@ void QtPlatform::SetClipboardText(const UString& text) {
 // No platform lets Qt tell an unavailable clipboard from an empty one when reading, so reading never reports
 // the clipboard busy; it gives the empty text the form expects of an empty clipboard.
 UString QtPlatform::ClipboardText() { return fromQString(QGuiApplication::clipboard()->text()); }
+
+int QtPlatform::CompareTextIgnoreCase(const UString& a, const UString& b) {
+    return collator_.compare(toQString(a), toQString(b));
+}
+
+PixelPoint QtPlatform::GridClientToScreen(PixelPoint point) {
+    if (!gridViewport_)
+        return point;
+    const QPoint global = gridViewport_->mapToGlobal(QPoint(point.x, point.y));
+    return {global.x(), global.y()};
+}
+
+// Each dialog window shows the one form model it was made for.
+ModalResult QtPlatform::ShowModal(TInputListForm&) { return inputList_ ? inputList_->showModal() : ModalResult::Cancel; }
+ModalResult QtPlatform::ShowModal(TnTextTikanForm&) { return textTikan_ ? textTikan_->showModal() : ModalResult::Cancel; }
 
 } // namespace qv::qt

@@ -2,12 +2,16 @@
 // The desktop services of the form, answered by Qt.
 #include "app/platform.h"
 
+#include <QCollator>
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QPointer>
 #include <QWidget>
 
 namespace qv::qt {
+
+class InputListWindow;
+class TextTikanDialog;
 
 class QtPlatform : public Platform {
 public:
@@ -18,6 +22,9 @@ public:
 
     // The window that minimises, restores and comes to the front, and that message boxes belong to.
     void setMainWindow(QWidget* window) { mainWindow_ = window; }
+    // The main grid's client area, whose points GridClientToScreen converts.
+    void setGridViewport(QWidget* viewport) { gridViewport_ = viewport; }
+    void setDialogs(InputListWindow* inputList, TextTikanDialog* textTikan);
 
     void ProcessMessages() override;
     std::uint32_t TickCount() override;
@@ -32,10 +39,18 @@ public:
     void ReportError(const UString& text) override;
     void SetClipboardText(const UString& text) override;
     UString ClipboardText() override;
+    int CompareTextIgnoreCase(const UString& a, const UString& b) override;
+    PixelPoint GridClientToScreen(PixelPoint point) override;
+    ModalResult ShowModal(TInputListForm& form) override;
+    ModalResult ShowModal(TnTextTikanForm& form) override;
 
 private:
     QFontMetrics gridMetrics_;
     QPointer<QWidget> mainWindow_;
+    QPointer<QWidget> gridViewport_;
+    QPointer<InputListWindow> inputList_;
+    QPointer<TextTikanDialog> textTikan_;
+    QCollator collator_;
     QElapsedTimer sinceEvents_;
 };
 

@@ -12,7 +12,8 @@ namespace {
 
 // A standalone grid widget over its model, at the main grid's design size.
 struct GridView {
-    explicit GridView(int cols = 5, int rows = 5) : grid(cols, rows), widget(grid) {
+    explicit GridView(int cols = 5, int rows = 5)
+        : grid(cols, rows), widget(grid, [](const std::function<void()>& handler) { handler(); }) {
         widget.setFont(qt::gridFont());
         widget.resize(619, 215);
         widget.show();

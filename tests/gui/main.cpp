@@ -13,6 +13,7 @@ int runSettingsFileTests(int argc, char** argv);
 int runAcquisitionGuiTests(int argc, char** argv);
 int runGridWidgetTests(int argc, char** argv);
 int runPlatformTests(int argc, char** argv);
+int runGridEditingTests(int argc, char** argv);
 } // namespace qv::testing
 
 int main(int argc, char* argv[]) {
@@ -30,6 +31,7 @@ int main(int argc, char* argv[]) {
         {"AcquisitionGuiTest", qv::testing::runAcquisitionGuiTests},
         {"GridWidgetTest", qv::testing::runGridWidgetTests},
         {"PlatformTest", qv::testing::runPlatformTests},
+        {"GridEditingTest", qv::testing::runGridEditingTests},
     };
     const char* only = argc > 1 && argv[1][0] != '-' ? argv[1] : nullptr;
     std::vector<char*> rest{argv[0]};
