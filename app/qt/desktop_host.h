@@ -2,6 +2,7 @@
 // The host this machine offers: the real CAD host through COM on Windows, the stand-in host over the session
 // bus on Linux.
 #include "host/host_system.h"
+#include "text/width_mapping.h"
 
 #include <memory>
 
@@ -13,5 +14,9 @@ struct DesktopHost {
 };
 
 DesktopHost connectDesktopHost();
+
+// The full-width/half-width mapping of this desktop: Windows' own, elsewhere the compiled-in table that gives
+// the same.
+const WidthMapping& desktopWidthMapping();
 
 } // namespace qv::qt

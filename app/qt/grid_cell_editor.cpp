@@ -17,6 +17,14 @@ void GridCellEditor::reportText() {
         setText(toQString(grid_.EditorText()));
 }
 
+void GridCellEditor::typeText(const QString& text) {
+    for (const QChar unit : text) {
+        if (const char16_t left = input_.type(unit.unicode()))
+            QLineEdit::insert(QString(QChar(left)));
+    }
+    reportText();
+}
+
 void GridCellEditor::keyPressEvent(QKeyEvent* event) {
     // The editor's undo is the grid's: one step that a second request re-applies.
     if (event->matches(QKeySequence::Undo)) {

@@ -11,6 +11,10 @@ class GridCellEditor : public QLineEdit {
 public:
     GridCellEditor(const StringGrid& grid, GridInputRouter& input, QWidget* parent);
 
+    // Text typed on the grid that reaches the editor once the grid has opened it: each unit still goes through
+    // the grid's key-press handling first.
+    void typeText(const QString& text);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;

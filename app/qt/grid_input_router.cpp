@@ -65,20 +65,15 @@ char16_t GridInputRouter::typed(char16_t key, ShiftState shift) {
     return left;
 }
 
-void GridInputRouter::keyPress(const QKeyEvent& event) {
+bool GridInputRouter::keyPress(const QKeyEvent& event) {
     if (navigate(event))
-        return;
+        return true;
     const ShiftState shift = shiftStateOf(event.modifiers());
     if (const char16_t key = typedCharacterOf(event)) {
         typed(key, shift);
-        return;
+        return true;
     }
-    // Text of more than one unit (a character outside the basic plane, composed input): unit by unit, as the
-    // key-press handler takes them.
-    if (!shift.Ctrl) {
-        for (const QChar unit : event.text())
-            typed(unit.unicode(), shift);
-    }
+    return shift.Ctrl || event.text().size() < 2;
 }
 
 std::optional<QString> GridInputRouter::editorKeyPress(const QKeyEvent& event) {

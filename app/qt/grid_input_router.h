@@ -22,8 +22,13 @@ public:
     void mouseRelease(const QMouseEvent& event, std::optional<GridCellRef> cell);
     void doubleClick();
 
-    // A key pressed on the grid itself: navigation first, then the character it types.
-    void keyPress(const QKeyEvent& event);
+    // A key pressed on the grid itself: navigation first, then the character it types. False when the key
+    // types text of more than one unit (a character outside the basic plane), which the caller types unit by
+    // unit with type().
+    bool keyPress(const QKeyEvent& event);
+    // One typed unit through the grid's key-press handling; returns what an open editor should insert, 0 for
+    // nothing.
+    char16_t type(char16_t unit) { return typed(unit, {}); }
     // A key pressed in the open cell editor. Returns the text the editor should insert itself (empty when the
     // grid consumed the key), or nothing when the editor should handle the key as it would alone.
     std::optional<QString> editorKeyPress(const QKeyEvent& event);

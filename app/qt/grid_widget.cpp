@@ -13,6 +13,8 @@ GridWidget::GridWidget(StringGrid& grid, GridInputRouter::Dispatch dispatch, QWi
       editor_(new GridCellEditor(grid, input_, viewport())) {
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::StrongFocus);
+    // Japanese typed on a closed cell arrives composed; its first character opens the editor.
+    setAttribute(Qt::WA_InputMethodEnabled);
     // While the model holds back its repaints, a paint request leaves the last picture on screen instead of
     // erasing it.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -178,7 +180,22 @@ void GridWidget::mouseDoubleClickEvent(QMouseEvent* event) {
         input_.doubleClick();
 }
 
-void GridWidget::keyPressEvent(QKeyEvent* event) { input_.keyPress(*event); }
+void GridWidget::keyPressEvent(QKeyEvent* event) {
+    if (!input_.keyPress(*event))
+        typeText(event->text());
+}
+
+void GridWidget::inputMethodEvent(QInputMethodEvent* event) { typeText(event->commitString()); }
+
+void GridWidget::typeText(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (editor_->isVisible()) {
+            editor_->typeText(text.mid(i));
+            return;
+        }
+        input_.type(text[i].unicode());
+    }
+}
 void GridWidget::keyReleaseEvent(QKeyEvent* event) { input_.keyRelease(*event); }
 
 // Tab moves between cells, not out of the grid.

@@ -37,6 +37,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
     struct Sizing {
@@ -49,6 +50,7 @@ private:
     void modelChanged();
     void synchroniseScrollBars();
     void showEditor();
+    void typeText(const QString& text);
 
     StringGrid& grid_;
     GridInputRouter input_;

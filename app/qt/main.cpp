@@ -12,7 +12,7 @@ int main(int argc, char* argv[]) {
 
     const auto settings = qv::qt::openSettingsFile(qv::qt::settingsPathFor(QApplication::applicationFilePath()));
     const qv::qt::DesktopHost host = qv::qt::connectDesktopHost();
-    qv::qt::ProgramWindows windows(*settings, *host.server, *host.windows);
+    qv::qt::ProgramWindows windows(*settings, *host.server, *host.windows, qv::qt::desktopWidthMapping());
     windows.show();
     return QApplication::exec();
 }

@@ -1,12 +1,12 @@
 #include "app/qt/program_windows.h"
 
 #include "app/qt/fonts.h"
-#include "text/portable_width_mapping.h"
 
 namespace qv::qt {
 
-ProgramWindows::ProgramWindows(IniFile& settings, host::AutomationServer& server, host::WindowSystem& windows)
-    : platform_(gridFont()), form_(FormServices{platform_, settings, server, windows, portableWidthMapping()}),
+ProgramWindows::ProgramWindows(IniFile& settings, host::AutomationServer& server, host::WindowSystem& windows,
+                               const WidthMapping& widthMapping)
+    : platform_(gridFont()), form_(FormServices{platform_, settings, server, windows, widthMapping}),
       mainWindow_(std::make_unique<ZarnVNTWindow>(form_)),
       textTikan_(new TextTikanDialog(form_.nTextTikanForm, form_, mainWindow_.get())),
       inputList_(new InputListWindow(form_.InputListForm, form_, mainWindow_.get())) {

@@ -14,7 +14,8 @@ namespace qv::qt {
 class ProgramWindows {
 public:
     // Creates the main window and runs the form's creation handler (settings read, window placed).
-    ProgramWindows(IniFile& settings, host::AutomationServer& server, host::WindowSystem& windows);
+    ProgramWindows(IniFile& settings, host::AutomationServer& server, host::WindowSystem& windows,
+                   const WidthMapping& widthMapping);
 
     void show();
 

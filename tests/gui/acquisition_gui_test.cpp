@@ -1,5 +1,6 @@
 #include "app/qt/absent_host.h"
 #include "tests/gui/gui_fixture.h"
+#include "text/portable_width_mapping.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -53,7 +54,7 @@ private slots:
         qt::AbsentAutomationServer server;
         qt::EmptyWindowSystem windows;
         MemoryIni ini;
-        qt::ProgramWindows program(ini, server, windows);
+        qt::ProgramWindows program(ini, server, windows, portableWidthMapping());
         program.show();
         const QStringList messages = acceptMessageBoxes(
             [&] { QTest::mouseClick(program.mainWindow().findChild<QPushButton*>("Button1"), Qt::LeftButton); });

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QInputMethodEvent>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QListWidget>
@@ -81,6 +82,16 @@ private slots:
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("表"));
         QApplication::sendEvent(QApplication::focusWidget(), &press);
         QCOMPARE(fx.form().StringGrid1.cell(2, 2), u"表");
+    }
+
+    void composedInputOnAClosedCellFillsIt() {
+        EditingFixture fx;
+        fx.click(2, 2);
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("配管\U0001F600"));
+        QApplication::sendEvent(QApplication::focusWidget(), &commit);
+        QCOMPARE(fx.form().StringGrid1.cell(2, 2), u"配管\U0001F600");
+        QCOMPARE(fx.window().grid().editor().text(), QStringLiteral("配管\U0001F600"));
     }
 
     void upperCaseOptionChangesTypedLetters() {

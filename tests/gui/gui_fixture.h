@@ -4,6 +4,7 @@
 #include "host/memory/memory_automation.h"
 #include "host/memory/memory_windows.h"
 #include "tests/support/fake_platform.h"
+#include "text/portable_width_mapping.h"
 
 #include <QStringList>
 
@@ -14,7 +15,7 @@ namespace qv::testing {
 struct GuiFixture {
     static constexpr host::WindowHandle kHostWindow = 0x5150;
 
-    explicit GuiFixture(IniFile& settings) : program(settings, server, windows) {
+    explicit GuiFixture(IniFile& settings) : program(settings, server, windows, portableWidthMapping()) {
         windows.windows.push_back({kHostWindow, u"AutoCAD 2016 - [table.dwg]", u"Afx:400000:8:10003:0:1234"});
         program.show();
         // Without a window manager nothing activates a window that is shown.
