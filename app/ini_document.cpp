@@ -8,7 +8,9 @@ namespace {
 
 constexpr std::size_t npos = std::u16string::npos;
 
-bool isBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+bool isBlank(char16_t c) {
+    return c == u' ' || c == u'\t';
+}
 
 std::u16string_view trimBlanks(std::u16string_view text) {
     while (!text.empty() && isBlank(text.front()))
@@ -18,7 +20,9 @@ std::u16string_view trimBlanks(std::u16string_view text) {
     return text;
 }
 
-char16_t foldAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; }
+char16_t foldAscii(char16_t c) {
+    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+}
 
 bool sameName(std::u16string_view a, std::u16string_view b) {
     return std::ranges::equal(a, b, [](char16_t x, char16_t y) { return foldAscii(x) == foldAscii(y); });
@@ -54,7 +58,9 @@ UString valueOf(std::u16string_view line) {
     return UString(value);
 }
 
-UString keyLine(const UString& key, const UString& value) { return key + u"=" + value; }
+UString keyLine(const UString& key, const UString& value) {
+    return key + u"=" + value;
+}
 
 } // namespace
 
@@ -119,7 +125,9 @@ void IniDocument::write(const UString& section, const UString& key, const UStrin
     }
 }
 
-void IniDocument::flush() { store_(text()); }
+void IniDocument::flush() {
+    store_(text());
+}
 
 std::string IniDocument::text() const {
     std::string out;

@@ -29,7 +29,7 @@ public:
 private:
     struct Position {
         std::size_t sectionHeader;
-        std::size_t keyLine; // npos when the section lacks the key
+        std::size_t keyLine;  // npos when the section lacks the key
         std::size_t insertAt; // after the section's last non-blank line
     };
     // npos in sectionHeader when the section is missing.

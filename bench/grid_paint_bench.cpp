@@ -47,8 +47,7 @@ struct Frames {
 };
 
 // Renders one frame per step through the widget's own paint handler.
-template <class Step>
-Frames measure(qv::qt::GridWidget& widget, int frames, Step step) {
+template <class Step> Frames measure(qv::qt::GridWidget& widget, int frames, Step step) {
     QImage target(widget.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     Frames f;
     double total = 0;
@@ -69,8 +68,8 @@ Frames measure(qv::qt::GridWidget& widget, int frames, Step step) {
 }
 
 void report(const char* what, const Frames& f) {
-    std::printf("%-44s wall %7.3f ms/frame average, %7.3f ms worst; CPU %7.3f ms/frame%s\n", what, f.average,
-                f.worst, f.cpuAverage, f.cpuAverage < 16.0 ? "" : "   OVER 16 ms");
+    std::printf("%-44s wall %7.3f ms/frame average, %7.3f ms worst; CPU %7.3f ms/frame%s\n", what, f.average, f.worst,
+                f.cpuAverage, f.cpuAverage < 16.0 ? "" : "   OVER 16 ms");
 }
 
 void run(qv::StringGrid& grid, qv::qt::GridWidget& widget, int width, int height) {
@@ -83,9 +82,8 @@ void run(qv::StringGrid& grid, qv::qt::GridWidget& widget, int width, int height
     report("  full viewport, unchanged", measure(widget, 200, [](int) {}));
     report("  scroll down one row a frame", measure(widget, 2000, [&](int i) { grid.setTopRow(1 + i); }));
     const int page = std::max(cells.wholeScrolledRows(), 1);
-    report("  scroll down one page a frame, to the end", measure(widget, kRows / page, [&](int i) {
-               grid.setTopRow(1 + i * page);
-           }));
+    report("  scroll down one page a frame, to the end",
+           measure(widget, kRows / page, [&](int i) { grid.setTopRow(1 + i * page); }));
     report("  scroll across one column a frame", measure(widget, kCols - 1, [&](int i) { grid.setLeftCol(1 + i); }));
 }
 

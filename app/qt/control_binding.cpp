@@ -10,8 +10,7 @@ namespace qv::qt {
 namespace {
 
 // Runs show now and after every change of the model, for as long as the widget lives.
-template <class Widget, class Show>
-void mirror(Widget& widget, ControlModel& model, Show show) {
+template <class Widget, class Show> void mirror(Widget& widget, ControlModel& model, Show show) {
     show(widget);
     model.observe([target = QPointer<Widget>(&widget), show] {
         if (target)
@@ -36,8 +35,9 @@ void bindCheckBox(QCheckBox& box, CheckBoxModel& model, TzarnVNTForm& form) {
         b.setEnabled(model.Enabled());
         b.setChecked(model.Checked());
     });
-    QObject::connect(&box, &QCheckBox::clicked, &box,
-                     [&form, &model](bool checked) { form.dispatch([&model, checked] { model.setChecked(checked); }); });
+    QObject::connect(&box, &QCheckBox::clicked, &box, [&form, &model](bool checked) {
+        form.dispatch([&model, checked] { model.setChecked(checked); });
+    });
 }
 
 void bindLabel(QLabel& label, LabelModel& model) {

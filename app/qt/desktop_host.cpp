@@ -28,7 +28,9 @@ DesktopHost connectDesktopHost() {
     return {std::make_unique<AbsentAutomationServer>(), std::make_unique<EmptyWindowSystem>()};
 }
 
-const WidthMapping& desktopWidthMapping() { return portableWidthMapping(); }
+const WidthMapping& desktopWidthMapping() {
+    return portableWidthMapping();
+}
 #endif
 
 } // namespace qv::qt

@@ -28,8 +28,14 @@ void installFontSubstitutes() {
     QFont::insertSubstitutions(kTahoma, {QStringLiteral("DejaVu Sans"), QStringLiteral("IPAPGothic")});
 }
 
-QFont windowFont() { return pixelFont(kTahoma, 11); }
-QFont toleranceLabelFont() { return pixelFont(kTahoma, 13); }
-QFont gridFont() { return pixelFont(kGothic, 13); }
+QFont windowFont() {
+    return pixelFont(kTahoma, 11);
+}
+QFont toleranceLabelFont() {
+    return pixelFont(kTahoma, 13);
+}
+QFont gridFont() {
+    return pixelFont(kGothic, 13);
+}
 
 } // namespace qv::qt

@@ -48,6 +48,8 @@ void GridCellEditor::keyReleaseEvent(QKeyEvent* event) {
 }
 
 // Tab moves between cells, not out of the grid.
-bool GridCellEditor::focusNextPrevChild(bool) { return false; }
+bool GridCellEditor::focusNextPrevChild(bool) {
+    return false;
+}
 
 } // namespace qv::qt

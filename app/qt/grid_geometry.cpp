@@ -13,8 +13,12 @@ struct Axis {
     int (StringGrid::*size)(int) const;
 };
 
-Axis columnAxis(const StringGrid& grid) { return {grid.ColCount(), grid.FixedCols(), grid.LeftCol(), &StringGrid::colWidth}; }
-Axis rowAxis(const StringGrid& grid) { return {grid.RowCount(), grid.FixedRows(), grid.TopRow(), &StringGrid::rowHeight}; }
+Axis columnAxis(const StringGrid& grid) {
+    return {grid.ColCount(), grid.FixedCols(), grid.LeftCol(), &StringGrid::colWidth};
+}
+Axis rowAxis(const StringGrid& grid) {
+    return {grid.RowCount(), grid.FixedRows(), grid.TopRow(), &StringGrid::rowHeight};
+}
 
 // Lays out the fixed cells, then the scrolled ones until the viewport is full. Returns the fixed extent.
 int layOut(const StringGrid& grid, const Axis& axis, int extent, std::vector<CellSpan>& spans, int& wholeScrolled) {
@@ -82,8 +86,12 @@ std::optional<GridCellRef> GridGeometry::cellAt(int x, int y) const {
     return GridCellRef{*col, *row};
 }
 
-std::optional<CellSpan> GridGeometry::columnBorderNear(int x, int slack) const { return borderNear(columns_, x, slack); }
-std::optional<CellSpan> GridGeometry::rowBorderNear(int y, int slack) const { return borderNear(rows_, y, slack); }
+std::optional<CellSpan> GridGeometry::columnBorderNear(int x, int slack) const {
+    return borderNear(columns_, x, slack);
+}
+std::optional<CellSpan> GridGeometry::rowBorderNear(int y, int slack) const {
+    return borderNear(rows_, y, slack);
+}
 
 int GridGeometry::lastLeftCol(const StringGrid& grid, int viewportWidth) {
     return lastFirst(grid, columnAxis(grid), viewportWidth);

@@ -9,15 +9,21 @@ namespace {
 
 std::optional<MouseButton> buttonOf(Qt::MouseButton button) {
     switch (button) {
-    case Qt::LeftButton: return MouseButton::Left;
-    case Qt::RightButton: return MouseButton::Right;
-    case Qt::MiddleButton: return MouseButton::Middle;
-    default: return std::nullopt;
+    case Qt::LeftButton:
+        return MouseButton::Left;
+    case Qt::RightButton:
+        return MouseButton::Right;
+    case Qt::MiddleButton:
+        return MouseButton::Middle;
+    default:
+        return std::nullopt;
     }
 }
 
 // Off the cells the model takes -1 for the column and the row.
-GridCellRef orNone(std::optional<GridCellRef> cell) { return cell.value_or(GridCellRef{-1, -1}); }
+GridCellRef orNone(std::optional<GridCellRef> cell) {
+    return cell.value_or(GridCellRef{-1, -1});
+}
 
 } // namespace
 

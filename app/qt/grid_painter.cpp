@@ -80,7 +80,8 @@ void GridPainter::paintCell(QPainter& painter, const CellSpan& col, const CellSp
     const DrawState state{inside(selection_, col.index, row.index), current && focused_, fixed};
     const PixelRect rect{cell.left(), cell.top(), cell.right() + 1, cell.bottom() + 1};
     if (const auto over = grid_.drawCell(col.index, row.index, rect, state)) {
-        paintOver(painter, *over, highlighted ? palette_.color(QPalette::HighlightedText) : palette_.color(QPalette::Text));
+        paintOver(painter, *over,
+                  highlighted ? palette_.color(QPalette::HighlightedText) : palette_.color(QPalette::Text));
         return;
     }
 
@@ -93,7 +94,9 @@ void GridPainter::paintCell(QPainter& painter, const CellSpan& col, const CellSp
 }
 
 namespace {
-QRect toQRect(const PixelRect& r) { return {r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top}; }
+QRect toQRect(const PixelRect& r) {
+    return {r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top};
+}
 } // namespace
 
 void GridPainter::paintOver(QPainter& painter, const CellOverpaint& over, const QColor& text) {

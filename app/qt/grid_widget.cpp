@@ -35,7 +35,9 @@ GridWidget::GridWidget(StringGrid& grid, GridInputRouter::Dispatch dispatch, QWi
     synchroniseScrollBars();
 }
 
-GridWidget::~GridWidget() { grid_.onChanged = nullptr; }
+GridWidget::~GridWidget() {
+    grid_.onChanged = nullptr;
+}
 
 GridGeometry GridWidget::cellGeometry() const {
     return GridGeometry(grid_, viewport()->width(), viewport()->height());
@@ -185,7 +187,9 @@ void GridWidget::keyPressEvent(QKeyEvent* event) {
         typeText(event->text());
 }
 
-void GridWidget::inputMethodEvent(QInputMethodEvent* event) { typeText(event->commitString()); }
+void GridWidget::inputMethodEvent(QInputMethodEvent* event) {
+    typeText(event->commitString());
+}
 
 void GridWidget::typeText(const QString& text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -196,10 +200,14 @@ void GridWidget::typeText(const QString& text) {
         input_.type(text[i].unicode());
     }
 }
-void GridWidget::keyReleaseEvent(QKeyEvent* event) { input_.keyRelease(*event); }
+void GridWidget::keyReleaseEvent(QKeyEvent* event) {
+    input_.keyRelease(*event);
+}
 
 // Tab moves between cells, not out of the grid.
-bool GridWidget::focusNextPrevChild(bool) { return false; }
+bool GridWidget::focusNextPrevChild(bool) {
+    return false;
+}
 
 void GridWidget::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);

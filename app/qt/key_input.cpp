@@ -27,27 +27,46 @@ std::uint16_t virtualKeyOf(const QKeyEvent& event) {
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
         return static_cast<std::uint16_t>(kF1 + (key - Qt::Key_F1));
     switch (key) {
-    case Qt::Key_Backspace: return kBack;
+    case Qt::Key_Backspace:
+        return kBack;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return vk::Tab;
+    case Qt::Key_Backtab:
+        return vk::Tab;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return vk::Return;
-    case Qt::Key_Escape: return vk::Escape;
-    case Qt::Key_Space: return kSpace;
-    case Qt::Key_PageUp: return vk::PageUp;
-    case Qt::Key_PageDown: return vk::PageDown;
-    case Qt::Key_End: return vk::End;
-    case Qt::Key_Home: return vk::Home;
-    case Qt::Key_Left: return vk::Left;
-    case Qt::Key_Up: return vk::Up;
-    case Qt::Key_Right: return vk::Right;
-    case Qt::Key_Down: return vk::Down;
-    case Qt::Key_Insert: return kInsert;
-    case Qt::Key_Delete: return vk::Delete;
-    case Qt::Key_Shift: return kShift;
-    case Qt::Key_Control: return kControl;
-    case Qt::Key_Alt: return kMenu;
-    default: return 0;
+    case Qt::Key_Enter:
+        return vk::Return;
+    case Qt::Key_Escape:
+        return vk::Escape;
+    case Qt::Key_Space:
+        return kSpace;
+    case Qt::Key_PageUp:
+        return vk::PageUp;
+    case Qt::Key_PageDown:
+        return vk::PageDown;
+    case Qt::Key_End:
+        return vk::End;
+    case Qt::Key_Home:
+        return vk::Home;
+    case Qt::Key_Left:
+        return vk::Left;
+    case Qt::Key_Up:
+        return vk::Up;
+    case Qt::Key_Right:
+        return vk::Right;
+    case Qt::Key_Down:
+        return vk::Down;
+    case Qt::Key_Insert:
+        return kInsert;
+    case Qt::Key_Delete:
+        return vk::Delete;
+    case Qt::Key_Shift:
+        return kShift;
+    case Qt::Key_Control:
+        return kControl;
+    case Qt::Key_Alt:
+        return kMenu;
+    default:
+        return 0;
     }
 }
 
@@ -56,13 +75,19 @@ char16_t typedCharacterOf(const QKeyEvent& event) {
     const int key = event.key();
     switch (key) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: return shift.Ctrl ? u'\n' : u'\r';
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Backspace: return u'\b';
+    case Qt::Key_Enter:
+        return shift.Ctrl ? u'\n' : u'\r';
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Backspace:
+        return u'\b';
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return u'\t';
-    case Qt::Key_Space: return u' ';
-    default: break;
+    case Qt::Key_Backtab:
+        return u'\t';
+    case Qt::Key_Space:
+        return u' ';
+    default:
+        break;
     }
     // Ctrl with a letter types its control code (Ctrl+C is 3), whatever text the platform attached.
     if (shift.Ctrl && key >= Qt::Key_A && key <= Qt::Key_Z)

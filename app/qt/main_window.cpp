@@ -20,14 +20,17 @@ namespace {
 constexpr int kStripTop = 3;
 constexpr int kStripHeight = 32;
 
-QRect strip(int left, int width) { return {left, kStripTop, width, kStripHeight}; }
+QRect strip(int left, int width) {
+    return {left, kStripTop, width, kStripHeight};
+}
 
 // Windows opens these fields with the input method off; Qt can only ask for Latin input, which leaves the
 // user free to switch Japanese input on, as there.
-void preferLatinInput(QWidget& widget) { widget.setInputMethodHints(widget.inputMethodHints() | Qt::ImhPreferLatin); }
+void preferLatinInput(QWidget& widget) {
+    widget.setInputMethodHints(widget.inputMethodHints() | Qt::ImhPreferLatin);
+}
 
-template <class Widget>
-Widget* named(Widget* widget, const char* name) {
+template <class Widget> Widget* named(Widget* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
 }
@@ -45,9 +48,10 @@ ZarnVNTWindow::ZarnVNTWindow(TzarnVNTForm& form, QWidget* parent) : QWidget(pare
     setFont(windowFont());
     buildTopStrip();
 
-    grid_ = named(new GridWidget(form.StringGrid1, [&form](const std::function<void()>& handler) { form.dispatch(handler); },
-                                 this),
-                  "StringGrid1");
+    const GridInputRouter::Dispatch dispatch = [&form](const std::function<void()>& handler) {
+        form.dispatch(handler);
+    };
+    grid_ = named(new GridWidget(form.StringGrid1, dispatch, this), "StringGrid1");
     grid_->setFont(gridFont());
     popup_ = buildPopupMenu(form, this);
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -15,13 +15,14 @@ struct Item {
     Handler handler;
 };
 
-template <void (TzarnVNTForm::*click)()>
-void plain(TzarnVNTForm& form, const MenuItemModel&) {
+template <void (TzarnVNTForm::*click)()> void plain(TzarnVNTForm& form, const MenuItemModel&) {
     (form.*click)();
 }
 
 // The ten conversions share one handler that tells them apart by the entry clicked.
-void conversion(TzarnVNTForm& form, const MenuItemModel& sender) { form.N8Click(sender); }
+void conversion(TzarnVNTForm& form, const MenuItemModel& sender) {
+    form.N8Click(sender);
+}
 
 } // namespace
 

@@ -36,7 +36,9 @@ std::uint32_t QtPlatform::TickCount() {
     return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
 
-void QtPlatform::Sleep(int milliseconds) { QThread::msleep(static_cast<unsigned long>(milliseconds)); }
+void QtPlatform::Sleep(int milliseconds) {
+    QThread::msleep(static_cast<unsigned long>(milliseconds));
+}
 
 void QtPlatform::MinimizeMainWindow() {
     if (mainWindow_)
@@ -63,7 +65,9 @@ ScreenSize QtPlatform::PrimaryScreen() {
     return {size.width(), size.height()};
 }
 
-int QtPlatform::GridTextWidth(const UString& text) { return gridMetrics_.horizontalAdvance(toQString(text)); }
+int QtPlatform::GridTextWidth(const UString& text) {
+    return gridMetrics_.horizontalAdvance(toQString(text));
+}
 
 char16_t QtPlatform::DecimalSeparator() {
     // Some locales use a separator of more than one code unit; those fall back to the point alone.
@@ -94,7 +98,9 @@ void QtPlatform::SetClipboardText(const UString& text) {
 
 // No platform lets Qt tell an unavailable clipboard from an empty one when reading, so reading never reports
 // the clipboard busy; it gives the empty text the form expects of an empty clipboard.
-UString QtPlatform::ClipboardText() { return fromQString(QGuiApplication::clipboard()->text()); }
+UString QtPlatform::ClipboardText() {
+    return fromQString(QGuiApplication::clipboard()->text());
+}
 
 int QtPlatform::CompareTextIgnoreCase(const UString& a, const UString& b) {
     return collator_.compare(toQString(a), toQString(b));
@@ -108,7 +114,11 @@ PixelPoint QtPlatform::GridClientToScreen(PixelPoint point) {
 }
 
 // Each dialog window shows the one form model it was made for.
-ModalResult QtPlatform::ShowModal(TInputListForm&) { return inputList_ ? inputList_->showModal() : ModalResult::Cancel; }
-ModalResult QtPlatform::ShowModal(TnTextTikanForm&) { return textTikan_ ? textTikan_->showModal() : ModalResult::Cancel; }
+ModalResult QtPlatform::ShowModal(TInputListForm&) {
+    return inputList_ ? inputList_->showModal() : ModalResult::Cancel;
+}
+ModalResult QtPlatform::ShowModal(TnTextTikanForm&) {
+    return textTikan_ ? textTikan_->showModal() : ModalResult::Cancel;
+}
 
 } // namespace qv::qt

@@ -6,7 +6,11 @@
 
 namespace qv::qt {
 
-inline QString toQString(const UString& text) { return QString::fromStdU16String(text); }
-inline UString fromQString(const QString& text) { return text.toStdU16String(); }
+inline QString toQString(const UString& text) {
+    return QString::fromStdU16String(text);
+}
+inline UString fromQString(const QString& text) {
+    return text.toStdU16String();
+}
 
 } // namespace qv::qt

@@ -14,8 +14,8 @@ private slots:
         GuiFixture fx;
         fx.drawSmallTable();
         fx.drawing.scriptPick(fx.drawing.ids());
-        const QStringList messages = acceptMessageBoxes(
-            [&] { QTest::mouseClick(&fx.child<QPushButton>("Button1"), Qt::LeftButton); });
+        const QStringList messages =
+            acceptMessageBoxes([&] { QTest::mouseClick(&fx.child<QPushButton>("Button1"), Qt::LeftButton); });
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
 
         const StringGrid& grid = fx.form().StringGrid1;

@@ -3,8 +3,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QInputMethodEvent>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -162,13 +162,13 @@ private slots:
                 fx.click(1, 2);
                 QTest::mouseDClick(fx.viewport(), Qt::LeftButton, {}, fx.centreOf(1, 2));
             },
-                   [&](QWidget& popup) {
-                       auto* list = popup.findChild<QListWidget*>(QStringLiteral("ListBox1"));
-                       for (int i = 0; i < list->count(); ++i)
-                           offered.push_back(list->item(i)->text());
-                       list->setCurrentRow(1);
-                       QTest::keyClick(list, Qt::Key_Return);
-                   });
+            [&](QWidget& popup) {
+                auto* list = popup.findChild<QListWidget*>(QStringLiteral("ListBox1"));
+                for (int i = 0; i < list->count(); ++i)
+                    offered.push_back(list->item(i)->text());
+                list->setCurrentRow(1);
+                QTest::keyClick(list, Qt::Key_Return);
+            });
         QCOMPARE(offered, (QStringList{QStringLiteral("C"), QStringLiteral("表題")}));
         QCOMPARE(fx.form().StringGrid1.cell(1, 2), u"表題");
         QVERIFY(fx.log().contains(QStringLiteral("[DblClick]")));
@@ -208,8 +208,10 @@ private slots:
         grid.setColCount(4);
         const QImage image = fx.viewport()->grab().toImage();
         const QRect greyed = fx.window().grid().cellRect(3, 2);
-        QCOMPARE(image.pixelColor(greyed.center() + QPoint(12, 0)), fx.window().grid().palette().color(QPalette::Button));
-        QCOMPARE(image.pixelColor(fx.centreOf(2, 2) + QPoint(12, 0)), fx.window().grid().palette().color(QPalette::Base));
+        QCOMPARE(image.pixelColor(greyed.center() + QPoint(12, 0)),
+                 fx.window().grid().palette().color(QPalette::Button));
+        QCOMPARE(image.pixelColor(fx.centreOf(2, 2) + QPoint(12, 0)),
+                 fx.window().grid().palette().color(QPalette::Base));
     }
 };
 

@@ -37,12 +37,9 @@ private slots:
             QString text;
             bool enabled;
         } buttons[] = {
-            {"Button1", QStringLiteral("取得"), true},
-            {"Button2", QStringLiteral("更新 (Ctrl+Enter) "), false},
-            {"SpeedButton1", QStringLiteral("UNDO"), true},
-            {"CheckBox2", QStringLiteral("Enter:[→]"), true},
-            {"CheckBox3", QStringLiteral("Enter:[↓]"), true},
-            {"CheckBox4", QStringLiteral("a -> A"), true},
+            {"Button1", QStringLiteral("取得"), true},        {"Button2", QStringLiteral("更新 (Ctrl+Enter) "), false},
+            {"SpeedButton1", QStringLiteral("UNDO"), true},   {"CheckBox2", QStringLiteral("Enter:[→]"), true},
+            {"CheckBox3", QStringLiteral("Enter:[↓]"), true}, {"CheckBox4", QStringLiteral("a -> A"), true},
         };
         for (const auto& b : buttons) {
             const auto& button = fx.child<QAbstractButton>(b.name);

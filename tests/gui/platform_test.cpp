@@ -77,7 +77,8 @@ private slots:
             fx.program.platform().ShowMessage(u"クリップボードを開けません");
             fx.program.platform().ReportError(u"Automation error");
         });
-        QCOMPARE(texts, (QStringList{QStringLiteral("クリップボードを開けません"), QStringLiteral("Automation error")}));
+        QCOMPARE(texts,
+                 (QStringList{QStringLiteral("クリップボードを開けません"), QStringLiteral("Automation error")}));
     }
 
     void handlerExceptionsEndInTheErrorReport() {

@@ -15,9 +15,12 @@ private slots:
     void pathBesideTheExecutable_data() {
         QTest::addColumn<QString>("executable");
         QTest::addColumn<QString>("settings");
-        QTest::newRow("no extension") << "/opt/q/Qorvex_Vantoro" << "/opt/q/Qorvex_Vantoro.ini";
-        QTest::newRow("windows") << "C:/Tools/Qorvex_Vantoro.exe" << "C:/Tools/Qorvex_Vantoro.ini";
-        QTest::newRow("last extension only") << "/a.b/tool.v2.exe" << "/a.b/tool.v2.ini";
+        QTest::newRow("no extension") << "/opt/q/Qorvex_Vantoro"
+                                      << "/opt/q/Qorvex_Vantoro.ini";
+        QTest::newRow("windows") << "C:/Tools/Qorvex_Vantoro.exe"
+                                 << "C:/Tools/Qorvex_Vantoro.ini";
+        QTest::newRow("last extension only") << "/a.b/tool.v2.exe"
+                                             << "/a.b/tool.v2.ini";
     }
     void pathBesideTheExecutable() {
         QFETCH(QString, executable);
@@ -41,7 +44,8 @@ private slots:
         }
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), QByteArray("[AcadVNT]\r\nLeft=30\r\nTop=40\r\nchk2=0\r\nchk3=1\r\nchk4=1\r\nedt1=abc\r\n"));
+        QCOMPARE(file.readAll(),
+                 QByteArray("[AcadVNT]\r\nLeft=30\r\nTop=40\r\nchk2=0\r\nchk3=1\r\nchk4=1\r\nedt1=abc\r\n"));
 
         const auto settings = qt::openSettingsFile(path);
         GuiFixture fx(*settings);

@@ -17,12 +17,9 @@ namespace {
 // in its cell.
 void drawPartsList(qv::host::memory::MemoryDrawing& drawing) {
     const std::vector<std::vector<qv::UString>> rows{
-        {u"品番", u"品名", u"数量", u"材質", u"備考"},
-        {u"1", u"フランジ", u"4", u"SS400", u""},
-        {u"2", u"ボルト M16", u"16", u"SUS304", u"ﾅｯﾄ共"},
-        {u"3", u"ガスケット", u"2", u"NA", u"t=3"},
-        {u"4", u"エルボ 90°", u"2", u"SGP", u""},
-        {u"5", u"配管 50A", u"12", u"SGP", u"L=5500"},
+        {u"品番", u"品名", u"数量", u"材質", u"備考"},     {u"1", u"フランジ", u"4", u"SS400", u""},
+        {u"2", u"ボルト M16", u"16", u"SUS304", u"ﾅｯﾄ共"}, {u"3", u"ガスケット", u"2", u"NA", u"t=3"},
+        {u"4", u"エルボ 90°", u"2", u"SGP", u""},          {u"5", u"配管 50A", u"12", u"SGP", u"L=5500"},
     };
     const std::vector<double> widths{12, 40, 14, 20, 24};
     const double height = 8;
