@@ -46,6 +46,25 @@ void addTurnedRect(BoxBuilder& builder, const Point& origin, double degrees, dou
             builder.add(origin[0] + x * c - y * s, origin[1] + x * s + y * c);
 }
 
+// Shares of the width left of a text's anchor and of the height below it.
+struct AnchorOffset {
+    double across = 0;
+    double up = 0;
+};
+
+AnchorOffset anchorOffset(int code) {
+    AnchorOffset offset;
+    if (code == 1 || code == 4 || code == 7 || code == 10 || code == 13)
+        offset.across = 0.5;
+    else if (code == 2 || code == 8 || code == 11 || code == 14)
+        offset.across = 1;
+    if (code == 4 || (code >= 9 && code <= 11))
+        offset.up = 0.5;
+    else if (code >= 6 && code <= 8)
+        offset.up = 1;
+    return offset;
+}
+
 std::optional<Box> textBounds(const TextShape& text) {
     BoxBuilder builder;
     const double width = estimatedTextWidth(text.value, text.height);
@@ -58,15 +77,7 @@ std::optional<Box> textBounds(const TextShape& text) {
         addTurnedRect(builder, text.insertion, degrees, 0, 0, std::hypot(dx, dy), text.height);
         return builder.result();
     }
-    double across = 0, up = 0; // share of the width left of the anchor, of the height below it
-    if (code == 1 || code == 4 || code == 7 || code == 10 || code == 13)
-        across = 0.5;
-    else if (code == 2 || code == 8 || code == 11 || code == 14)
-        across = 1;
-    if (code == 4 || (code >= 9 && code <= 11))
-        up = 0.5;
-    else if (code >= 6 && code <= 8)
-        up = 1;
+    const auto [across, up] = anchorOffset(code);
     const Point& anchor = code == 0 ? text.insertion : text.alignmentPoint;
     addTurnedRect(builder, anchor, text.rotation, -across * width, -up * text.height, (1 - across) * width,
                   (1 - up) * text.height);
@@ -84,6 +95,14 @@ std::optional<Box> mtextBounds(const MTextShape& text) {
 }
 
 } // namespace
+
+Point baselineStart(const TextShape& text) {
+    const auto [across, up] = anchorOffset(alignmentCode(text.horizontal, text.vertical));
+    const double x = -across * estimatedTextWidth(text.value, text.height), y = -up * text.height;
+    const double a = text.rotation * std::numbers::pi / 180.0;
+    const Point& anchor = text.alignmentPoint;
+    return {anchor[0] + x * std::cos(a) - y * std::sin(a), anchor[1] + x * std::sin(a) + y * std::cos(a), anchor[2]};
+}
 
 double estimatedTextWidth(std::u16string_view text, double height) {
     double units = 0;

@@ -17,4 +17,6 @@ int alignmentCode(int horizontal, int vertical) {
     return kFirstVerticalCode + 3 * row + horizontal;
 }
 
+bool placedByAlignmentPoint(int code) { return code != 0 && code != 3 && code != 5; }
+
 } // namespace qv::standin

@@ -7,4 +7,7 @@ namespace qv::standin {
 
 int alignmentCode(int horizontal, int vertical);
 
+// Whether the text is placed by its alignment point (group 11) alone: every code but left, aligned and fit.
+bool placedByAlignmentPoint(int alignmentCode);
+
 } // namespace qv::standin

@@ -1,5 +1,7 @@
 #include "standin/dxf/entity_builder.h"
 
+#include "standin/drawing/bounds.h"
+#include "standin/drawing/text_alignment.h"
 #include "standin/dxf/dxf_error.h"
 
 namespace qv::standin {
@@ -222,9 +224,12 @@ Shape EntityBuilder::makeShape() {
     case Kind::LWPolyline:
     case Kind::Polyline:
         return PolylineShape{std::move(coordinates_), (flags_ & 1) != 0};
-    case Kind::Text:
-        return TextShape{codec_.decode(textValue_), height_, rotation_, style_, horizontal_, vertical_, first_,
-                         second_};
+    case Kind::Text: {
+        TextShape text{codec_.decode(textValue_), height_, rotation_, style_, horizontal_, vertical_, first_, second_};
+        if (placedByAlignmentPoint(alignmentCode(horizontal_, vertical_)))
+            text.insertion = baselineStart(text);
+        return text;
+    }
     case Kind::Circle:
         return CircleShape{first_, height_};
     case Kind::Arc:

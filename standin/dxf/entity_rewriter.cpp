@@ -1,5 +1,6 @@
 #include "standin/dxf/entity_rewriter.h"
 
+#include "standin/drawing/text_alignment.h"
 #include "standin/dxf/tag_cursor.h"
 
 #include <charconv>
@@ -48,6 +49,8 @@ public:
     std::string run();
 
 private:
+    bool alignmentPointAsRead() const;
+
     void mainTag(const Tag& tag, std::string_view raw);
     void subEntityTag(const Tag& tag, std::string_view raw);
     void putValue(const Tag& tag, std::string_view raw, const std::string& value);
@@ -67,6 +70,9 @@ private:
     std::string out_;
     bool seen_[2][3] = {};
     int openPoint_ = -1; // 0 while the tags of group 10 come, 1 for group 11
+    // A text placed by its alignment point that did not move keeps the group 10 its file has: the model holds a
+    // recomputed one.
+    bool keepInsertion_ = false;
     std::map<std::string, std::string, std::less<>> renumbered_;
 };
 
@@ -119,6 +125,10 @@ void Rewriter::mainTag(const Tag& tag, std::string_view raw) {
     const int set = code % 10;
     if (!pointTag || set != openPoint_)
         closePoint();
+    if (pointTag && set == 0 && keepInsertion_) {
+        out_.append(raw);
+        return;
+    }
     if (pointTag) {
         const int axis = code / 10 - 1;
         const Point& point = set == 0 ? *points_.first : *points_.second;
@@ -160,7 +170,25 @@ void Rewriter::subEntityTag(const Tag& tag, std::string_view raw) {
         out_.append(raw);
 }
 
+bool Rewriter::alignmentPointAsRead() const {
+    const std::string_view bytes = drawing_.source.bytes;
+    TagCursor cursor(bytes.substr(0, entity_.source.end), drawing_.source.path, entity_.source.begin,
+                     entity_.source.line);
+    Point read{};
+    Tag tag;
+    bool first = true;
+    while (cursor.next(tag) && (first || tag.code != 0)) {
+        first = false;
+        double value = 0;
+        if ((tag.code == 11 || tag.code == 21 || tag.code == 31) && parseDouble(tag.value, value))
+            read[static_cast<std::size_t>(tag.code / 10 - 1)] = value;
+    }
+    return read == text_->alignmentPoint;
+}
+
 std::string Rewriter::run() {
+    keepInsertion_ = text_ && placedByAlignmentPoint(alignmentCode(text_->horizontal, text_->vertical)) &&
+                     alignmentPointAsRead();
     const std::string_view bytes = drawing_.source.bytes;
     const std::string_view span = bytes.substr(0, entity_.source.end);
     TagCursor cursor(span, drawing_.source.path, entity_.source.begin, entity_.source.line);
