@@ -10,6 +10,7 @@ packages=(
   fonts-ipafont-gothic xvfb xauth dbus-daemon dbus-x11
   g++-mingw-w64-x86-64
   python3-ezdxf
+  clang libclang-rt-dev
 )
 
 missing=()

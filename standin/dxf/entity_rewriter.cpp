@@ -73,6 +73,7 @@ private:
     // A text placed by its alignment point that did not move keeps the group 10 its file has: the model holds a
     // recomputed one.
     bool keepInsertion_ = false;
+    bool seenValue_ = false;
     std::map<std::string, std::string, std::less<>> renumbered_;
 };
 
@@ -109,14 +110,21 @@ void Rewriter::closePoint() {
     openPoint_ = -1;
 }
 
-// A justified text whose original lacks the alignment point gets one when the main entity's tags end.
+// Tags the original lacks but the model needs (a text value, a point of a damaged entity, the alignment point of
+// a justified text) go at the end of the main entity's tags.
 void Rewriter::closeMainEntity() {
     closePoint();
-    if (text_ && !seen_[1][0] && (text_->horizontal != 0 || text_->vertical != 0)) {
-        putTag(11, formatNumber(points_.second->at(0)));
-        putTag(21, formatNumber(points_.second->at(1)));
-        putTag(31, formatNumber(points_.second->at(2)));
+    if (!points_.first)
+        return;
+    const bool secondPointMatters = !text_ || text_->horizontal != 0 || text_->vertical != 0;
+    for (int set = 0; set < (secondPointMatters ? 2 : 1); ++set) {
+        const Point& point = set == 0 ? *points_.first : *points_.second;
+        for (int axis = 0; axis < 3; ++axis)
+            if (!seen_[set][axis] && (point[static_cast<std::size_t>(axis)] != 0 || (set == 1 && !seen_[1][0])))
+                putTag(10 * (axis + 1) + set, formatNumber(point[static_cast<std::size_t>(axis)]));
     }
+    if (text_ && !seenValue_ && !text_->value.empty())
+        putTag(1, codec_.encode(text_->value));
 }
 
 void Rewriter::mainTag(const Tag& tag, std::string_view raw) {
@@ -126,6 +134,7 @@ void Rewriter::mainTag(const Tag& tag, std::string_view raw) {
     if (!pointTag || set != openPoint_)
         closePoint();
     if (pointTag && set == 0 && keepInsertion_) {
+        seen_[0][code / 10 - 1] = true;
         out_.append(raw);
         return;
     }
@@ -138,6 +147,7 @@ void Rewriter::mainTag(const Tag& tag, std::string_view raw) {
         return;
     }
     if (code == 1 && text_) {
+        seenValue_ = true;
         if (codec_.decode(tag.value) == text_->value)
             out_.append(raw);
         else

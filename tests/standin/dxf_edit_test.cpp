@@ -125,5 +125,15 @@ TEST(DxfEdit, CopyErasedBeforeWritingLeavesTheDrawingAsItWas) {
     EXPECT_EQ(writeDxf(drawing), fixture("31"));
 }
 
+TEST(DxfEdit, TextLackingItsTagsGetsThemWhenItChanges) {
+    Drawing drawing = readDxf(drawingText("AC1009", "", {{0, "TEXT"}, {5, "2A"}, {72, "1"}}), "bare.dxf");
+    EntityObject text = object(drawing, u"TEXT");
+    text.setTextString(u"new");
+    text.setTextAlignmentPoint({7, 8, 0});
+    const Drawing reread = readDxf(writeDxf(drawing), "again.dxf");
+    EXPECT_EQ(textOf(firstOfType(reread, u"TEXT")).value, u"new");
+    EXPECT_EQ(textOf(firstOfType(reread, u"TEXT")).alignmentPoint, (Point{7, 8, 0}));
+}
+
 } // namespace
 } // namespace qv::standin
