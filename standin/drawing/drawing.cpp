@@ -1,5 +1,8 @@
 #include "standin/drawing/drawing.h"
 
+#include "standin/drawing/huge_pages.h"
+
+#include <algorithm>
 #include <utility>
 
 namespace qv::standin {
@@ -15,8 +18,34 @@ NameIndex Drawing::intern(std::u16string_view name) {
     return index;
 }
 
+std::optional<std::size_t> Drawing::position(EntityId id) const {
+    const auto end = entities_.begin() + static_cast<std::ptrdiff_t>(ascending_);
+    const auto found = std::lower_bound(entities_.begin(), end, id,
+                                        [](const Entity& entity, EntityId wanted) { return entity.id < wanted; });
+    if (found != end && found->id == id)
+        return static_cast<std::size_t>(found - entities_.begin());
+    const auto other = unordered_.find(id);
+    if (other != unordered_.end())
+        return other->second;
+    return std::nullopt;
+}
+
+bool Drawing::taken(EntityId id) const {
+    if (ascending_ == entities_.size() && (ascending_ == 0 || entities_[ascending_ - 1].id < id))
+        return false;
+    return position(id).has_value();
+}
+
+void Drawing::index(const Entity& added) {
+    const std::size_t at = entities_.size() - 1;
+    if (ascending_ == at && (at == 0 || entities_[at - 1].id < added.id))
+        ++ascending_;
+    else
+        unordered_.emplace(added.id, at);
+}
+
 EntityId Drawing::freshUnhandledId() {
-    while (byId_.count(nextUnhandledId_))
+    while (taken(nextUnhandledId_))
         ++nextUnhandledId_;
     return nextUnhandledId_++;
 }
@@ -24,17 +53,22 @@ EntityId Drawing::freshUnhandledId() {
 EntityId Drawing::add(Entity entity) {
     const bool handleFits = entity.hasHandle && entity.handle < static_cast<std::uint64_t>(kFirstUnhandledId);
     const auto asId = static_cast<EntityId>(entity.handle);
-    entity.id = handleFits && !byId_.count(asId) ? asId : freshUnhandledId();
-    byId_.emplace(entity.id, entities_.size());
+    entity.id = handleFits && !taken(asId) ? asId : freshUnhandledId();
     entities_.push_back(std::move(entity));
+    index(entities_.back());
     return entities_.back().id;
 }
 
+void Drawing::reserve(std::size_t entities) {
+    entities_.reserve(entities);
+    adviseHugePages(entities_.data(), entities_.capacity() * sizeof(Entity));
+}
+
 const Entity* Drawing::find(EntityId id) const {
-    const auto found = byId_.find(id);
-    if (found == byId_.end() || !entities_[found->second].live())
+    const auto found = position(id);
+    if (!found || !entities_[*found].live())
         return nullptr;
-    return &entities_[found->second];
+    return &entities_[*found];
 }
 
 Entity* Drawing::find(EntityId id) {
@@ -48,7 +82,7 @@ EntityId Drawing::copy(EntityId original) {
     Entity made = *source;
     made.added = true;
     if (made.hasHandle) {
-        while (byId_.count(static_cast<EntityId>(nextHandle_)))
+        while (taken(static_cast<EntityId>(nextHandle_)))
             ++nextHandle_;
         made.handle = nextHandle_++;
         made.id = made.handle < static_cast<std::uint64_t>(kFirstUnhandledId) ? static_cast<EntityId>(made.handle)
@@ -56,8 +90,8 @@ EntityId Drawing::copy(EntityId original) {
     } else {
         made.id = freshUnhandledId();
     }
-    byId_.emplace(made.id, entities_.size());
     entities_.push_back(std::move(made));
+    index(entities_.back());
     modified_ = true;
     return entities_.back().id;
 }

@@ -6,6 +6,7 @@
 #include "standin/drawing/source_file.h"
 
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -35,6 +36,8 @@ public:
     // Takes an entity read from the file; its id is its handle, or a fresh id when it has none or shares it with
     // an earlier entity.
     EntityId add(Entity entity);
+    // Room for about this many entities, so that a large file is read without moving them around.
+    void reserve(std::size_t entities);
 
     // All entities in file order, then the added ones; erased ones stay, marked so.
     const std::vector<Entity>& entities() const { return entities_; }
@@ -61,11 +64,17 @@ public:
 
 private:
     EntityId freshUnhandledId();
+    std::optional<std::size_t> position(EntityId id) const;
+    bool taken(EntityId id) const;
+    // Files list their entities by ascending handle as a rule: those are found by binary search in place, and
+    // only the others need an index of their own.
+    void index(const Entity& added);
 
     std::vector<UString> names_;
     std::unordered_map<UString, NameIndex> nameIndex_;
     std::vector<Entity> entities_;
-    std::unordered_map<EntityId, std::size_t> byId_;
+    std::size_t ascending_ = 0; // entities_[0, ascending_) have strictly ascending ids
+    std::unordered_map<EntityId, std::size_t> unordered_;
     EntityId nextUnhandledId_ = kFirstUnhandledId;
     std::uint64_t nextHandle_ = 1;
     bool modified_ = false;

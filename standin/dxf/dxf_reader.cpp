@@ -1,5 +1,6 @@
 #include "standin/dxf/dxf_reader.h"
 
+#include "standin/drawing/huge_pages.h"
 #include "standin/dxf/code_page.h"
 #include "standin/dxf/dxf_error.h"
 #include "standin/dxf/entity_builder.h"
@@ -16,6 +17,8 @@ namespace {
 
 constexpr std::string_view kBinaryDxfSentinel = "AutoCAD Binary DXF";
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+// Real entities take well over this many bytes: a LINE with handle, layer and two points about 100.
+constexpr std::size_t kFewestBytesPerEntity = 80;
 
 std::string_view trimmed(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
@@ -148,6 +151,9 @@ void Reader::beginSection(TagCursor& cursor, const Tag& sectionTag) {
         section_ = Section::Entities;
         if (!codec_)
             chooseEncoding();
+        // Reserved room that stays unused costs address space, not memory.
+        if (drawing_.entities().empty())
+            drawing_.reserve((bytes_.size() - nameTag.end) / kFewestBytesPerEntity);
         builder_ = std::make_unique<EntityBuilder>(drawing_, *codec_, file_);
     } else {
         section_ = Section::Other;
@@ -246,6 +252,8 @@ Drawing readDxfFile(const std::string& path, const ReadOptions& options) {
     const std::streamoff size = in.tellg();
     if (size < 0)
         throw DxfError(path, 0, "the file cannot be read");
+    bytes.reserve(static_cast<std::size_t>(size));
+    adviseHugePages(bytes.data(), bytes.capacity());
     bytes.resize(static_cast<std::size_t>(size));
     in.seekg(0);
     in.read(bytes.data(), size);

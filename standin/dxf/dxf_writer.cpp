@@ -20,10 +20,12 @@ struct Splice {
 
 } // namespace
 
-std::string writeDxf(const Drawing& drawing) {
+void writeDxf(const Drawing& drawing, const std::function<void(std::string_view)>& put) {
     const SourceFile& source = drawing.source;
-    if (!drawing.modified())
-        return source.bytes;
+    if (!drawing.modified()) {
+        put(source.bytes);
+        return;
+    }
     const TextCodec codec(source.encoding);
     std::uint64_t nextHandle = drawing.nextHandle();
     std::vector<Splice> splices;
@@ -50,38 +52,44 @@ std::string writeDxf(const Drawing& drawing) {
     }
     std::stable_sort(splices.begin(), splices.end(), [](const Splice& a, const Splice& b) { return a.begin < b.begin; });
 
-    std::string out;
-    out.reserve(source.bytes.size() + 4096);
+    const std::string_view bytes = source.bytes;
     std::size_t cursor = 0;
     for (const Splice& splice : splices) {
-        out.append(source.bytes, cursor, splice.begin - cursor);
-        out.append(splice.replacement);
+        put(bytes.substr(cursor, splice.begin - cursor));
+        put(splice.replacement);
         cursor = splice.end;
     }
-    out.append(source.bytes, cursor, std::string::npos);
+    put(bytes.substr(cursor));
+}
+
+std::string writeDxf(const Drawing& drawing) {
+    std::string out;
+    writeDxf(drawing, [&out](std::string_view part) { out.append(part); });
     return out;
 }
 
 void writeDxfFile(const Drawing& drawing, const std::string& path) {
-    const std::string bytes = writeDxf(drawing);
     const std::filesystem::path target(path);
     std::filesystem::path partial = target;
     partial += ".part";
-    {
+    std::error_code ignored;
+    try {
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(partial, ignored);
+        if (!out)
             throw std::runtime_error(path + ": the drawing cannot be written");
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(partial, target, error);
-    if (error) {
-        std::filesystem::remove(partial, error);
+        writeDxf(drawing, [&out](std::string_view part) {
+            out.write(part.data(), static_cast<std::streamsize>(part.size()));
+        });
+        out.close();
+        if (!out)
+            throw std::runtime_error(path + ": the drawing cannot be written");
+        std::filesystem::rename(partial, target);
+    } catch (const std::filesystem::filesystem_error&) {
+        std::filesystem::remove(partial, ignored);
         throw std::runtime_error(path + ": the drawing cannot be written");
+    } catch (...) {
+        std::filesystem::remove(partial, ignored);
+        throw;
     }
 }
 

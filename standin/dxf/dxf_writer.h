@@ -3,10 +3,14 @@
 // only in the tags of the changed, erased and added entities and in $HANDSEED.
 #include "standin/drawing/drawing.h"
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace qv::standin {
 
+// Hands the bytes of the drawing to put in order, without holding them all at once.
+void writeDxf(const Drawing& drawing, const std::function<void(std::string_view)>& put);
 std::string writeDxf(const Drawing& drawing);
 // Writes beside the target first and renames, so that a failure never leaves a half-written drawing; throws
 // std::runtime_error naming the file when it cannot.

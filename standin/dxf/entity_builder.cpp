@@ -58,11 +58,13 @@ bool EntityBuilder::continuesWith(std::string_view type) const {
     return false;
 }
 
-NameIndex EntityBuilder::name(std::string_view raw, NameCache& cache) {
-    if (cache.valid && cache.raw == raw)
-        return cache.index;
-    cache = {raw, drawing_.intern(codec_.decode(raw)), true};
-    return cache.index;
+NameIndex EntityBuilder::name(std::string_view raw) {
+    const auto found = namesByBytes_.find(raw);
+    if (found != namesByBytes_.end())
+        return found->second;
+    const NameIndex index = drawing_.intern(codec_.decode(raw));
+    namesByBytes_.emplace(raw, index);
+    return index;
 }
 
 double EntityBuilder::number(const Tag& tag) const {
@@ -90,7 +92,7 @@ void EntityBuilder::begin(std::string_view type, const Tag& tag) {
     inSubEntity_ = false;
     sequenceEnded_ = false;
     entity_ = Entity{};
-    entity_.type = name(type, types_);
+    entity_.type = name(type);
     entity_.source.begin = tag.begin;
     entity_.source.line = tag.line;
     kind_ = type == "LINE"         ? Kind::Line
@@ -108,8 +110,8 @@ void EntityBuilder::begin(std::string_view type, const Tag& tag) {
     attachment_ = 1;
     textValue_ = {};
     mtextPieces_.clear();
-    entity_.layer = name("0", layers_);
-    style_ = kind_ == Kind::Text ? name("STANDARD", styles_) : 0;
+    entity_.layer = name("0");
+    style_ = kind_ == Kind::Text ? name("STANDARD") : 0;
     coordinates_.clear();
 }
 
@@ -141,7 +143,7 @@ void EntityBuilder::feedMain(const Tag& tag) {
         entity_.hasHandle = parseHandle(tag.value, entity_.handle);
         return;
     case 8:
-        entity_.layer = name(tag.value, layers_);
+        entity_.layer = name(tag.value);
         return;
     case 67:
         entity_.paperSpace = integer(tag) == 1;
@@ -178,7 +180,7 @@ void EntityBuilder::feedMain(const Tag& tag) {
         else if ((tag.code == 1 || tag.code == 3) && kind_ == Kind::MText)
             mtextPieces_.append(tag.value);
         else if (tag.code == 7 && kind_ == Kind::Text)
-            style_ = name(tag.value, styles_);
+            style_ = name(tag.value);
         return;
     case Kind::LWPolyline:
         if (tag.code == 10) {

@@ -6,6 +6,7 @@
 #include "standin/dxf/text_codec.h"
 
 #include <string>
+#include <unordered_map>
 
 namespace qv::standin {
 
@@ -28,13 +29,8 @@ private:
 
     double number(const Tag& tag) const;
     long long integer(const Tag& tag) const;
-    // Consecutive entities mostly share type, layer and style: a one-entry cache spares decoding them.
-    struct NameCache {
-        std::string_view raw;
-        NameIndex index = 0;
-        bool valid = false;
-    };
-    NameIndex name(std::string_view raw, NameCache& cache);
+    // Entities share few type, layer and style names: looking them up by their bytes spares decoding them.
+    NameIndex name(std::string_view raw);
     void commitVertex();
     void feedMain(const Tag& tag);
     void feedVertex(const Tag& tag);
@@ -61,7 +57,7 @@ private:
     NameIndex style_ = 0;
     std::vector<double> coordinates_;
 
-    NameCache types_, layers_, styles_;
+    std::unordered_map<std::string_view, NameIndex> namesByBytes_;
 };
 
 } // namespace qv::standin

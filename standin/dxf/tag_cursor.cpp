@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <limits>
 
 namespace qv::standin {
 
@@ -34,6 +35,28 @@ std::string shown(std::string_view text) {
     return text.size() > kShownBytes ? out + "..." : out;
 }
 
+// Group code lines are the half of every file; they get a loop of their own rather than the general number parse.
+bool parseGroupCode(std::string_view line, long long& code) {
+    std::size_t i = 0;
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+        ++i;
+    const bool negative = i < line.size() && line[i] == '-';
+    if (negative || (i < line.size() && line[i] == '+'))
+        ++i;
+    constexpr int kMostDigits = 12;
+    int digits = 0;
+    long long value = 0;
+    for (; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i, ++digits)
+        if (digits < kMostDigits)
+            value = value * 10 + (line[i] - '0');
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+        ++i;
+    if (digits == 0 || i != line.size())
+        return false;
+    code = digits > kMostDigits ? std::numeric_limits<long long>::max() : negative ? -value : value;
+    return true;
+}
+
 } // namespace
 
 std::string_view TagCursor::readLine(std::size_t& begin) {
@@ -57,9 +80,9 @@ bool TagCursor::next(Tag& tag) {
     if (pos_ >= text_.size() || onlyWhiteSpace(text_.substr(pos_)))
         return false;
     tag.line = line_;
-    const std::string_view codeText = trimBlanks(readLine(tag.begin));
+    const std::string_view codeText = readLine(tag.begin);
     long long code = 0;
-    if (!parseInteger(codeText, code))
+    if (!parseGroupCode(codeText, code))
         throw DxfError(file_, line_, "group code \"" + shown(codeText) + "\" is not a number");
     if (code < 0 || code > kLargestGroupCode)
         throw DxfError(file_, line_, "group code " + std::to_string(code) + " is out of range");
