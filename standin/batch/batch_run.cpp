@@ -29,7 +29,7 @@ public:
 class TableSession {
 public:
     TableSession(const BatchArguments& args, std::ostream& err)
-        : drawing_(read(args)), window_(args.window),
+        : drawing_(read(args, err)), window_(args.window),
           server_(drawing_, [this] { return std::optional(pickByWindow(drawing_, window_)); }), platform_(err),
           form_(FormServices{platform_, settings_, server_, windows_}) {
         form_.FormCreate();
@@ -91,14 +91,19 @@ public:
     const Drawing& drawing() const { return drawing_; }
 
 private:
-    static Drawing read(const BatchArguments& args) {
+    static Drawing read(const BatchArguments& args, std::ostream& err) {
         ReadOptions options;
         if (args.encoding) {
             options.encoding = converterForName(*args.encoding);
             if (!options.encoding)
                 throw UsageError("unknown encoding \"" + *args.encoding + "\"");
         }
-        return readDxfFile(args.drawing, options);
+        Drawing drawing = readDxfFile(args.drawing, options);
+        // A guessed encoding can be wrong; saying which one was taken tells the user when --encoding is needed.
+        if (drawing.source.encodingOrigin == EncodingOrigin::Detected)
+            err << "note: " << args.drawing << " declares no code page; its texts are read as "
+                << drawing.source.encoding << '\n';
+        return drawing;
     }
 
     Drawing drawing_;

@@ -9,7 +9,7 @@
 namespace qv::standin {
 
 // How the text encoding of the file was decided.
-enum class EncodingOrigin { Version, Declared, Detected, Chosen, Assumed };
+enum class EncodingOrigin { Version, Declared, Detected, Chosen };
 
 struct SourceFile {
     std::string path;

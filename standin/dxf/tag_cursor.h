@@ -24,7 +24,6 @@ public:
     // The next tag; false at the end of the text. Throws DxfError for a group code that is no number or out of
     // range, and for a group code with no value line after it.
     bool next(Tag& tag);
-    std::size_t position() const { return pos_; }
 
 private:
     std::string_view readLine(std::size_t& begin);

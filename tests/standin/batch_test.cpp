@@ -1,6 +1,7 @@
 // The batch program over the bundled sample drawing: extract, edit the TSV, apply, and extract again.
 #include "standin/batch/batch_run.h"
 #include "standin/batch/tsv.h"
+#include "tests/standin/dxf_text.h"
 
 #include <gtest/gtest.h>
 
@@ -134,6 +135,30 @@ TEST_F(Batch, RefusedDrawingIsNamedWithItsReason) {
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.err, "error: " + binary + ": this is a binary DXF file; only ASCII DXF can be opened (save it as "
                                            "ASCII DXF)\n");
+}
+
+TEST_F(Batch, UndeclaredShiftJisTableIsReadAsJapanese) {
+    using testing::Tags;
+    const Tags oneCell{{0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "10"}, {21, "0"},
+                       {0, "LINE"}, {8, "0"}, {10, "0"}, {20, "10"}, {11, "10"}, {21, "10"},
+                       {0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "0"}, {21, "10"},
+                       {0, "LINE"}, {8, "0"}, {10, "10"}, {20, "0"}, {11, "10"}, {21, "10"},
+                       {0, "TEXT"}, {8, "0"}, {10, "2"}, {20, "2"}, {40, "3"}, {1, "\x95\x94\x95\x69"}};
+    const std::string drawing = file("sjis.dxf", testing::drawingText("AC1009", "", oneCell));
+    const BatchResult detected = batch({"extract", drawing});
+    EXPECT_EQ(detected.out, "部品\n");
+    EXPECT_NE(detected.err.find("note: " + drawing + " declares no code page; its texts are read as windows-31j"),
+              std::string::npos);
+    const BatchResult chosen = batch({"extract", drawing, "--encoding", "ANSI_1252"});
+    EXPECT_EQ(chosen.out, "•”•i\n");
+}
+
+TEST_F(Batch, UnwritableOutputIsAFailureThatLeavesNoPartialFile) {
+    const std::string out = path("missing/out.dxf");
+    const BatchResult run = batch({"apply", kSample, file("same.tsv", kPartsTsv), "-o", out}, kPartsWindow);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("error: " + out + ": the drawing cannot be written"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(path("missing")));
 }
 
 TEST_F(Batch, WrongCommandLinesAreUsageErrors) {
