@@ -4,6 +4,8 @@
 #include "standin/drawing/text_alignment.h"
 #include "standin/dxf/dxf_error.h"
 
+#include <cmath>
+
 namespace qv::standin {
 
 namespace {
@@ -69,12 +71,11 @@ NameIndex EntityBuilder::name(std::string_view raw) {
 
 double EntityBuilder::number(const Tag& tag) const {
     double value = 0;
-    if (!parseDouble(tag.value, value))
+    // Infinities and NaN would pass into the table algorithms, whose sorting and comparisons assume numbers.
+    if (!parseDouble(tag.value, value) || !std::isfinite(value))
         throw DxfError(file_, tag.line + 1,
                        "\"" + std::string(tag.value.substr(0, 40)) + "\" is not a number (group " +
-                           std::to_string(tag.code) + " of " + std::string(drawing_.name(entity_.type).begin(),
-                                                                              drawing_.name(entity_.type).end()) +
-                           ")");
+                           std::to_string(tag.code) + " of " + toUtf8(drawing_.name(entity_.type)) + ")");
     return value;
 }
 

@@ -3,6 +3,7 @@
 #include "standin/drawing/text_alignment.h"
 #include "standin/dxf/tag_cursor.h"
 
+#include <cctype>
 #include <charconv>
 #include <map>
 
@@ -154,7 +155,7 @@ void Rewriter::mainTag(const Tag& tag, std::string_view raw) {
             putValue(tag, raw, codec_.encode(text_->value));
         return;
     }
-    if (code == 5 && entity_.added) {
+    if (code == 5 && entity_.added && entity_.hasHandle) {
         renumbered_.emplace(std::string(tag.value), formatHandle(entity_.handle));
         putValue(tag, raw, formatHandle(entity_.handle));
         return;

@@ -38,6 +38,8 @@ TEST(DxfRefusal, EachFaultIsNamedWithFileAndLine) {
         {"group code out of range", kHeader + kEntities + "  0\nLINE\n5000\n0\n" + kEnd, 17, "out of range"},
         {"coordinate that is no number", withLine("1.5.2"), 20, "\"1.5.2\" is not a number (group 10 of LINE)"},
         {"coordinate that is empty", withLine(""), 20, "is not a number"},
+        {"coordinate that is infinite", withLine("inf"), 20, "\"inf\" is not a number"},
+        {"coordinate that is NaN", withLine("nan"), 20, "\"nan\" is not a number"},
         {"file cut after a group code", kHeader + kEntities + "  0\nLINE\n  8\n", 17, "truncated"},
         {"file cut inside the entities", kHeader + kEntities + dxfText({{0, "LINE"}, {8, "0"}}), 19,
          "ends inside the ENTITIES section"},
