@@ -62,15 +62,17 @@ void generate(long entities) {
     for (long i = 0; i < entities; ++i) {
         const double x = static_cast<double>(i % 1000) * 12.5, y = static_cast<double>(i / 1000) * -8.0;
         if (i % 2 == 0)
-            std::snprintf(buffer, sizeof buffer,
-                          "  0\nLINE\n  5\n%lX\n330\n%s\n100\nAcDbEntity\n  8\n罫線\n100\nAcDbLine\n 10\n%.4f\n 20\n%.4f\n"
-                          " 30\n0.0\n 11\n%.4f\n 21\n%.4f\n 31\n0.0\n",
-                          firstHandle + i, owner.c_str(), x, y, x + 12.5, y);
+            std::snprintf(
+                buffer, sizeof buffer,
+                "  0\nLINE\n  5\n%lX\n330\n%s\n100\nAcDbEntity\n  8\n罫線\n100\nAcDbLine\n 10\n%.4f\n 20\n%.4f\n"
+                " 30\n0.0\n 11\n%.4f\n 21\n%.4f\n 31\n0.0\n",
+                firstHandle + i, owner.c_str(), x, y, x + 12.5, y);
         else
-            std::snprintf(buffer, sizeof buffer,
-                          "  0\nTEXT\n  5\n%lX\n330\n%s\n100\nAcDbEntity\n  8\n文字\n100\nAcDbText\n 10\n%.4f\n 20\n%.4f\n"
-                          " 30\n0.0\n 40\n3.5\n  1\n部品 No.%ld ﾎﾞﾙﾄ\n  7\nゴシック\n100\nAcDbText\n",
-                          firstHandle + i, owner.c_str(), x + 2.0, y + 2.25, i);
+            std::snprintf(
+                buffer, sizeof buffer,
+                "  0\nTEXT\n  5\n%lX\n330\n%s\n100\nAcDbEntity\n  8\n文字\n100\nAcDbText\n 10\n%.4f\n 20\n%.4f\n"
+                " 30\n0.0\n 40\n3.5\n  1\n部品 No.%ld ﾎﾞﾙﾄ\n  7\nゴシック\n100\nAcDbText\n",
+                firstHandle + i, owner.c_str(), x + 2.0, y + 2.25, i);
         chunk += buffer;
         if (chunk.size() > (1 << 20)) {
             out << chunk;
@@ -82,7 +84,8 @@ void generate(long entities) {
 
 double ezdxfReadSeconds() {
     const std::string command = "/usr/bin/python3 -c \"import sys, time, ezdxf; t = time.perf_counter(); "
-                                "ezdxf.readfile(sys.argv[1]); print(time.perf_counter() - t)\" " + kDrawing;
+                                "ezdxf.readfile(sys.argv[1]); print(time.perf_counter() - t)\" " +
+                                kDrawing;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
         return -1;

@@ -18,9 +18,13 @@ bool EntityObject::isType(std::u16string_view type) {
     return entity && drawing_.name(entity->type) == type;
 }
 
-UString EntityObject::EntityName() { return automationClassName(drawing_.name(live().type)); }
+UString EntityObject::EntityName() {
+    return automationClassName(drawing_.name(live().type));
+}
 
-host::ObjectId EntityObject::ObjectID() { return live().id; }
+host::ObjectId EntityObject::ObjectID() {
+    return live().id;
+}
 
 std::unique_ptr<host::Entity> EntityObject::Copy() {
     live();
@@ -37,14 +41,19 @@ void EntityObject::Update() {
     drawing_.update(id_);
 }
 
-host::Line* EntityObject::queryLine() { return isType(u"LINE") ? this : nullptr; }
-host::LWPolyline* EntityObject::queryPolyline() { return isType(u"LWPOLYLINE") ? this : nullptr; }
-host::Text* EntityObject::queryText() { return isType(u"TEXT") ? this : nullptr; }
+host::Line* EntityObject::queryLine() {
+    return isType(u"LINE") ? this : nullptr;
+}
+host::LWPolyline* EntityObject::queryPolyline() {
+    return isType(u"LWPOLYLINE") ? this : nullptr;
+}
+host::Text* EntityObject::queryText() {
+    return isType(u"TEXT") ? this : nullptr;
+}
 
 namespace {
 
-template <class Shape>
-Shape& shapeOf(standin::Entity& entity, const char16_t* what) {
+template <class Shape> Shape& shapeOf(standin::Entity& entity, const char16_t* what) {
     auto* shape = std::get_if<Shape>(&entity.shape);
     if (!shape)
         throw host::HostError(UString(u"The object is not a ") + what + u".");
@@ -53,14 +62,26 @@ Shape& shapeOf(standin::Entity& entity, const char16_t* what) {
 
 } // namespace
 
-Point EntityObject::StartPoint() { return shapeOf<LineShape>(live(), u"line").start; }
-Point EntityObject::EndPoint() { return shapeOf<LineShape>(live(), u"line").end; }
-std::vector<double> EntityObject::Coordinates() { return shapeOf<PolylineShape>(live(), u"polyline").coordinates; }
-bool EntityObject::Closed() { return shapeOf<PolylineShape>(live(), u"polyline").closed; }
+Point EntityObject::StartPoint() {
+    return shapeOf<LineShape>(live(), u"line").start;
+}
+Point EntityObject::EndPoint() {
+    return shapeOf<LineShape>(live(), u"line").end;
+}
+std::vector<double> EntityObject::Coordinates() {
+    return shapeOf<PolylineShape>(live(), u"polyline").coordinates;
+}
+bool EntityObject::Closed() {
+    return shapeOf<PolylineShape>(live(), u"polyline").closed;
+}
 
-TextShape& EntityObject::text() { return shapeOf<TextShape>(live(), u"text"); }
+TextShape& EntityObject::text() {
+    return shapeOf<TextShape>(live(), u"text");
+}
 
-UString EntityObject::TextString() { return text().value; }
+UString EntityObject::TextString() {
+    return text().value;
+}
 
 void EntityObject::setTextString(const UString& value) {
     TextShape& shape = text();
@@ -75,8 +96,12 @@ int EntityObject::Alignment() {
     return alignmentCode(shape.horizontal, shape.vertical);
 }
 
-Point EntityObject::InsertionPoint() { return text().insertion; }
-Point EntityObject::TextAlignmentPoint() { return text().alignmentPoint; }
+Point EntityObject::InsertionPoint() {
+    return text().insertion;
+}
+Point EntityObject::TextAlignmentPoint() {
+    return text().alignmentPoint;
+}
 
 void EntityObject::moveText(Point TextShape::*anchor, Point TextShape::*other, const Point& value) {
     TextShape& shape = text();

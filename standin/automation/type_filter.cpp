@@ -7,7 +7,9 @@ namespace qv::standin {
 
 namespace {
 
-char16_t upper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c; }
+char16_t upper(char16_t c) {
+    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
+}
 
 bool wildcardMatch(std::u16string_view text, std::u16string_view pattern) {
     std::size_t t = 0, p = 0, starP = std::u16string_view::npos, starT = 0;
@@ -52,13 +54,13 @@ bool matchesTypeFilter(std::u16string_view typeName, std::u16string_view filter)
 
 UString automationClassName(std::u16string_view typeName) {
     static constexpr std::array<std::pair<std::u16string_view, std::u16string_view>, 20> kKnown{{
-        {u"LINE", u"AcDbLine"},         {u"LWPOLYLINE", u"AcDbPolyline"}, {u"POLYLINE", u"AcDb2dPolyline"},
-        {u"TEXT", u"AcDbText"},         {u"MTEXT", u"AcDbMText"},         {u"CIRCLE", u"AcDbCircle"},
-        {u"ARC", u"AcDbArc"},           {u"INSERT", u"AcDbBlockReference"}, {u"ATTDEF", u"AcDbAttributeDefinition"},
-        {u"SPLINE", u"AcDbSpline"},     {u"ELLIPSE", u"AcDbEllipse"},     {u"HATCH", u"AcDbHatch"},
-        {u"POINT", u"AcDbPoint"},       {u"SOLID", u"AcDbSolid"},         {u"XLINE", u"AcDbXline"},
-        {u"RAY", u"AcDbRay"},           {u"VIEWPORT", u"AcDbViewport"},   {u"3DFACE", u"AcDbFace"},
-        {u"MLINE", u"AcDbMline"},       {u"DIMENSION", u"AcDbDimension"},
+        {u"LINE", u"AcDbLine"},     {u"LWPOLYLINE", u"AcDbPolyline"},   {u"POLYLINE", u"AcDb2dPolyline"},
+        {u"TEXT", u"AcDbText"},     {u"MTEXT", u"AcDbMText"},           {u"CIRCLE", u"AcDbCircle"},
+        {u"ARC", u"AcDbArc"},       {u"INSERT", u"AcDbBlockReference"}, {u"ATTDEF", u"AcDbAttributeDefinition"},
+        {u"SPLINE", u"AcDbSpline"}, {u"ELLIPSE", u"AcDbEllipse"},       {u"HATCH", u"AcDbHatch"},
+        {u"POINT", u"AcDbPoint"},   {u"SOLID", u"AcDbSolid"},           {u"XLINE", u"AcDbXline"},
+        {u"RAY", u"AcDbRay"},       {u"VIEWPORT", u"AcDbViewport"},     {u"3DFACE", u"AcDbFace"},
+        {u"MLINE", u"AcDbMline"},   {u"DIMENSION", u"AcDbDimension"},
     }};
     for (const auto& [type, className] : kKnown)
         if (type == typeName)

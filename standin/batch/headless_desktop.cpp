@@ -23,7 +23,9 @@ int HeadlessPlatform::GridTextWidth(const UString& text) {
     return static_cast<int>(std::lround(estimatedTextWidth(text, kFontPixels)));
 }
 
-void HeadlessPlatform::ShowMessage(const UString& text) { messages_ << toUtf8(text) << '\n'; }
+void HeadlessPlatform::ShowMessage(const UString& text) {
+    messages_ << toUtf8(text) << '\n';
+}
 
 void HeadlessPlatform::ReportError(const UString& text) {
     messages_ << "error: " << toUtf8(text) << '\n';

@@ -86,7 +86,7 @@ EntityId Drawing::copy(EntityId original) {
             ++nextHandle_;
         made.handle = nextHandle_++;
         made.id = made.handle < static_cast<std::uint64_t>(kFirstUnhandledId) ? static_cast<EntityId>(made.handle)
-                                                                               : freshUnhandledId();
+                                                                              : freshUnhandledId();
     } else {
         made.id = freshUnhandledId();
     }

@@ -38,8 +38,8 @@ struct TextShape {
     double height = 0;
     double rotation = 0; // degrees
     NameIndex style = 0;
-    int horizontal = 0; // DXF group 72
-    int vertical = 0;   // DXF group 73
+    int horizontal = 0;     // DXF group 72
+    int vertical = 0;       // DXF group 73
     Point insertion{};      // group 10
     Point alignmentPoint{}; // group 11
 };
@@ -60,7 +60,7 @@ struct ArcShape {
 struct MTextShape {
     Point insertion{};
     double height = 0;
-    double width = 0; // reference rectangle width; 0 when the text is not wrapped
+    double width = 0;    // reference rectangle width; 0 when the text is not wrapped
     double rotation = 0; // degrees
     int attachment = 1;  // 1 top-left ... 9 bottom-right
     UString firstLine;
@@ -76,7 +76,7 @@ struct Entity {
     bool added = false;   // made by a copy, not read from the file
     bool changed = false; // a property differs from the file
     bool erased = false;
-    NameIndex type = 0;  // DXF type name, e.g. "LINE"
+    NameIndex type = 0; // DXF type name, e.g. "LINE"
     NameIndex layer = 0;
     // Where the entity's tags are; for a copy, the tags of the entity it was copied from.
     SourceSpan source;

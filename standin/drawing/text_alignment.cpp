@@ -5,7 +5,7 @@ namespace qv::standin {
 namespace {
 constexpr int kBaseline = 0, kMiddle = 2, kTop = 3;
 constexpr int kFirstVerticalCode = 6; // top-left
-}
+} // namespace
 
 int alignmentCode(int horizontal, int vertical) {
     // Aligned, middle and fit ignore the vertical justification; so does any value outside the DXF ranges.
@@ -17,6 +17,8 @@ int alignmentCode(int horizontal, int vertical) {
     return kFirstVerticalCode + 3 * row + horizontal;
 }
 
-bool placedByAlignmentPoint(int code) { return code != 0 && code != 3 && code != 5; }
+bool placedByAlignmentPoint(int code) {
+    return code != 0 && code != 3 && code != 5;
+}
 
 } // namespace qv::standin

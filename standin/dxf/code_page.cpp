@@ -26,8 +26,11 @@ bool allDigits(std::string_view text) {
 // Length of the valid UTF-8 sequence at the start of text, 0 when there is none.
 std::size_t utf8SequenceLength(std::string_view text) {
     const auto lead = static_cast<unsigned char>(text[0]);
-    std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-                                          : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    std::size_t length = lead < 0x80                    ? 1
+                         : lead >= 0xC2 && lead <= 0xDF ? 2
+                         : lead >= 0xE0 && lead <= 0xEF ? 3
+                         : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                        : 0;
     if (length == 0 || length > text.size())
         return 0;
     for (std::size_t k = 1; k < length; ++k)
@@ -73,7 +76,9 @@ bool hasHighByte(std::string_view text) {
 
 } // namespace
 
-bool isUtf8Version(std::string_view acadVersion) { return acadVersion >= "AC1021"; }
+bool isUtf8Version(std::string_view acadVersion) {
+    return acadVersion >= "AC1021";
+}
 
 std::optional<std::string> converterForCodePage(std::string_view codePage) {
     const std::string name = lowered(codePage);
@@ -123,8 +128,8 @@ std::string detectUndeclaredEncoding(std::string_view bytes) {
     std::size_t pos = 0;
     while (pos < bytes.size() && (utf8 || shiftJis)) {
         const void* found = std::memchr(bytes.data() + pos, '\n', bytes.size() - pos);
-        const std::size_t end = found ? static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data())
-                                      : bytes.size();
+        const std::size_t end =
+            found ? static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data()) : bytes.size();
         std::string_view line = bytes.substr(pos, end - pos);
         pos = end + 1;
         if (!line.empty() && line.back() == '\r')

@@ -8,8 +8,8 @@ namespace qv::standin {
 class DxfError : public std::runtime_error {
 public:
     DxfError(const std::string& file, std::size_t line, const std::string& reason)
-        : std::runtime_error(file + (line ? ":" + std::to_string(line) : std::string()) + ": " + reason),
-          line_(line), reason_(reason) {}
+        : std::runtime_error(file + (line ? ":" + std::to_string(line) : std::string()) + ": " + reason), line_(line),
+          reason_(reason) {}
 
     std::size_t line() const { return line_; }
     const std::string& reason() const { return reason_; }

@@ -91,9 +91,8 @@ private:
 void Reader::run() {
     drawing_.source.path = file_;
     const std::size_t firstLineEnd = bytes_.find('\n');
-    drawing_.source.lineEnd = firstLineEnd != std::string_view::npos && firstLineEnd > 0 && bytes_[firstLineEnd - 1] == '\r'
-                                  ? "\r\n"
-                                  : "\n";
+    drawing_.source.lineEnd =
+        firstLineEnd != std::string_view::npos && firstLineEnd > 0 && bytes_[firstLineEnd - 1] == '\r' ? "\r\n" : "\n";
     TagCursor cursor(bytes_, file_, bytes_.substr(0, 3) == kUtf8ByteOrderMark ? 3 : 0);
     Tag tag;
     std::size_t lastLine = 0;
@@ -186,8 +185,8 @@ void Reader::headerTag(const Tag& tag) {
 void Reader::entitiesTag(const Tag& tag) {
     if (tag.code != 0) {
         if (!builder_->open())
-            throw DxfError(file_, tag.line, "group code " + std::to_string(tag.code) +
-                                                " outside any entity in the ENTITIES section");
+            throw DxfError(file_, tag.line,
+                           "group code " + std::to_string(tag.code) + " outside any entity in the ENTITIES section");
         builder_->feed(tag);
         return;
     }

@@ -37,7 +37,8 @@ void writeDxf(const Drawing& drawing, const std::function<void(std::string_view)
         } else if (entity.erased) {
             splices.push_back({entity.source.begin, entity.source.end, {}});
         } else if (entity.changed) {
-            splices.push_back({entity.source.begin, entity.source.end, rewriteEntity(drawing, entity, codec, nextHandle)});
+            splices.push_back(
+                {entity.source.begin, entity.source.end, rewriteEntity(drawing, entity, codec, nextHandle)});
         }
     }
     if (!added.empty()) {
@@ -50,7 +51,8 @@ void writeDxf(const Drawing& drawing, const std::function<void(std::string_view)
         if (source.handSeedValue)
             splices.push_back({source.handSeedValue->begin, source.handSeedValue->end, formatHandle(nextHandle)});
     }
-    std::stable_sort(splices.begin(), splices.end(), [](const Splice& a, const Splice& b) { return a.begin < b.begin; });
+    std::stable_sort(splices.begin(), splices.end(),
+                     [](const Splice& a, const Splice& b) { return a.begin < b.begin; });
 
     const std::string_view bytes = source.bytes;
     std::size_t cursor = 0;
@@ -77,9 +79,8 @@ void writeDxfFile(const Drawing& drawing, const std::string& path) {
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
         if (!out)
             throw std::runtime_error(path + ": the drawing cannot be written");
-        writeDxf(drawing, [&out](std::string_view part) {
-            out.write(part.data(), static_cast<std::streamsize>(part.size()));
-        });
+        writeDxf(drawing,
+                 [&out](std::string_view part) { out.write(part.data(), static_cast<std::streamsize>(part.size())); });
         out.close();
         if (!out)
             throw std::runtime_error(path + ": the drawing cannot be written");

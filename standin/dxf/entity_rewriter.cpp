@@ -43,9 +43,8 @@ PatchedPoints patchedPoints(const Entity& entity) {
 class Rewriter {
 public:
     Rewriter(const Drawing& drawing, const Entity& entity, const TextCodec& codec, std::uint64_t& nextHandle)
-        : drawing_(drawing), entity_(entity), codec_(codec), nextHandle_(nextHandle),
-          points_(patchedPoints(entity)), text_(std::get_if<TextShape>(&entity.shape)),
-          lineEnd_(drawing.source.lineEnd) {}
+        : drawing_(drawing), entity_(entity), codec_(codec), nextHandle_(nextHandle), points_(patchedPoints(entity)),
+          text_(std::get_if<TextShape>(&entity.shape)), lineEnd_(drawing.source.lineEnd) {}
 
     std::string run();
 
@@ -198,8 +197,8 @@ bool Rewriter::alignmentPointAsRead() const {
 }
 
 std::string Rewriter::run() {
-    keepInsertion_ = text_ && placedByAlignmentPoint(alignmentCode(text_->horizontal, text_->vertical)) &&
-                     alignmentPointAsRead();
+    keepInsertion_ =
+        text_ && placedByAlignmentPoint(alignmentCode(text_->horizontal, text_->vertical)) && alignmentPointAsRead();
     const std::string_view bytes = drawing_.source.bytes;
     const std::string_view span = bytes.substr(0, entity_.source.end);
     TagCursor cursor(span, drawing_.source.path, entity_.source.begin, entity_.source.line);

@@ -87,8 +87,8 @@ bool TagCursor::next(Tag& tag) {
     if (code < 0 || code > kLargestGroupCode)
         throw DxfError(file_, line_, "group code " + std::to_string(code) + " is out of range");
     if (pos_ >= text_.size())
-        throw DxfError(file_, line_, "the file ends after group code " + std::to_string(code) +
-                                         " without its value (truncated)");
+        throw DxfError(file_, line_,
+                       "the file ends after group code " + std::to_string(code) + " without its value (truncated)");
     tag.code = static_cast<int>(code);
     tag.value = readLine(tag.valueBegin);
     tag.end = pos_;

@@ -9,7 +9,7 @@ namespace qv::standin {
 
 struct Tag {
     int code = 0;
-    std::string_view value; // without its line end
+    std::string_view value;     // without its line end
     std::size_t begin = 0;      // first byte of the group code line
     std::size_t valueBegin = 0; // first byte of the value line
     std::size_t end = 0;        // one past the value's line end

@@ -164,8 +164,12 @@ std::string TextCodec::fromUnicode(std::u16string_view text) const {
     return out;
 }
 
-UString TextCodec::decode(std::string_view raw) const { return unescape(toUnicode(raw)); }
+UString TextCodec::decode(std::string_view raw) const {
+    return unescape(toUnicode(raw));
+}
 
-std::string TextCodec::encode(std::u16string_view text) const { return fromUnicode(escapeCarets(text)); }
+std::string TextCodec::encode(std::u16string_view text) const {
+    return fromUnicode(escapeCarets(text));
+}
 
 } // namespace qv::standin

@@ -37,15 +37,23 @@ struct Host {
 };
 
 Tags textWithJustification(int horizontal, int vertical) {
-    return {{0, "TEXT"}, {8, "0"}, {10, "1"}, {20, "2"}, {40, "2"}, {1, "x"}, {72, std::to_string(horizontal)},
-            {11, "5"}, {21, "6"}, {73, std::to_string(vertical)}};
+    return {{0, "TEXT"},
+            {8, "0"},
+            {10, "1"},
+            {20, "2"},
+            {40, "2"},
+            {1, "x"},
+            {72, std::to_string(horizontal)},
+            {11, "5"},
+            {21, "6"},
+            {73, std::to_string(vertical)}};
 }
 
 TEST(StandinAutomation, AlignmentCodesFollowTheJustification) {
     const std::vector<std::pair<std::pair<int, int>, int>> cases = {
-        {{0, 0}, 0},  {{1, 0}, 1},  {{2, 0}, 2},  {{3, 0}, 3},  {{4, 0}, 4},  {{5, 0}, 5},
-        {{0, 3}, 6},  {{1, 3}, 7},  {{2, 3}, 8},  {{0, 2}, 9},  {{1, 2}, 10}, {{2, 2}, 11},
-        {{0, 1}, 12}, {{1, 1}, 13}, {{2, 1}, 14}, {{3, 2}, 3},  {{5, 1}, 5},
+        {{0, 0}, 0},  {{1, 0}, 1},  {{2, 0}, 2},  {{3, 0}, 3}, {{4, 0}, 4},  {{5, 0}, 5},
+        {{0, 3}, 6},  {{1, 3}, 7},  {{2, 3}, 8},  {{0, 2}, 9}, {{1, 2}, 10}, {{2, 2}, 11},
+        {{0, 1}, 12}, {{1, 1}, 13}, {{2, 1}, 14}, {{3, 2}, 3}, {{5, 1}, 5},
     };
     Tags tags;
     for (const auto& [justification, code] : cases) {
@@ -65,17 +73,16 @@ TEST(StandinAutomation, AlignmentCodesFollowTheJustification) {
 }
 
 TEST(StandinAutomation, PickKeepsTextsAndLinesOfEveryKind) {
-    Host host(drawingText(
-        "AC1015", "",
-        {{0, "LINE"}, {5, "A1"}, {0, "LWPOLYLINE"}, {5, "A2"}, {0, "POLYLINE"}, {5, "A3"}, {0, "VERTEX"}, {5, "A4"},
-         {0, "SEQEND"}, {5, "A5"}, {0, "TEXT"}, {5, "A6"}, {0, "MTEXT"}, {5, "A7"}, {0, "CIRCLE"}, {5, "A8"},
-         {0, "INSERT"}, {5, "A9"}, {0, "XLINE"}, {5, "AA"}}));
+    Host host(drawingText("AC1015", "", {{0, "LINE"}, {5, "A1"},     {0, "LWPOLYLINE"}, {5, "A2"},     {0, "POLYLINE"},
+                                         {5, "A3"},   {0, "VERTEX"}, {5, "A4"},         {0, "SEQEND"}, {5, "A5"},
+                                         {0, "TEXT"}, {5, "A6"},     {0, "MTEXT"},      {5, "A7"},     {0, "CIRCLE"},
+                                         {5, "A8"},   {0, "INSERT"}, {5, "A9"},         {0, "XLINE"},  {5, "AA"}}));
     const auto set = host.pick(std::vector<EntityId>{0xA1, 0xA2, 0xA3, 0xA6, 0xA7, 0xA8, 0xA9, 0xAA, 0xA6});
     std::vector<UString> names;
     for (int i = 0; i < set->Count(); ++i)
         names.push_back(set->Item(i)->EntityName());
-    EXPECT_EQ(names, (std::vector<UString>{u"AcDbLine", u"AcDbPolyline", u"AcDb2dPolyline", u"AcDbText",
-                                           u"AcDbXline"}));
+    EXPECT_EQ(names,
+              (std::vector<UString>{u"AcDbLine", u"AcDbPolyline", u"AcDb2dPolyline", u"AcDbText", u"AcDbXline"}));
     EXPECT_TRUE(set->Item(0)->queryLine());
     EXPECT_FALSE(set->Item(0)->queryText());
     EXPECT_TRUE(set->Item(1)->queryPolyline());

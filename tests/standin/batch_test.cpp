@@ -133,17 +133,18 @@ TEST_F(Batch, RefusedDrawingIsNamedWithItsReason) {
     const std::string binary = file("bin.dxf", std::string("AutoCAD Binary DXF\r\n\x1A\0", 22));
     const BatchResult run = batch({"extract", binary});
     EXPECT_EQ(run.code, 1);
-    EXPECT_EQ(run.err, "error: " + binary + ": this is a binary DXF file; only ASCII DXF can be opened (save it as "
-                                           "ASCII DXF)\n");
+    EXPECT_EQ(run.err, "error: " + binary +
+                           ": this is a binary DXF file; only ASCII DXF can be opened (save it as "
+                           "ASCII DXF)\n");
 }
 
 TEST_F(Batch, UndeclaredShiftJisTableIsReadAsJapanese) {
     using testing::Tags;
-    const Tags oneCell{{0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "10"}, {21, "0"},
-                       {0, "LINE"}, {8, "0"}, {10, "0"}, {20, "10"}, {11, "10"}, {21, "10"},
-                       {0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "0"}, {21, "10"},
-                       {0, "LINE"}, {8, "0"}, {10, "10"}, {20, "0"}, {11, "10"}, {21, "10"},
-                       {0, "TEXT"}, {8, "0"}, {10, "2"}, {20, "2"}, {40, "3"}, {1, "\x95\x94\x95\x69"}};
+    const Tags oneCell{{0, "LINE"}, {8, "0"}, {10, "0"},  {20, "0"},  {11, "10"}, {21, "0"},
+                       {0, "LINE"}, {8, "0"}, {10, "0"},  {20, "10"}, {11, "10"}, {21, "10"},
+                       {0, "LINE"}, {8, "0"}, {10, "0"},  {20, "0"},  {11, "0"},  {21, "10"},
+                       {0, "LINE"}, {8, "0"}, {10, "10"}, {20, "0"},  {11, "10"}, {21, "10"},
+                       {0, "TEXT"}, {8, "0"}, {10, "2"},  {20, "2"},  {40, "3"},  {1, "\x95\x94\x95\x69"}};
     const std::string drawing = file("sjis.dxf", testing::drawingText("AC1009", "", oneCell));
     const BatchResult detected = batch({"extract", drawing});
     EXPECT_EQ(detected.out, "部品\n");
@@ -192,7 +193,9 @@ TEST(Tsv, FieldsThatWouldBreakTheLayoutAreQuoted) {
 }
 
 TEST(Tsv, ReadsWhatSpreadsheetsWrite) {
-    EXPECT_EQ(parseTsv("\xEF\xBB\xBF" "a\tb\r\n\tc\r\n"), (TsvRows{{u"a", u"b"}, {u"", u"c"}}));
+    EXPECT_EQ(parseTsv("\xEF\xBB\xBF"
+                       "a\tb\r\n\tc\r\n"),
+              (TsvRows{{u"a", u"b"}, {u"", u"c"}}));
     EXPECT_EQ(parseTsv("a\n\n"), (TsvRows{{u"a"}, {u""}}));
     EXPECT_THROW(parseTsv("\"open\tfield\n"), TsvError);
     EXPECT_THROW(parseTsv("\"closed\"tail\n"), TsvError);

@@ -12,18 +12,22 @@ namespace {
 
 using namespace testing;
 
-const Tags kLine{{0, "LINE"}, {5, "2A"}, {330, "1F"}, {100, "AcDbEntity"}, {8, "Rules"}, {100, "AcDbLine"},
-                 {10, "0.0"}, {20, "0.0"}, {30, "0.0"}, {11, "100.0"}, {21, "0.0"}, {31, "0.0"}};
-const Tags kTextBody{{100, "AcDbEntity"}, {8, "Texts"}, {100, "AcDbText"}, {10, "12.0"}, {20, "3.0"},
-                     {30, "0.0"}, {40, "2.5"}, {1, "Bolt"}, {7, "Narrow"}, {72, "1"}, {11, "15.0"},
-                     {21, "3.0"}, {31, "0.0"}, {100, "AcDbText"}};
-const Tags kOwnedBy{{102, "{ACAD_REACTORS"}, {330, "99"}, {102, "}"}, {102, "{ACAD_XDICTIONARY"}, {360, "9A"},
-                    {102, "}"}, {330, "1F"}};
-const Tags kPolyline{{0, "POLYLINE"}, {5, "2C"}, {330, "1F"}, {100, "AcDbEntity"}, {8, "Rules"},
-                     {100, "AcDb2dPolyline"}, {66, "1"}, {70, "0"},
-                     {0, "VERTEX"}, {5, "2D"}, {330, "2C"}, {100, "AcDbEntity"}, {8, "Rules"}, {10, "1"}, {20, "2"},
-                     {0, "VERTEX"}, {5, "2E"}, {330, "2C"}, {100, "AcDbEntity"}, {8, "Rules"}, {10, "3"}, {20, "4"},
-                     {0, "SEQEND"}, {5, "2F"}, {330, "2C"}, {100, "AcDbEntity"}, {8, "Rules"}};
+const Tags kLine{{0, "LINE"}, {5, "2A"},   {330, "1F"}, {100, "AcDbEntity"}, {8, "Rules"}, {100, "AcDbLine"},
+                 {10, "0.0"}, {20, "0.0"}, {30, "0.0"}, {11, "100.0"},       {21, "0.0"},  {31, "0.0"}};
+const Tags kTextBody{{100, "AcDbEntity"}, {8, "Texts"}, {100, "AcDbText"}, {10, "12.0"},     {20, "3.0"},
+                     {30, "0.0"},         {40, "2.5"},  {1, "Bolt"},       {7, "Narrow"},    {72, "1"},
+                     {11, "15.0"},        {21, "3.0"},  {31, "0.0"},       {100, "AcDbText"}};
+const Tags kOwnedBy{
+    {102, "{ACAD_REACTORS"}, {330, "99"}, {102, "}"}, {102, "{ACAD_XDICTIONARY"}, {360, "9A"}, {102, "}"}, {330, "1F"}};
+const Tags kPolyline{{0, "POLYLINE"},     {5, "2C"},           {330, "1F"},
+                     {100, "AcDbEntity"}, {8, "Rules"},        {100, "AcDb2dPolyline"},
+                     {66, "1"},           {70, "0"},           {0, "VERTEX"},
+                     {5, "2D"},           {330, "2C"},         {100, "AcDbEntity"},
+                     {8, "Rules"},        {10, "1"},           {20, "2"},
+                     {0, "VERTEX"},       {5, "2E"},           {330, "2C"},
+                     {100, "AcDbEntity"}, {8, "Rules"},        {10, "3"},
+                     {20, "4"},           {0, "SEQEND"},       {5, "2F"},
+                     {330, "2C"},         {100, "AcDbEntity"}, {8, "Rules"}};
 
 Tags concat(std::initializer_list<Tags> parts) {
     Tags all;
@@ -103,8 +107,9 @@ TEST(DxfEdit, LeftAlignedTextMovesByItsInsertionPoint) {
     Drawing drawing = readDxf(drawingText("AC1009", "", left), "left.dxf");
     object(drawing, u"TEXT").setInsertionPoint({4, 5, 6});
     // R12 writers may leave out z; the moved text gets it because it is not 0.
-    EXPECT_EQ(writeDxf(drawing),
-              drawingText("AC1009", "", {{0, "TEXT"}, {8, "0"}, {10, "4"}, {20, "5"}, {30, "6"}, {40, "2.5"}, {1, "x"}}));
+    EXPECT_EQ(
+        writeDxf(drawing),
+        drawingText("AC1009", "", {{0, "TEXT"}, {8, "0"}, {10, "4"}, {20, "5"}, {30, "6"}, {40, "2.5"}, {1, "x"}}));
 }
 
 TEST(DxfEdit, DrawingsWithoutHandlesGetCopiesWithoutHandles) {

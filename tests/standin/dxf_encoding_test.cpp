@@ -17,10 +17,9 @@ const std::string kPartsListSjis = "\x95\x94\x95\x69\x95\x5C";
 const std::string kNutHalfWidthSjis = "\xC5\xAF\xC4";
 
 std::string r12Text(const std::string& codePage, const std::string& value, const std::string& layer = "0") {
-    return drawingText("AC1009", codePage,
-                       {{0, "TEXT"}, {5, "2A"}, {8, layer}, {10, "1.0"}, {20, "2.0"}, {30, "0.0"}, {40, "2.5"},
-                        {1, value}},
-                       "2B");
+    return drawingText(
+        "AC1009", codePage,
+        {{0, "TEXT"}, {5, "2A"}, {8, layer}, {10, "1.0"}, {20, "2.0"}, {30, "0.0"}, {40, "2.5"}, {1, value}}, "2B");
 }
 
 void setText(Drawing& drawing, const UString& value) {
@@ -28,7 +27,8 @@ void setText(Drawing& drawing, const UString& value) {
 }
 
 TEST(DxfEncoding, ShiftJisR12DeclaringItsCodePage) {
-    Drawing drawing = readDxf(r12Text("ANSI_932", kPartsListSjis + " " + kNutHalfWidthSjis, kPartsListSjis), "sjis.dxf");
+    Drawing drawing =
+        readDxf(r12Text("ANSI_932", kPartsListSjis + " " + kNutHalfWidthSjis, kPartsListSjis), "sjis.dxf");
     EXPECT_EQ(drawing.source.encoding, "windows-31j");
     EXPECT_EQ(textOf(firstOfType(drawing, u"TEXT")).value, u"部品表 ﾅｯﾄ");
     EXPECT_EQ(drawing.name(firstOfType(drawing, u"TEXT")->layer), u"部品表");
@@ -43,8 +43,16 @@ TEST(DxfEncoding, ShiftJisR12DeclaringItsCodePage) {
 TEST(DxfEncoding, Utf8From2007OnWritesCharactersAsThemselves) {
     const std::string utf8Value = "日本語テキスト Ä";
     Drawing drawing = readDxf(drawingText("AC1032", "ANSI_1252",
-                                          {{0, "TEXT"}, {5, "2A"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbText"},
-                                           {10, "0"}, {20, "0"}, {30, "0"}, {40, "1"}, {1, utf8Value},
+                                          {{0, "TEXT"},
+                                           {5, "2A"},
+                                           {100, "AcDbEntity"},
+                                           {8, "0"},
+                                           {100, "AcDbText"},
+                                           {10, "0"},
+                                           {20, "0"},
+                                           {30, "0"},
+                                           {40, "1"},
+                                           {1, utf8Value},
                                            {100, "AcDbText"}},
                                           "30"),
                               "utf8.dxf");
@@ -84,8 +92,7 @@ TEST(DxfEncoding, UndeclaredCodePageIsDecidedByTheBytes) {
     const Case cases[] = {
         {"Shift-JIS kanji", kPartsListSjis, "windows-31j", u"部品表"},
         {"Latin letters that are half-width kana in Shift-JIS", "\xC4\xDC\xD6", "windows-1252", u"ÄÜÖ"},
-        {"Latin letter before a letter, a valid Shift-JIS pair of a rare lead", "M\xE4nner", "windows-1252",
-         u"Männer"},
+        {"Latin letter before a letter, a valid Shift-JIS pair of a rare lead", "M\xE4nner", "windows-1252", u"Männer"},
         {"UTF-8", "\xE9\x83\xA8\xE5\x93\x81", "UTF-8", u"部品"},
         {"ASCII only", "ABC", "windows-1252", u"ABC"},
     };

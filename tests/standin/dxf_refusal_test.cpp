@@ -16,8 +16,8 @@ const std::string kEntities = dxfText({{0, "SECTION"}, {2, "ENTITIES"}});
 const std::string kEnd = dxfText({{0, "ENDSEC"}, {0, "EOF"}});
 
 std::string withLine(const std::string& coordinate) {
-    return kHeader + kEntities +
-           dxfText({{0, "LINE"}, {8, "0"}, {10, coordinate}, {20, "0"}, {11, "1"}, {21, "1"}}) + kEnd;
+    return kHeader + kEntities + dxfText({{0, "LINE"}, {8, "0"}, {10, coordinate}, {20, "0"}, {11, "1"}, {21, "1"}}) +
+           kEnd;
 }
 
 TEST(DxfRefusal, EachFaultIsNamedWithFileAndLine) {
@@ -47,8 +47,9 @@ TEST(DxfRefusal, EachFaultIsNamedWithFileAndLine) {
          "ENDSEC is missing"},
         {"tag before the first entity", kHeader + kEntities + dxfText({{8, "0"}}) + kEnd, 15, "outside any entity"},
         {"section without its name", dxfText({{0, "SECTION"}, {9, "$ACADVER"}}) + kEnd, 3, "without its name"},
-        {"unknown code page", dxfText({{0, "SECTION"}, {2, "HEADER"}, {9, "$DWGCODEPAGE"}, {3, "ANSI_99999"},
-                                       {0, "ENDSEC"}}) + kEntities + kEnd,
+        {"unknown code page",
+         dxfText({{0, "SECTION"}, {2, "HEADER"}, {9, "$DWGCODEPAGE"}, {3, "ANSI_99999"}, {0, "ENDSEC"}}) + kEntities +
+             kEnd,
          0, "ANSI_99999"},
     };
     for (const Case& c : cases) {
@@ -76,12 +77,16 @@ TEST(DxfRefusal, MissingFileIsNamed) {
 
 TEST(DxfRefusal, CountsInTheFileAreNotTrusted) {
     // A polyline claiming more vertices than there are bytes in the world holds the two it has.
-    const Drawing drawing = readDxf(
-        kHeader + kEntities +
-            dxfText({{0, "LWPOLYLINE"}, {90, "9223372036854775807"}, {70, "1"}, {10, "1"}, {20, "2"}, {10, "3"},
-                     {20, "4"}}) +
-            kEnd,
-        "counts.dxf");
+    const Drawing drawing = readDxf(kHeader + kEntities +
+                                        dxfText({{0, "LWPOLYLINE"},
+                                                 {90, "9223372036854775807"},
+                                                 {70, "1"},
+                                                 {10, "1"},
+                                                 {20, "2"},
+                                                 {10, "3"},
+                                                 {20, "4"}}) +
+                                        kEnd,
+                                    "counts.dxf");
     const auto& polyline = std::get<PolylineShape>(firstOfType(drawing, u"LWPOLYLINE")->shape);
     EXPECT_EQ(polyline.coordinates, (std::vector<double>{1, 2, 3, 4}));
     EXPECT_TRUE(polyline.closed);
@@ -89,11 +94,23 @@ TEST(DxfRefusal, CountsInTheFileAreNotTrusted) {
 
 TEST(DxfRefusal, WritersQuirksAreRead) {
     // Blank-padded numbers, CR LF line ends, a missing EOF, stray tags between sections, a BOM.
-    const std::string bytes = "\xEF\xBB\xBF" +
-                              dxfText({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {8, "0"}, {10, " 1.5 "},
-                                       {20, "+2"}, {11, "3"}, {21, "4 "}, {0, "ENDSEC"}, {9, "$EXTMIN"}, {10, "0"},
-                                       {0, "SECTION"}, {2, "ENTITIES"}, {0, "TEXT"}, {1, "x"}, {0, "ENDSEC"}},
-                                      "\r\n");
+    const std::string bytes = "\xEF\xBB\xBF" + dxfText({{0, "SECTION"},
+                                                        {2, "ENTITIES"},
+                                                        {0, "LINE"},
+                                                        {8, "0"},
+                                                        {10, " 1.5 "},
+                                                        {20, "+2"},
+                                                        {11, "3"},
+                                                        {21, "4 "},
+                                                        {0, "ENDSEC"},
+                                                        {9, "$EXTMIN"},
+                                                        {10, "0"},
+                                                        {0, "SECTION"},
+                                                        {2, "ENTITIES"},
+                                                        {0, "TEXT"},
+                                                        {1, "x"},
+                                                        {0, "ENDSEC"}},
+                                                       "\r\n");
     const Drawing drawing = readDxf(bytes, "quirks.dxf");
     const auto& line = std::get<LineShape>(firstOfType(drawing, u"LINE")->shape);
     EXPECT_EQ(line.start, (Point{1.5, 2, 0}));

@@ -41,6 +41,8 @@ inline const Entity* firstOfType(const Drawing& drawing, std::u16string_view typ
     return nullptr;
 }
 
-inline const TextShape& textOf(const Entity* entity) { return std::get<TextShape>(entity->shape); }
+inline const TextShape& textOf(const Entity* entity) {
+    return std::get<TextShape>(entity->shape);
+}
 
 } // namespace qv::standin::testing
