@@ -153,7 +153,7 @@ void Reader::beginSection(TagCursor& cursor, const Tag& sectionTag) {
         // Reserved room that stays unused costs address space, not memory.
         if (drawing_.entities().empty())
             drawing_.reserve((bytes_.size() - nameTag.end) / kFewestBytesPerEntity);
-        builder_ = std::make_unique<EntityBuilder>(drawing_, *codec_, file_);
+        builder_ = std::make_unique<EntityBuilder>(drawing_, *codec_, file_, bytes_.size());
     } else {
         section_ = Section::Other;
     }

@@ -88,6 +88,16 @@ long long EntityBuilder::integer(const Tag& tag) const {
     return static_cast<long long>(asDouble);
 }
 
+// The count a polyline claims is not needed to read it, but one that the rest of the file cannot hold marks the
+// file as damaged.
+void EntityBuilder::checkVertexCount(const Tag& tag) const {
+    constexpr std::size_t kFewestBytesPerVertex = 12; // " 10\n0\n 20\n0\n"
+    const long long count = integer(tag);
+    if (count < 0 || static_cast<unsigned long long>(count) > (fileSize_ - tag.end) / kFewestBytesPerVertex)
+        throw DxfError(file_, tag.line + 1,
+                       "the vertex count " + std::to_string(count) + " is more than the rest of the file holds");
+}
+
 void EntityBuilder::begin(std::string_view type, const Tag& tag) {
     open_ = true;
     inSubEntity_ = false;
@@ -191,6 +201,8 @@ void EntityBuilder::feedMain(const Tag& tag) {
             coordinates_.back() = number(tag);
         } else if (tag.code == 70) {
             flags_ = static_cast<int>(integer(tag));
+        } else if (tag.code == 90) {
+            checkVertexCount(tag);
         }
         return;
     case Kind::Polyline:

@@ -12,8 +12,8 @@ namespace qv::standin {
 
 class EntityBuilder {
 public:
-    EntityBuilder(Drawing& drawing, const TextCodec& codec, const std::string& file)
-        : drawing_(drawing), codec_(codec), file_(file) {}
+    EntityBuilder(Drawing& drawing, const TextCodec& codec, const std::string& file, std::size_t fileSize)
+        : drawing_(drawing), codec_(codec), file_(file), fileSize_(fileSize) {}
 
     bool open() const { return open_; }
     // Whether a tag of this type continues the open entity instead of beginning one.
@@ -29,6 +29,7 @@ private:
 
     double number(const Tag& tag) const;
     long long integer(const Tag& tag) const;
+    void checkVertexCount(const Tag& tag) const;
     // Entities share few type, layer and style names: looking them up by their bytes spares decoding them.
     NameIndex name(std::string_view raw);
     void commitVertex();
@@ -40,6 +41,7 @@ private:
     Drawing& drawing_;
     const TextCodec& codec_;
     const std::string& file_;
+    std::size_t fileSize_;
 
     bool open_ = false;
     Kind kind_ = Kind::Other;

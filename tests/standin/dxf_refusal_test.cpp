@@ -75,21 +75,27 @@ TEST(DxfRefusal, MissingFileIsNamed) {
     }
 }
 
-TEST(DxfRefusal, CountsInTheFileAreNotTrusted) {
-    // A polyline claiming more vertices than there are bytes in the world holds the two it has.
-    const Drawing drawing = readDxf(kHeader + kEntities +
-                                        dxfText({{0, "LWPOLYLINE"},
-                                                 {90, "9223372036854775807"},
-                                                 {70, "1"},
-                                                 {10, "1"},
-                                                 {20, "2"},
-                                                 {10, "3"},
-                                                 {20, "4"}}) +
-                                        kEnd,
-                                    "counts.dxf");
-    const auto& polyline = std::get<PolylineShape>(firstOfType(drawing, u"LWPOLYLINE")->shape);
-    EXPECT_EQ(polyline.coordinates, (std::vector<double>{1, 2, 3, 4}));
-    EXPECT_TRUE(polyline.closed);
+TEST(DxfRefusal, CountsAreCheckedButNotTrusted) {
+    const auto polyline = [](const std::string& count) {
+        return kHeader + kEntities +
+               dxfText({{0, "LWPOLYLINE"}, {90, count}, {70, "1"}, {10, "1"}, {20, "2"}, {10, "3"}, {20, "4"}}) + kEnd;
+    };
+    // A count more than the file could hold is damage, found before anything is reserved for it.
+    for (const char* huge : {"9223372036854775807", "1000", "-1"}) {
+        SCOPED_TRACE(huge);
+        try {
+            readDxf(polyline(huge), "counts.dxf");
+            ADD_FAILURE() << "read without complaint";
+        } catch (const DxfError& e) {
+            EXPECT_EQ(e.line(), 18u) << e.what();
+            EXPECT_NE(e.reason().find("vertex count"), std::string::npos) << e.what();
+        }
+    }
+    // A plausible count that disagrees with the vertices: the vertices are what the polyline has.
+    const Drawing drawing = readDxf(polyline("3"), "counts.dxf");
+    const auto& shape = std::get<PolylineShape>(firstOfType(drawing, u"LWPOLYLINE")->shape);
+    EXPECT_EQ(shape.coordinates, (std::vector<double>{1, 2, 3, 4}));
+    EXPECT_TRUE(shape.closed);
 }
 
 TEST(DxfRefusal, WritersQuirksAreRead) {
