@@ -30,6 +30,7 @@ struct LineShape {
 // LWPOLYLINE and the vertices of a 2D POLYLINE.
 struct PolylineShape {
     std::vector<double> coordinates; // x0, y0, x1, y1, ...
+    std::vector<double> bulges;      // one per vertex: tan(arc angle / 4) of the segment it begins; 0 when straight
     bool closed = false;
 };
 

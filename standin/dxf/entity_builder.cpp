@@ -124,6 +124,7 @@ void EntityBuilder::begin(std::string_view type, const Tag& tag) {
     entity_.layer = name("0");
     style_ = kind_ == Kind::Text ? name("STANDARD") : 0;
     coordinates_.clear();
+    bulges_.clear();
 }
 
 void EntityBuilder::feed(const Tag& tag) {
@@ -136,6 +137,7 @@ void EntityBuilder::feed(const Tag& tag) {
         sequenceEnded_ = type == "SEQEND";
         vertex_ = {};
         vertexFlags_ = 0;
+        vertexBulge_ = 0;
         return;
     }
     if (inSubEntity_)
@@ -197,8 +199,11 @@ void EntityBuilder::feedMain(const Tag& tag) {
         if (tag.code == 10) {
             coordinates_.push_back(number(tag));
             coordinates_.push_back(0);
+            bulges_.push_back(0);
         } else if (tag.code == 20 && !coordinates_.empty()) {
             coordinates_.back() = number(tag);
+        } else if (tag.code == 42 && !bulges_.empty()) {
+            bulges_.back() = number(tag);
         } else if (tag.code == 70) {
             flags_ = static_cast<int>(integer(tag));
         } else if (tag.code == 90) {
@@ -220,6 +225,8 @@ void EntityBuilder::feedVertex(const Tag& tag) {
         return;
     if (tag.code == 10 || tag.code == 20)
         feedPoint(vertex_, 10, tag);
+    else if (tag.code == 42)
+        vertexBulge_ = number(tag);
     else if (tag.code == 70)
         vertexFlags_ = static_cast<int>(integer(tag));
 }
@@ -228,6 +235,7 @@ void EntityBuilder::commitVertex() {
     if (inSubEntity_ && subEntityVertex_ && (vertexFlags_ & kNotOutlineVertex) == 0) {
         coordinates_.push_back(vertex_[0]);
         coordinates_.push_back(vertex_[1]);
+        bulges_.push_back(vertexBulge_);
     }
     subEntityVertex_ = false;
 }
@@ -238,7 +246,7 @@ Shape EntityBuilder::makeShape() {
         return LineShape{first_, second_};
     case Kind::LWPolyline:
     case Kind::Polyline:
-        return PolylineShape{std::move(coordinates_), (flags_ & 1) != 0};
+        return PolylineShape{std::move(coordinates_), std::move(bulges_), (flags_ & 1) != 0};
     case Kind::Text: {
         TextShape text{codec_.decode(textValue_), height_, rotation_, style_, horizontal_, vertical_, first_, second_};
         if (placedByAlignmentPoint(alignmentCode(horizontal_, vertical_)))

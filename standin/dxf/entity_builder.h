@@ -49,6 +49,7 @@ private:
     bool subEntityVertex_ = false;
     Point vertex_{};
     int vertexFlags_ = 0;
+    double vertexBulge_ = 0;
     bool sequenceEnded_ = false;
     Entity entity_;
     Point first_{}, second_{};
@@ -58,6 +59,7 @@ private:
     std::string mtextPieces_;
     NameIndex style_ = 0;
     std::vector<double> coordinates_;
+    std::vector<double> bulges_;
 
     std::unordered_map<std::string_view, NameIndex> namesByBytes_;
 };

@@ -78,7 +78,15 @@ TEST(DxfRefusal, MissingFileIsNamed) {
 TEST(DxfRefusal, CountsAreCheckedButNotTrusted) {
     const auto polyline = [](const std::string& count) {
         return kHeader + kEntities +
-               dxfText({{0, "LWPOLYLINE"}, {90, count}, {70, "1"}, {10, "1"}, {20, "2"}, {10, "3"}, {20, "4"}}) + kEnd;
+               dxfText({{0, "LWPOLYLINE"},
+                        {90, count},
+                        {70, "1"},
+                        {10, "1"},
+                        {20, "2"},
+                        {42, "0.5"},
+                        {10, "3"},
+                        {20, "4"}}) +
+               kEnd;
     };
     // A count more than the file could hold is damage, found before anything is reserved for it.
     for (const char* huge : {"9223372036854775807", "1000", "-1"}) {
@@ -95,6 +103,7 @@ TEST(DxfRefusal, CountsAreCheckedButNotTrusted) {
     const Drawing drawing = readDxf(polyline("3"), "counts.dxf");
     const auto& shape = std::get<PolylineShape>(firstOfType(drawing, u"LWPOLYLINE")->shape);
     EXPECT_EQ(shape.coordinates, (std::vector<double>{1, 2, 3, 4}));
+    EXPECT_EQ(shape.bulges, (std::vector<double>{0.5, 0}));
     EXPECT_TRUE(shape.closed);
 }
 
