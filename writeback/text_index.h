@@ -20,7 +20,12 @@ public:
 
 private:
     void insert(std::int64_t id, int index);
-    std::unordered_map<std::int64_t, std::vector<int>> entries_; // indexes ascending
+    void remove(std::int64_t id, int index);
+
+    // Ids are nearly always unique, so each holds its first index directly; the few that several entries share
+    // (erased texts all hold 0) keep their further indexes, ascending, aside.
+    std::unordered_map<std::int64_t, int> first_;
+    std::unordered_map<std::int64_t, std::vector<int>> further_;
 };
 
 } // namespace qv

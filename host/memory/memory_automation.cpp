@@ -4,6 +4,7 @@
 #include "host/host_link.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace qv::host::memory {
 namespace {
@@ -80,8 +81,9 @@ public:
         const auto pick = drawing_.takeScriptedPick();
         if (!pick || filterTypes != std::vector<std::int16_t>{0} || filterData != std::vector<UString>{u"TEXT,*LINE"})
             throw HostError(u"The pick was cancelled.");
+        std::unordered_set<ObjectId> members(entry.second.begin(), entry.second.end());
         for (ObjectId id : *pick)
-            if (drawing_.find(id) && std::find(entry.second.begin(), entry.second.end(), id) == entry.second.end())
+            if (drawing_.find(id) && members.insert(id).second)
                 entry.second.push_back(id);
     }
     int Count() override { return static_cast<int>(set("SelectionSet.Count").second.size()); }

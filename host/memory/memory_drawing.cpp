@@ -55,10 +55,7 @@ ObjectId MemoryDrawing::copyEntity(ObjectId source) {
     return add(*original);
 }
 
-void MemoryDrawing::erase(ObjectId id) {
-    entities_.erase(id);
-    order_.erase(std::remove(order_.begin(), order_.end(), id), order_.end());
-}
+void MemoryDrawing::erase(ObjectId id) { entities_.erase(id); }
 
 const MemoryEntity* MemoryDrawing::find(ObjectId id) const {
     auto it = entities_.find(id);
@@ -70,7 +67,14 @@ MemoryEntity* MemoryDrawing::find(ObjectId id) {
     return it == entities_.end() ? nullptr : &it->second;
 }
 
-std::vector<ObjectId> MemoryDrawing::ids() const { return order_; }
+std::vector<ObjectId> MemoryDrawing::ids() const {
+    std::vector<ObjectId> live;
+    live.reserve(entities_.size());
+    for (ObjectId id : order_)
+        if (entities_.count(id))
+            live.push_back(id);
+    return live;
+}
 
 void MemoryDrawing::scriptPick(std::vector<ObjectId> ids) { pick_ = std::move(ids); }
 
@@ -83,7 +87,8 @@ void MemoryDrawing::failOn(std::string call, std::optional<ObjectId> entity, USt
 }
 
 void MemoryDrawing::enter(const std::string& call, std::optional<ObjectId> entity) {
-    calls.push_back(entity ? call + "(" + std::to_string(*entity) + ")" : call);
+    if (recordCalls)
+        calls.push_back(entity ? call + "(" + std::to_string(*entity) + ")" : call);
     for (const Failure& f : failures_)
         if (f.call == call && (!f.entity || f.entity == entity))
             throw HostError(f.message);

@@ -3,7 +3,7 @@
 // a record of every automation call made on it and failures injected into any chosen call.
 #include "host/automation.h"
 
-#include <map>
+#include <unordered_map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,7 +40,7 @@ public:
     MemoryEntity* find(ObjectId id);
     // Live entities in drawing order.
     std::vector<ObjectId> ids() const;
-    std::size_t size() const { return order_.size(); }
+    std::size_t size() const { return entities_.size(); }
 
     const UString& fullName() const { return fullName_; }
 
@@ -54,6 +54,8 @@ public:
     // Calls are recorded as "Object.Operation" with the entity id in parentheses where there is one,
     // e.g. "Text.setTextString(12)".
     std::vector<std::string> calls;
+    // Benchmarks turn the record off: it would cost more than the work measured.
+    bool recordCalls = true;
     // The named call fails with a HostError carrying message; limited to one entity when entity is given.
     void failOn(std::string call, std::optional<ObjectId> entity = std::nullopt,
                 UString message = u"Automation error");
@@ -75,8 +77,8 @@ private:
 
     UString fullName_;
     ObjectId nextId_ = 0x1F0;
-    std::map<ObjectId, MemoryEntity> entities_;
-    std::vector<ObjectId> order_;
+    std::unordered_map<ObjectId, MemoryEntity> entities_;
+    std::vector<ObjectId> order_; // creation order; erased ids are skipped when read
     std::optional<std::vector<ObjectId>> pick_;
     std::vector<Failure> failures_;
 };

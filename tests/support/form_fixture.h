@@ -22,6 +22,8 @@ struct FormFixture {
         form.FormCreate();
     }
 
+    bool errorsNone() const { return platform.errors.empty(); }
+
     // Picks every entity of the drawing and acquires.
     void acquireAll() {
         drawing.scriptPick(drawing.ids());

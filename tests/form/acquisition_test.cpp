@@ -1,0 +1,205 @@
+#include "host/host_error.h"
+#include "tests/support/form_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace qv::testing {
+namespace {
+
+using Lines = std::vector<UString>;
+
+struct AcquisitionTest : FormFixture, ::testing::Test {
+    // A 2 x 2 table: one closed polyline around it, inner lines, and three texts.
+    void drawSmallTable() {
+        drawing.addPolyline({0, 0, 20, 0, 20, 10, 0, 10}, true);
+        drawing.addLine({10, 0, 0}, {10, 10, 0});
+        drawing.addLine({0, 5, 0}, {20, 5, 0});
+        drawing.addText(u"A", 0, {2, 7, 0}, {99, 99, 0});
+        drawing.addText(u"B", 1, {99, 99, 0}, {15, 7, 0});
+        drawing.addText(u"C", 0, {2, 2, 0}, {0, 0, 0});
+    }
+};
+
+TEST_F(AcquisitionTest, LogLinesInOrder) {
+    drawSmallTable();
+    platform.ticksPerProcess = 3;
+    acquireAll();
+    EXPECT_EQ(form.Memo1.Lines(),
+              (Lines{u"Select = 6", u"len=5", u"0.018 sec", u"Line = 6, Text = 3", u"Yoko = 3, Tate = 3"}));
+    EXPECT_EQ(form.Window.Caption(), u"C:\\drawings\\table.dwg");
+    EXPECT_EQ(form.StringGrid1.cell(1, 1), u"A");
+    EXPECT_EQ(form.StringGrid1.cell(2, 1), u"B") << "alignment 1 is read through its alignment point";
+    EXPECT_EQ(form.StringGrid1.cell(1, 2), u"C");
+    EXPECT_TRUE(form.Button2.Enabled());
+    EXPECT_TRUE(form.N6.Enabled());
+    EXPECT_EQ(form.ProgressBar1.Position(), 0);
+    EXPECT_EQ(form.StatusBar1.panel(0), u"");
+    EXPECT_TRUE(errorsNone());
+}
+
+TEST_F(AcquisitionTest, PolylinesGiveTheirSegments) {
+    struct Case {
+        std::vector<double> coordinates;
+        bool closed;
+        const char16_t* logged;
+        std::size_t segments;
+    } cases[] = {
+        {{0, 0, 10, 0, 10, 10, 0, 10}, true, u"len=5", 4},
+        {{0, 0, 10, 0, 10, 10, 0, 10}, false, u"len=4", 3},
+        {{3, 4}, false, u"len=1", 0},
+        {{3, 4}, true, u"len=2", 1},
+    };
+    for (const Case& c : cases) {
+        FormFixture fx;
+        fx.drawing.addPolyline(c.coordinates, c.closed);
+        fx.acquireAll();
+        ASSERT_GE(fx.form.Memo1.Lines().size(), 2u);
+        EXPECT_EQ(fx.form.Memo1.Lines()[1], c.logged);
+        EXPECT_EQ(fx.form.data.LineList.size(), c.segments);
+        for (const TVntLine& l : fx.form.data.LineList)
+            EXPECT_EQ(l.st[2] + l.ed[2], 0.0);
+    }
+    FormFixture fx;
+    fx.drawing.addPolyline({3, 4}, true);
+    fx.acquireAll();
+    EXPECT_EQ(fx.form.data.LineList[0].st, fx.form.data.LineList[0].ed) << "a one-vertex closed polyline closes on itself";
+}
+
+TEST_F(AcquisitionTest, TextsUseTheAnchorOfTheirAlignmentAndLinesKeepZ) {
+    drawing.addText(u"left", 0, {1, 2, 3}, {7, 8, 9});
+    drawing.addText(u"centre", 1, {1, 2, 3}, {7, 8, 9});
+    drawing.addText(u"right", 2, {1, 2, 3}, {7, 8, 9});
+    drawing.addLine({0, 0, 5}, {0, 10, 6});
+    acquireAll();
+    const auto& texts = form.data.TextList;
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0].base, (Point{1, 2, 3}));
+    EXPECT_EQ(texts[1].base, (Point{7, 8, 9}));
+    EXPECT_EQ(texts[2].base, (Point{1, 2, 3}));
+    EXPECT_EQ(texts[1].code, 1);
+    EXPECT_EQ(form.data.LineList[0].ed, (Point{0, 10, 6}));
+    for (const auto& call : drawing.calls) {
+        const bool alignmentRead = call.rfind("Text.TextAlignmentPoint(", 0) == 0;
+        if (alignmentRead) {
+            EXPECT_EQ(call, "Text.TextAlignmentPoint(" + std::to_string(texts[1].objID) + ")");
+        }
+    }
+}
+
+TEST_F(AcquisitionTest, OtherClassesCountOnlyInTheSelectLine) {
+    drawing.addEntity(u"AcDbSpline");
+    drawing.addLine({0, 0, 0}, {0, 10, 0});
+    acquireAll();
+    EXPECT_EQ(form.Memo1.Lines()[0], u"Select = 2");
+    EXPECT_EQ(form.Memo1.Lines()[2], u"Line = 1, Text = 0");
+}
+
+TEST_F(AcquisitionTest, HandOverAroundThePick) {
+    windows.windows[0].iconic = true;
+    drawing.addLine({0, 0, 0}, {0, 10, 0});
+    acquireAll();
+    EXPECT_EQ(platform.sleeps, std::vector<int>{500});
+    EXPECT_EQ(platform.windowEvents, (std::vector<std::string>{"minimize", "restore", "front"}));
+    const std::string host = std::to_string(kHostWindow);
+    EXPECT_EQ(windows.events, (std::vector<std::string>{"className(" + host + ")", "postNull(" + host + ")",
+                                                        "setForeground(" + host + ")", "openIcon(" + host + ")",
+                                                        "setForeground(" + host + ")"}));
+    ASSERT_EQ(windows.copyData.size(), 1u);
+    EXPECT_EQ(windows.copyData[0].text(), u"\u0003");
+}
+
+TEST_F(AcquisitionTest, TemporarySetIsRemovedInEveryCase) {
+    drawSmallTable();
+    acquireAll();
+    EXPECT_TRUE(drawing.selectionSets.empty());
+    drawing.failOn("Entity.EntityName");
+    form.dispatch([&] { acquireAll(); });
+    EXPECT_EQ(platform.errors.size(), 1u);
+    EXPECT_TRUE(drawing.selectionSets.empty());
+}
+
+TEST_F(AcquisitionTest, CancelledPickRebuildsThePreviousTable) {
+    drawSmallTable();
+    acquireAll();
+    form.StringGrid1.setCell(1, 1, u"edited");
+    drawing.scriptCancelledPick();
+    form.Button1Click();
+    EXPECT_EQ(form.Memo1.Lines(), (Lines{u"Select = 0", u"Line = 6, Text = 3", u"Yoko = 3, Tate = 3"}));
+    EXPECT_EQ(form.StringGrid1.cell(1, 1), u"A");
+    EXPECT_EQ(form.StringGrid2.cell(1, 1), u"A");
+}
+
+TEST_F(AcquisitionTest, HostNotRunningChangesNothing) {
+    drawSmallTable();
+    acquireAll();
+    server.running = false;
+    form.UpDown1.setPosition(2);
+    form.Button1Click();
+    EXPECT_EQ(form.Memo1.Lines().size(), 5u);
+    EXPECT_EQ(form.UpDown1.Position(), 0);
+    EXPECT_EQ(form.data.TextList.size(), 3u);
+}
+
+TEST_F(AcquisitionTest, ReadingFailureKeepsThePreviousListsWhole) {
+    drawSmallTable();
+    acquireAll();
+    const auto before = form.data.TextList;
+    const host::ObjectId extra = drawing.addText(u"D", 0, {12, 2, 0}, {});
+    drawing.failOn("Text.TextString", extra, u"lost connection");
+    drawing.scriptPick(drawing.ids());
+    form.dispatch([&] { form.Button1Click(); });
+    ASSERT_EQ(platform.errors, Lines{u"lost connection"});
+    EXPECT_EQ(form.data.TextList.size(), before.size());
+    EXPECT_EQ(form.data.LineList.size(), 6u);
+    EXPECT_EQ(form.data.TextList.back().sText, before.back().sText);
+    EXPECT_EQ(form.ProgressBar1.Position(), 0);
+    EXPECT_EQ(form.StatusBar1.panel(0), u"");
+    EXPECT_TRUE(drawing.selectionSets.empty());
+    EXPECT_FALSE(form.Busy());
+}
+
+TEST_F(AcquisitionTest, ProgressShownPerEntity) {
+    drawSmallTable();
+    std::vector<UString> panels;
+    std::vector<int> positions;
+    platform.onProcessMessages = [&] {
+        panels.push_back(form.StatusBar1.panel(0));
+        positions.push_back(form.ProgressBar1.Position());
+    };
+    acquireAll();
+    EXPECT_EQ(panels.front(), u" 1 / 6");
+    EXPECT_EQ(panels.back(), u" 6 / 6");
+    EXPECT_EQ(positions, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(form.ProgressBar1.Max(), 6);
+}
+
+TEST_F(AcquisitionTest, SecondCommandWhileOneRunsIsRefused) {
+    drawSmallTable();
+    int nested = 0;
+    platform.onProcessMessages = [&] {
+        if (nested++ == 0) {
+            form.Button1Click();
+            form.Button2Click();
+        }
+    };
+    acquireAll();
+    EXPECT_EQ(form.Memo1.Lines().size(), 5u) << "the nested commands must not have logged";
+    EXPECT_EQ(std::count(drawing.calls.begin(), drawing.calls.end(), "attach"), 1);
+}
+
+TEST_F(AcquisitionTest, UpDownsEnabledByGridSize) {
+    drawing.addLine({0, 0, 0}, {0, 10, 0});
+    drawing.addLine({5, 0, 0}, {5, 10, 0});
+    drawing.addLine({0, 10, 0}, {5, 10, 0});
+    drawing.addLine({0, 5, 0}, {5, 5, 0});
+    drawing.addLine({0, 0, 0}, {5, 0, 0});
+    drawing.addText(u"x", 0, {1, 7, 0}, {});
+    acquireAll();
+    EXPECT_EQ(form.StringGrid1.RowCount(), 3);
+    EXPECT_EQ(form.StringGrid1.ColCount(), 2);
+    EXPECT_TRUE(form.UpDown1.Enabled());
+    EXPECT_FALSE(form.UpDown2.Enabled());
+}
+
+} // namespace
+} // namespace qv::testing

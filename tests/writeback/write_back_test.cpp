@@ -1,0 +1,222 @@
+#include "tests/support/form_fixture.h"
+#include "writeback/write_back.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace qv::testing {
+namespace {
+
+using Lines = std::vector<UString>;
+using host::ObjectId;
+
+// Column edges 0, 100, 250 and row edges 50, 40, 30: two data rows and two data columns.
+struct WriteBackTest : FormFixture, ::testing::Test {
+    ObjectId topLeft = 0, bottomLeft = 0, bottomRight = 0;
+
+    WriteBackTest() {
+        for (double x : {0.0, 100.0, 250.0})
+            drawing.addLine({x, 30, 0}, {x, 50, 0});
+        for (double y : {50.0, 40.0, 30.0})
+            drawing.addLine({0, y, 0}, {250, y, 0});
+        topLeft = drawing.addText(u"top", 0, {5, 45, 0}, {});
+        bottomLeft = drawing.addText(u"left", 0, {5, 33, 0}, {});
+        bottomRight = drawing.addText(u"ref", 1, {0, 0, 0}, {110, 33, 7});
+        drawing.find(bottomRight)->layer = u"NOTES";
+        acquireAll();
+        drawing.calls.clear();
+        form.Memo1.clear();
+    }
+
+    StringGrid& grid() { return form.StringGrid1; }
+    long count(const std::string& call) const { return std::count(drawing.calls.begin(), drawing.calls.end(), call); }
+};
+
+TEST_F(WriteBackTest, UnchangedGridOnlyAttaches) {
+    form.Button2Click();
+    EXPECT_EQ(drawing.calls, (std::vector<std::string>{"attach", "Application.ActiveDocument"}));
+    EXPECT_EQ(form.Memo1.Lines(), Lines{u"[更新] 編集 = 0, 追加 = 0, 削除 = 0"});
+}
+
+TEST_F(WriteBackTest, EditEraseAndAddInOneRun) {
+    grid().setCell(1, 1, u"TOP");
+    grid().setCell(1, 2, u"");
+    grid().setCell(2, 1, u"new");
+    form.Button2Click();
+
+    EXPECT_EQ(form.Memo1.Lines(), Lines{u"[更新] 編集 = 1, 追加 = 1, 削除 = 1"});
+    EXPECT_EQ(drawing.find(topLeft)->text, u"TOP");
+    EXPECT_EQ(drawing.find(bottomLeft), nullptr);
+    EXPECT_EQ(grid().object(1, 2), 0);
+
+    const ObjectId added = grid().object(2, 1);
+    ASSERT_NE(added, 0);
+    const host::memory::MemoryEntity* copy = drawing.find(added);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->text, u"new");
+    EXPECT_EQ(copy->alignmentPoint, (Point{110, 43, 0})) << "same offset from its cell as the reference, z 0";
+    EXPECT_EQ(copy->layer, u"NOTES");
+
+    const TVntText& record = form.data.TextList.back();
+    EXPECT_EQ(record.objID, added);
+    EXPECT_EQ(record.sText, u"new");
+    EXPECT_EQ(record.base, (Point{110, 43, 0}));
+    EXPECT_EQ(form.StringGrid2.object(2, 1), added) << "the snapshot takes the updated grid";
+
+    EXPECT_EQ(count("Document.Regen(0)"), 1);
+    EXPECT_EQ(drawing.calls.back(), "Document.Regen(0)");
+}
+
+TEST_F(WriteBackTest, ComparisonIsExactAndABlankIsNotEmpty) {
+    grid().setCell(1, 1, u"Top");
+    grid().setCell(1, 2, u" ");
+    form.Button2Click();
+    EXPECT_EQ(drawing.find(topLeft)->text, u"Top");
+    EXPECT_EQ(drawing.find(bottomLeft)->text, u" ");
+    EXPECT_EQ(count("Document.Regen(0)"), 0) << "edits alone never regenerate";
+    EXPECT_EQ(form.Memo1.Lines(), Lines{u"[更新] 編集 = 2, 追加 = 0, 削除 = 0"});
+}
+
+TEST_F(WriteBackTest, FailuresStayInTheirCellAndAreLoggedInWalkOrder) {
+    // (1,1): its text was erased in the drawing; (2,1): column 2 has a reference; (1,2): unchanged.
+    drawing.erase(topLeft);
+    grid().setCell(1, 1, u"gone");
+    grid().setCell(2, 1, u"fine");
+    grid().setCell(2, 2, u"");
+    form.Button2Click();
+    form.Button2Click();
+    EXPECT_EQ(form.Memo1.Lines(), (Lines{u"Row= 1, Col= 1 : 無効な ObjectID です.",
+                                         u"[更新] 編集 = 0, 追加 = 1, 削除 = 1",
+                                         u"Row= 1, Col= 1 : 無効な ObjectID です.",
+                                         u"[更新] 編集 = 0, 追加 = 0, 削除 = 0"}));
+    EXPECT_EQ(form.data.TextList[0].sText, u"top") << "a failed cell changes nothing";
+}
+
+TEST_F(WriteBackTest, NoReferenceBelowRowOne) {
+    // Column 2's only text is erased, so nothing in rows 2 and below can serve as a reference.
+    grid().setCell(2, 2, u"");
+    form.Button2Click();
+    grid().setCell(2, 1, u"a");
+    grid().setCell(2, 2, u"b");
+    form.Memo1.clear();
+    form.Button2Click();
+    EXPECT_EQ(form.Memo1.Lines(), (Lines{u"Row= 1, Col= 2 : 参照可能な ObjectID が見つかりません.",
+                                         u"Row= 2, Col= 2 : 参照可能な ObjectID が見つかりません.",
+                                         u"[更新] 編集 = 0, 追加 = 0, 削除 = 0"}));
+}
+
+TEST_F(WriteBackTest, AFailedNewTextLeavesNoCopyBehind) {
+    const std::size_t entities = drawing.size();
+    const std::size_t texts = form.data.TextList.size();
+    drawing.failOn("Entity.Update");
+    grid().setCell(2, 1, u"new");
+    form.Button2Click();
+    form.Button2Click();
+    EXPECT_EQ(drawing.size(), entities);
+    EXPECT_EQ(form.data.TextList.size(), texts);
+    EXPECT_EQ(grid().object(2, 1), 0);
+    EXPECT_EQ(form.Memo1.Lines()[0], u"Row= 1, Col= 2 : 参照可能な ObjectID が見つかりません.");
+
+    drawing.clearFailures();
+    form.Button2Click();
+    EXPECT_EQ(drawing.size(), entities + 1) << "the retry makes exactly one text";
+}
+
+TEST_F(WriteBackTest, ACopyThatCannotBeRemovedIsReported) {
+    drawing.failOn("Text.setTextString");
+    drawing.failOn("Entity.Delete");
+    grid().setCell(2, 1, u"new");
+    form.Button2Click();
+    EXPECT_EQ(form.Memo1.Lines()[0],
+              u"Row= 1, Col= 2 : 参照可能な ObjectID が見つかりません. (複製した文字を削除できませんでした.)");
+}
+
+TEST_F(WriteBackTest, HostNotRunningDoesNothing) {
+    server.running = false;
+    grid().setCell(1, 1, u"x");
+    form.Button2Click();
+    EXPECT_TRUE(form.Memo1.Lines().empty());
+    EXPECT_TRUE(drawing.calls.empty());
+}
+
+TEST_F(WriteBackTest, RegenFailureIsReportedAfterTheSummary) {
+    drawing.failOn("Document.Regen", 0, u"regen failed");
+    grid().setCell(1, 1, u"");
+    form.dispatch([&] { form.Button2Click(); });
+    EXPECT_EQ(platform.errors, Lines{u"regen failed"});
+    EXPECT_EQ(form.Memo1.Lines(), Lines{u"[更新] 編集 = 0, 追加 = 0, 削除 = 1"});
+    EXPECT_EQ(form.StringGrid2.cell(1, 1), u"");
+    EXPECT_FALSE(form.Busy());
+}
+
+TEST_F(WriteBackTest, ProgressCountsDataCellsAndEndsAtZero) {
+    std::vector<int> positions;
+    platform.onProcessMessages = [&] { positions.push_back(form.ProgressBar1.Position()); };
+    form.Button2Click();
+    EXPECT_EQ(form.ProgressBar1.Max(), 4);
+    EXPECT_EQ(positions, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(form.ProgressBar1.Position(), 0);
+}
+
+TEST(FindReferenceText, PassesOverTextsOffTheTableAndRowOne) {
+    // Column 1: row 1 has a usable text (never a reference), row 2 a text whose anchor lies on an edge, row 3
+    // one with no list entry, row 4 the usable reference.
+    StringGrid grid(2, 5);
+    DrawingData data;
+    data.ColEdges = {0, 10};
+    data.RowEdges = {40, 30, 20, 10, 0};
+    data.TextList = {{{2, 35, 0}, 0, u"row1", 1}, {{10, 25, 0}, 0, u"edge", 2}, {{3, 4, 9}, 0, u"ref", 4}};
+    for (int r = 1; r <= 4; ++r)
+        grid.setObject(1, r, r);
+    MemoModel log;
+    WriteBack writeBack(grid, data, log);
+    double dx = -1;
+    double dy = -1;
+    EXPECT_EQ(writeBack.FindReferenceText(1, dx, dy), 4);
+    EXPECT_EQ(dx, 3);
+    EXPECT_EQ(dy, -6);
+
+    StringGrid twoRows(2, 2);
+    twoRows.setObject(1, 1, 1);
+    WriteBack shortTable(twoRows, data, log);
+    dx = dy = -1;
+    EXPECT_EQ(shortTable.FindReferenceText(1, dx, dy), 0);
+    EXPECT_EQ(dx, -1) << "the offsets are written only with an id";
+}
+
+TEST(FindTextIndex, FirstEntryWins) {
+    StringGrid grid;
+    DrawingData data;
+    data.TextList = {{{}, 0, u"a", 7}, {{}, 0, u"b", 8}, {{}, 0, u"c", 7}};
+    MemoModel log;
+    WriteBack writeBack(grid, data, log);
+    EXPECT_EQ(writeBack.FindTextIndex(7), 0);
+    EXPECT_EQ(writeBack.FindTextIndex(8), 1);
+    EXPECT_EQ(writeBack.FindTextIndex(9), -1);
+}
+
+TEST(TextIndexTest, FollowsChangesOfSharedIds) {
+    std::vector<TVntText> texts(4);
+    texts[0].objID = 5;
+    texts[1].objID = 6;
+    texts[2].objID = 5;
+    texts[3].objID = 5;
+    TextIndex index(texts);
+    index.idChanged(0, 5, 0);
+    EXPECT_EQ(index.find(5), 2);
+    EXPECT_EQ(index.find(0), 0);
+    index.idChanged(3, 5, 0);
+    EXPECT_EQ(index.find(5), 2);
+    index.idChanged(2, 5, 0);
+    EXPECT_EQ(index.find(5), -1);
+    EXPECT_EQ(index.find(0), 0);
+    index.appended(5, 4);
+    index.removedLast(5, 4);
+    EXPECT_EQ(index.find(5), -1);
+    index.idChanged(0, 0, 9);
+    EXPECT_EQ(index.find(0), 2);
+}
+
+} // namespace
+} // namespace qv::testing
