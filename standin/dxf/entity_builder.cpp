@@ -85,6 +85,11 @@ long long EntityBuilder::integer(const Tag& tag) const {
         return value;
     // Some writers put a decimal point in integer groups; anything else is a fault.
     const double asDouble = number(tag);
+    constexpr double kLargest = 9.0e18; // within long long, with room for rounding
+    if (asDouble < -kLargest || asDouble > kLargest)
+        throw DxfError(file_, tag.line + 1,
+                       "\"" + std::string(tag.value.substr(0, 40)) + "\" is out of range (group " +
+                           std::to_string(tag.code) + " of " + toUtf8(drawing_.name(entity_.type)) + ")");
     return static_cast<long long>(asDouble);
 }
 

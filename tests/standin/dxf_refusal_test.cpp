@@ -40,6 +40,8 @@ TEST(DxfRefusal, EachFaultIsNamedWithFileAndLine) {
         {"coordinate that is empty", withLine(""), 20, "is not a number"},
         {"coordinate that is infinite", withLine("inf"), 20, "\"inf\" is not a number"},
         {"coordinate that is NaN", withLine("nan"), 20, "\"nan\" is not a number"},
+        {"integer beyond every integer", kHeader + kEntities + dxfText({{0, "TEXT"}, {72, "5e+119"}}) + kEnd, 18,
+         "\"5e+119\" is out of range (group 72 of TEXT)"},
         {"file cut after a group code", kHeader + kEntities + "  0\nLINE\n  8\n", 17, "truncated"},
         {"file cut inside the entities", kHeader + kEntities + dxfText({{0, "LINE"}, {8, "0"}}), 19,
          "ends inside the ENTITIES section"},
