@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 namespace {
@@ -107,22 +108,31 @@ int main(int argc, char** argv) {
                 entities, secondsSince(start));
     const double peakBefore = peakMegabytes();
 
-    start = Clock::now();
-    Drawing drawing = readDxfFile(kDrawing);
-    const double readSeconds = secondsSince(start);
+    // Best of three, as the other programs on the machine come and go; one drawing is held at a time.
+    constexpr int kReads = 3;
+    double readSeconds = 0;
+    std::optional<Drawing> drawing;
+    for (int run = 0; run < kReads; ++run) {
+        drawing.reset();
+        start = Clock::now();
+        drawing.emplace(readDxfFile(kDrawing));
+        const double seconds = secondsSince(start);
+        readSeconds = run == 0 ? seconds : std::min(readSeconds, seconds);
+        std::printf("read #%d            %.3f s\n", run + 1, seconds);
+    }
     const double peakAfterRead = peakMegabytes();
-    std::printf("read               %.3f s (%.0f MB/s), %zu entities\n", readSeconds, megabytes / readSeconds,
-                drawing.entities().size());
+    std::printf("read (best)        %.3f s (%.0f MB/s), %zu entities\n", readSeconds, megabytes / readSeconds,
+                drawing->entities().size());
 
     start = Clock::now();
-    writeDxfFile(drawing, kWritten);
+    writeDxfFile(*drawing, kWritten);
     std::printf("write unchanged    %.3f s\n", secondsSince(start));
 
     int edited = 0;
-    for (std::size_t i = 0; i < drawing.entities().size() && edited < 1000; ++i) {
-        if (!std::holds_alternative<TextShape>(drawing.entities()[i].shape))
+    for (std::size_t i = 0; i < drawing->entities().size() && edited < 1000; ++i) {
+        if (!std::holds_alternative<TextShape>(drawing->entities()[i].shape))
             continue;
-        EntityObject text(drawing, drawing.entities()[i].id);
+        EntityObject text(*drawing, drawing->entities()[i].id);
         if (edited % 10 == 0)
             text.Copy();
         else if (edited % 10 == 1)
@@ -132,7 +142,7 @@ int main(int argc, char** argv) {
         ++edited;
     }
     start = Clock::now();
-    writeDxfFile(drawing, kWritten);
+    writeDxfFile(*drawing, kWritten);
     std::printf("write 1000 edits   %.3f s\n", secondsSince(start));
 
     const double peak = peakMegabytes();
