@@ -26,9 +26,9 @@ public:
 };
 
 // One drawing, its automation host and the main window's form over it.
-class TableSession {
+class BatchTable {
 public:
-    TableSession(const BatchArguments& args, std::ostream& err)
+    BatchTable(const BatchArguments& args, std::ostream& err)
         : drawing_(read(args, err)), window_(args.window),
           server_(drawing_, [this] { return std::optional(pickByWindow(drawing_, window_)); }), platform_(err),
           form_(FormServices{platform_, settings_, server_, windows_}) {
@@ -123,9 +123,9 @@ std::string readText(const std::string& path) {
 }
 
 int extract(const BatchArguments& args, std::ostream& out, std::ostream& err) {
-    TableSession session(args, err);
-    session.acquire(err);
-    out << formatTsv(session.dataCells());
+    BatchTable table(args, err);
+    table.acquire(err);
+    out << formatTsv(table.dataCells());
     return kDone;
 }
 
@@ -136,14 +136,14 @@ int apply(const BatchArguments& args, std::ostream& out, std::ostream& err) {
     } catch (const TsvError& e) {
         throw Failure(args.edited + ": " + e.what());
     }
-    TableSession session(args, err);
-    session.acquire(err);
-    session.putDataCells(edited);
+    BatchTable table(args, err);
+    table.acquire(err);
+    table.putDataCells(edited);
     std::vector<UString> log;
-    const bool allCells = session.update(log);
+    const bool allCells = table.update(log);
     for (const UString& line : log)
         out << toUtf8(line) << '\n';
-    writeDxfFile(session.drawing(), args.output);
+    writeDxfFile(table.drawing(), args.output);
     return allCells ? kDone : kFailed;
 }
 
