@@ -2,6 +2,7 @@
 
 #include "standin/drawing/bounds.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -21,6 +22,15 @@ int HeadlessPlatform::GridTextWidth(const UString& text) {
     // The grid's 12-pixel Gothic font, estimated: column widths are not part of what a batch run prints.
     constexpr double kFontPixels = 12;
     return static_cast<int>(std::lround(estimatedTextWidth(text, kFontPixels)));
+}
+
+int HeadlessPlatform::CompareTextIgnoreCase(const UString& a, const UString& b) {
+    const auto folded = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i)
+        if (folded(a[i]) != folded(b[i]))
+            return folded(a[i]) < folded(b[i]) ? -1 : 1;
+    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
 
 void HeadlessPlatform::ShowMessage(const UString& text) {

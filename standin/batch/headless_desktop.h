@@ -29,6 +29,12 @@ public:
     void ReportError(const UString& text) override;
     void SetClipboardText(const UString& text) override { clipboard_ = text; }
     UString ClipboardText() override { return clipboard_; }
+    // The batch never opens the candidate list; a plain code-unit order with ASCII letters folded serves.
+    int CompareTextIgnoreCase(const UString& a, const UString& b) override;
+    PixelPoint GridClientToScreen(PixelPoint point) override { return point; }
+    // Nobody is there to answer a dialog.
+    ModalResult ShowModal(TInputListForm&) override { return ModalResult::Cancel; }
+    ModalResult ShowModal(TnTextTikanForm&) override { return ModalResult::Cancel; }
 
 private:
     std::ostream& messages_;
