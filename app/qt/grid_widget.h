@@ -18,7 +18,6 @@ public:
     GridWidget(StringGrid& grid, GridInputRouter::Dispatch dispatch, QWidget* parent = nullptr);
     ~GridWidget() override;
 
-    StringGrid& grid() { return grid_; }
     GridGeometry cellGeometry() const;
     // The cell's area in viewport coordinates, without its grid lines; empty when the cell is not in view.
     QRect cellRect(int col, int row) const;

@@ -18,7 +18,6 @@ public:
 
     // Shows the popup until its handlers set a result; the close box or an Escape the list passes on cancel.
     ModalResult showModal();
-    QListWidget& list() { return *list_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

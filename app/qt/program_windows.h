@@ -22,8 +22,6 @@ public:
     TzarnVNTForm& form() { return form_; }
     ZarnVNTWindow& mainWindow() { return *mainWindow_; }
     QtPlatform& platform() { return platform_; }
-    TextTikanDialog& textTikanDialog() { return *textTikan_; }
-    InputListWindow& inputListWindow() { return *inputList_; }
 
 private:
     QtPlatform platform_;
