@@ -62,6 +62,17 @@ void whileModal(const std::function<void()>& action, const std::function<void(QW
 class GridEditingTest : public QObject {
     Q_OBJECT
 private slots:
+    void ctrlEnterWritesTheTypedTextBack() {
+        EditingFixture fx;
+        const host::ObjectId b = fx.form().StringGrid1.object(2, 1);
+        fx.click(2, 1);
+        fx.type("Bx");
+        fx.key(Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(fx.drawing.find(b)->text, u"Bx");
+        QCOMPARE(fx.log().mid(fx.log().size() - 2),
+                 QStringList({QStringLiteral("[Ctrl]+[Enter]"), QStringLiteral("[更新] 編集 = 1, 追加 = 0, 削除 = 0")}));
+    }
+
     void typingOpensTheEditorAndEnterStoresTheText() {
         EditingFixture fx;
         fx.click(2, 2);
