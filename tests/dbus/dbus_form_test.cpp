@@ -77,6 +77,17 @@ TEST_F(DBusFormTest, AcquisitionAndUpdateMatchTheSameRoundInProcess) {
     EXPECT_EQ(host.strings("WindowEvents"), QStringList({foreground, foreground}));
 }
 
+TEST_F(DBusFormTest, MinimisedHostWindowIsRestoredBeforeThePick) {
+    host.control("MinimiseWindow");
+    acquireAll();
+    EXPECT_EQ(remote.platform.sleeps, std::vector<int>{500});
+    const QString foreground = QStringLiteral("setForeground(%1)").arg(kTestHostWindow);
+    EXPECT_EQ(host.strings("WindowEvents"),
+              QStringList({foreground, QStringLiteral("openIcon(%1)").arg(kTestHostWindow), foreground}));
+    remote.form.Button1Click();
+    EXPECT_EQ(remote.platform.sleeps, std::vector<int>{500}) << "restored once, the window stays restored";
+}
+
 TEST_F(DBusFormTest, CancelledPickSelectsNothingAndKeepsTheTable) {
     acquireAll();
     const auto texts = remote.form.data.TextList.size();

@@ -66,6 +66,13 @@ void addControl(MethodTable& control, host::memory::MemoryDrawing& drawing, Pick
     control.add(kTestHostControl, "WindowEvents", "", "as", [&windowEvents](const QDBusMessage&) -> Reply {
         return QVariantList{windowEvents};
     });
+    control.add(kTestHostControl, "MinimiseWindow", "", "", [&service](const QDBusMessage&) -> Reply {
+        QList<standin::dbus::ReportedWindow> windows = service.windows();
+        for (standin::dbus::ReportedWindow& window : windows)
+            window.iconic = window.handle == kTestHostWindow;
+        service.setWindows(windows);
+        return QVariantList{};
+    });
     control.add(kTestHostControl, "SetWindows", "atasas", "", [&service](const QDBusMessage& call) -> Reply {
         const auto handles = qdbus_cast<QList<qulonglong>>(call.arguments().at(0));
         const QStringList titles = call.arguments().at(1).toStringList();
