@@ -78,20 +78,21 @@ Round overTheBus(testing::HostProcess& host) {
 }
 
 // Round trips of the lightest call there is, back to back: what the bus allows on this machine.
-double roundTripsPerSecond(int calls) {
+Times bareRoundTrips(int calls) {
     const host::dbus::DBusLink link(QDBusConnection::sessionBus(),
                                     host::dbus::busNameForProgId(host::kHostProgId));
-    const Times t = timed([&] {
+    return timed([&] {
         for (int i = 0; i < calls; ++i)
             link.call(host::dbus::kDocument, "FullName", {}, "s");
     });
-    return calls / t.wall;
 }
 
+// Processor time is this process's, all threads: the tool and its end of the bus link.
 void print(const char* what, std::size_t calls, const Times& local, const Times& bus) {
-    std::printf("%-12s %7zu calls  over the bus %7.2f s (%6.0f calls/s, this process's processor time %5.2f s)\n"
-                "%-12s                in process %7.3f s: the tool's share %4.1f %%\n",
-                what, calls, bus.wall, calls / bus.wall, bus.cpu, "", local.wall, 100 * local.wall / bus.wall);
+    std::printf("%-12s %7zu calls  over the bus %7.2f s: %6.0f calls/s, %5.0f us of processor time a call\n"
+                "%-12s                in process %7.3f s: the tool's share %4.2f %%\n",
+                what, calls, bus.wall, calls / bus.wall, 1e6 * bus.cpu / calls, "", local.wall,
+                100 * local.wall / bus.wall);
 }
 
 } // namespace
@@ -106,12 +107,14 @@ int main(int argc, char** argv) {
     local.acquisitionCalls = counted.acquisitionCalls;
     local.updateCalls = counted.updateCalls;
     testing::HostProcess host(QV_TEST_HOST, {QString::number(rows), QString::number(cols)});
-    const double floor = roundTripsPerSecond(5000);
+    constexpr int kBareCalls = 10000;
+    const Times bare = bareRoundTrips(kBareCalls);
     const Round bus = overTheBus(host);
 
     std::printf("table: %d x %d cells, %d texts, %d segments\n", rows, cols, rows * cols,
                 2 * rows * cols + rows + cols);
-    std::printf("bare round trips: %.0f calls/s\n", floor);
+    std::printf("bare round trips %7d calls  over the bus %7.2f s: %6.0f calls/s, %5.0f us of processor time a call\n",
+                kBareCalls, bare.wall, kBareCalls / bare.wall, 1e6 * bare.cpu / kBareCalls);
     print("acquisition", local.acquisitionCalls, local.acquisition, bus.acquisition);
     print("update", local.updateCalls, local.update, bus.update);
     std::printf("same log as in process: %s (%s)\n", bus.log == local.log ? "yes" : "NO",
