@@ -69,6 +69,17 @@ TEST_F(DBusLinkTest, CallsOfTheWrongShapeAreRefused) {
     }
 }
 
+TEST_F(DBusLinkTest, TheBusStandardInterfacesStillAnswer) {
+    const QDBusMessage introspect = QDBusMessage::createMethodCall(
+        kHostName, QString::fromLatin1(kText.path), QStringLiteral("org.freedesktop.DBus.Introspectable"),
+        QStringLiteral("Introspect"));
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(introspect);
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << qPrintable(reply.errorMessage());
+    const QString xml = reply.arguments().at(0).toString();
+    EXPECT_TRUE(xml.contains(QLatin1String(kText.interface)));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<method name=\"SetTextAlignmentPoint\">")));
+}
+
 TEST_F(DBusLinkTest, PickWaitsForTheUserAndTheCancelCommandEndsIt) {
     host.control("HoldPick");
     host::GetTempSelectionSet(*document);
