@@ -13,6 +13,7 @@ cmake --build --preset dev -j "$jobs"
 
 cmake --preset mingw
 cmake --build --preset mingw -j "$jobs"
+bash scripts/wine-tests.sh
 
 # Qt tests need a display platform and the host tests a session bus; neither exists in CI.
 export QT_QPA_PLATFORM=offscreen

@@ -80,8 +80,9 @@ TEST_F(AcquisitionTest, TextsUseTheAnchorOfTheirAlignmentAndLinesKeepZ) {
     EXPECT_EQ(form.data.LineList[0].ed, (Point{0, 10, 6}));
     for (const auto& call : drawing.calls) {
         const bool alignmentRead = call.rfind("Text.TextAlignmentPoint(", 0) == 0;
-        if (alignmentRead)
+        if (alignmentRead) {
             EXPECT_EQ(call, "Text.TextAlignmentPoint(" + std::to_string(texts[1].objID) + ")");
+        }
     }
 }
 

@@ -1,0 +1,34 @@
+#include "host/com/com_document.h"
+
+#include "host/com/com_entity.h"
+#include "host/com/com_selection.h"
+
+namespace qv::host::com {
+
+UString ComDocument::FullName() { return document_.get(u"FullName").toString(u"FullName"); }
+
+std::unique_ptr<host::SelectionSets> ComDocument::SelectionSets() {
+    return std::make_unique<ComSelectionSets>(Dispatch(document_.get(u"SelectionSets").toObject(u"SelectionSets")));
+}
+
+std::unique_ptr<Entity> ComDocument::ObjectIdToObject(ObjectId id) {
+    const Variant objectId = Variant::int64(id);
+    return std::make_unique<ComEntity>(
+        Dispatch(document_.call(u"ObjectIdToObject", {&objectId}).toObject(u"ObjectIdToObject")));
+}
+
+void ComDocument::Regen(int viewport) {
+    const Variant which = Variant::int32(viewport);
+    document_.call(u"Regen", {&which});
+}
+
+std::unique_ptr<Document> ComApplication::ActiveDocument() {
+    return std::make_unique<ComDocument>(Dispatch(application_.get(u"ActiveDocument").toObject(u"ActiveDocument")));
+}
+
+// A window handle travels as a pointer-sized integer; read it as 64 bits so that neither width loses it.
+WindowHandle ComApplication::HWND() {
+    return static_cast<WindowHandle>(application_.get(u"HWND").toInt64(u"HWND"));
+}
+
+} // namespace qv::host::com

@@ -1,0 +1,43 @@
+#pragma once
+// The typed interfaces of an entity, each over the interface reference QueryInterface gave for it.
+#include "host/automation.h"
+#include "host/com/dispatch.h"
+
+namespace qv::host::com {
+
+class ComLine : public Line {
+public:
+    explicit ComLine(Dispatch line) : line_(std::move(line)) {}
+    Point StartPoint() override;
+    Point EndPoint() override;
+
+private:
+    Dispatch line_;
+};
+
+class ComPolyline : public LWPolyline {
+public:
+    explicit ComPolyline(Dispatch polyline) : polyline_(std::move(polyline)) {}
+    std::vector<double> Coordinates() override;
+    bool Closed() override;
+
+private:
+    Dispatch polyline_;
+};
+
+class ComText : public Text {
+public:
+    explicit ComText(Dispatch text) : text_(std::move(text)) {}
+    UString TextString() override;
+    void setTextString(const UString& value) override;
+    int Alignment() override;
+    Point InsertionPoint() override;
+    void setInsertionPoint(const Point& value) override;
+    Point TextAlignmentPoint() override;
+    void setTextAlignmentPoint(const Point& value) override;
+
+private:
+    Dispatch text_;
+};
+
+} // namespace qv::host::com

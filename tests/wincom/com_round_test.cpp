@@ -1,0 +1,149 @@
+// The tool's acquisition and update against a host in another process, through COM and the Win32 window
+// functions, compared with the same round against the in-memory host in this process.
+#include "app/zarn_vnt_form.h"
+#include "host/com/com_apartment.h"
+#include "host/com/com_automation_server.h"
+#include "host/com/dispatch.h"
+#include "host/host_link.h"
+#include "host/memory/memory_automation.h"
+#include "host/memory/memory_windows.h"
+#include "platform/win/win32_window_system.h"
+#include "tests/support/fake_platform.h"
+#include "tests/wincom/round_drawing.h"
+#include "tests/wincom/test_host_process.h"
+
+#include <gtest/gtest.h>
+
+namespace qv::wincom {
+namespace {
+
+using host::com::ComAutomationServer;
+using host::com::ComError;
+using host::com::Dispatch;
+
+struct RoundResult {
+    std::vector<UString> log;
+    UString caption;
+    std::vector<UString> errors;
+    host::WindowHandle hostWindow = 0;
+};
+
+RoundResult runRound(host::AutomationServer& server, host::WindowSystem& windows) {
+    testing::FakePlatform platform;
+    testing::MemoryIni ini;
+    TzarnVNTForm form{FormServices{platform, ini, server, windows}};
+    form.FormCreate();
+    form.dispatch([&] { form.Button1Click(); });
+    editRoundGrid(form.StringGrid1);
+    form.dispatch([&] { form.Button2Click(); });
+    return {form.Memo1.Lines(), form.Window.Caption(), platform.errors, form.acadCtrl().AcadWindow()};
+}
+
+// The host's application object, late-bound, for what only the test host answers.
+Dispatch testHostApplication() {
+    host::com::ComPtr<IUnknown> running;
+    host::com::check(GetActiveObject(kTestHostClass, nullptr, running.put()), u"GetActiveObject");
+    host::com::ComPtr<IDispatch> application;
+    host::com::check(running->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(application.put())),
+                     u"QueryInterface");
+    return Dispatch(application);
+}
+
+bool progIdServedByTestHost() {
+    CLSID served{};
+    return SUCCEEDED(CLSIDFromProgID(reinterpret_cast<const wchar_t*>(host::kHostProgId), &served)) &&
+           served == kTestHostClass;
+}
+
+class ComRound : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // A machine with the real host keeps its registration; the test host is registered only on purpose.
+        if (!progIdServedByTestHost())
+            GTEST_SKIP() << "the host's ProgID is not registered for the test host (wincom_test_host.exe /register)";
+    }
+
+    host::com::ComApartment apartment;
+};
+
+TEST_F(ComRound, AcquisitionAndUpdateAcrossProcessesMatchTheInProcessHost) {
+    TestHostProcess process;
+    ComAutomationServer server;
+    platform::win::Win32WindowSystem windows;
+    const RoundResult remote = runRound(server, windows);
+    const Dispatch application = testHostApplication();
+
+    host::memory::MemoryDrawing drawing(u"C:\\drawings\\round.dwg");
+    buildRoundDrawing(drawing);
+    constexpr host::WindowHandle kFrame = 0x4711;
+    host::memory::MemoryAutomationServer memoryServer(drawing, kFrame);
+    host::memory::MemoryWindowSystem memoryWindows;
+    memoryWindows.windows.push_back({0x4712, kDecoyTitle, kDecoyClass});
+    memoryWindows.windows.push_back({kFrame, kHostFrameTitle, kHostFrameClass});
+    const RoundResult local = runRound(memoryServer, memoryWindows);
+
+    EXPECT_TRUE(remote.errors.empty()) << toUtf8(remote.errors.empty() ? u"" : remote.errors.front());
+    EXPECT_TRUE(local.errors.empty());
+    EXPECT_EQ(remote.log, local.log);
+    EXPECT_EQ(remote.caption, local.caption);
+    EXPECT_EQ(remote.caption, u"C:\\drawings\\round.dwg");
+    EXPECT_EQ(toUtf8(application.get(u"DrawingDump").toString(u"DrawingDump")), dumpDrawing(drawing));
+    // The update did change the drawing: a rewrite, an erase and a copy.
+    EXPECT_NE(dumpDrawing(drawing).find("'15'"), std::string::npos);
+
+    // Both commands cancelled the host's command through its frame window, never through the decoy.
+    EXPECT_EQ(remote.hostWindow, static_cast<host::WindowHandle>(application.get(u"HWND").toInt64(u"HWND")));
+    EXPECT_EQ(application.get(u"ReceivedCommands").toString(u"ReceivedCommands"), u"1:4:\u0003\n1:4:\u0003\n");
+}
+
+TEST_F(ComRound, HostFailuresCarryTheHostsTextAndResult) {
+    TestHostProcess process;
+    ComAutomationServer server;
+    const auto document = server.activeObject(host::kHostProgId)->ActiveDocument();
+    try {
+        document->ObjectIdToObject(0x7FFFFFFF00000001);
+        FAIL() << "an unknown object id must fail";
+    } catch (const ComError& error) {
+        EXPECT_EQ(error.result(), E_FAIL);
+        EXPECT_EQ(error.message(), u"Invalid object id. (ObjectIdToObject, HRESULT 0x80004005)");
+    }
+    try {
+        document->SelectionSets()->Item(7);
+        FAIL() << "an index past the end must fail";
+    } catch (const ComError& error) {
+        EXPECT_EQ(error.message(), u"Index out of range. (Item, HRESULT 0x80004005)");
+    }
+}
+
+TEST_F(ComRound, TypedInterfacesAndObjectIdsCrossTheProcessBoundary) {
+    TestHostProcess process;
+    ComAutomationServer server;
+    const auto document = server.activeObject(host::kHostProgId)->ActiveDocument();
+    const auto set = host::GetTempSelectionSet(*document);
+    set->SelectOnScreen({0}, {u"TEXT,*LINE"});
+    ASSERT_EQ(set->Count(), 9);
+    const auto text = set->Item(8);
+    ASSERT_NE(text->queryText(), nullptr);
+    EXPECT_EQ(text->queryLine(), nullptr);
+    EXPECT_EQ(text->queryText()->TextString(), u"ﾅｯﾄ\U00020BB7");
+    // The test host takes an object id only as a 64-bit integer, as the 64-bit host declares it.
+    const auto same = document->ObjectIdToObject(text->ObjectID());
+    EXPECT_EQ(same->EntityName(), u"AcDbText");
+    EXPECT_EQ(set->Item(0)->queryPolyline()->Coordinates(), (std::vector<double>{0, 0, 20, 0, 20, -15, 0, -15}));
+    EXPECT_TRUE(set->Item(0)->queryPolyline()->Closed());
+}
+
+TEST_F(ComRound, RunningStateFollowsTheHostProcess) {
+    ComAutomationServer server;
+    EXPECT_THROW(server.hasActiveObject(u"Qorvex.NoSuchHost"), ComError);
+    {
+        TestHostProcess process;
+        EXPECT_TRUE(host::IsHostRunning(server));
+        process.stop();
+        EXPECT_FALSE(host::IsHostRunning(server));
+    }
+    EXPECT_THROW(server.activeObject(host::kHostProgId), ComError);
+}
+
+} // namespace
+} // namespace qv::wincom

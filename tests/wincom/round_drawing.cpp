@@ -1,0 +1,55 @@
+#include "tests/wincom/round_drawing.h"
+
+namespace qv::wincom {
+namespace {
+
+std::string number(double value) { return toUtf8(fixed3(value)); }
+
+std::string point(const Point& p) {
+    std::string text = "(";
+    text.append(number(p[0])).append(",").append(number(p[1])).append(",").append(number(p[2])).append(")");
+    return text;
+}
+
+} // namespace
+
+void buildRoundDrawing(host::memory::MemoryDrawing& drawing) {
+    drawing.addPolyline({0, 0, 20, 0, 20, -15, 0, -15}, true);
+    drawing.addLine({10, 0, 0}, {10, -15, 0});
+    drawing.addLine({0, -5, 0}, {20, -5, 0});
+    drawing.addLine({0, -10, 0}, {20, -10, 0});
+    drawing.addText(u"品名", 0, {1, -4, 0}, {0, 0, 0});
+    drawing.addText(u"数量", 1, {11, -4, 0}, {15, -2.5, 0});
+    drawing.addText(u"ボルト", 0, {1, -9, 0}, {0, 0, 0});
+    drawing.addText(u"12", 1, {11, -9, 0}, {15, -7.5, 0});
+    drawing.addText(u"ﾅｯﾄ\U00020BB7", 0, {1, -14, 0}, {0, 0, 0});
+    drawing.scriptPick(drawing.ids());
+}
+
+void editRoundGrid(StringGrid& grid) {
+    grid.setCell(2, 2, u"15");
+    grid.setCell(1, 2, u"");
+    grid.setCell(2, 3, u"8 \U0001F529");
+}
+
+std::string dumpDrawing(const host::memory::MemoryDrawing& drawing) {
+    std::string dump;
+    for (host::ObjectId id : drawing.ids()) {
+        const host::memory::MemoryEntity& e = *drawing.find(id);
+        dump.append(std::to_string(id)).append(" ").append(toUtf8(e.name));
+        if (e.name == u"AcDbText")
+            dump.append(" '").append(toUtf8(e.text)).append("' ").append(std::to_string(e.alignment)).append(" ")
+                .append(point(e.insertion)).append(" ").append(point(e.alignmentPoint));
+        else if (e.name == u"AcDbLine")
+            dump.append(" ").append(point(e.start)).append(" ").append(point(e.end));
+        else {
+            for (double c : e.coordinates)
+                dump.append(" ").append(number(c));
+            dump.append(e.closed ? " closed" : " open");
+        }
+        dump.append("\n");
+    }
+    return dump;
+}
+
+} // namespace qv::wincom

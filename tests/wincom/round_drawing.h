@@ -1,0 +1,30 @@
+#pragma once
+// The tiny table both rounds run on, the edits made to it in the grid, and the drawing printed for comparison.
+#include "grid/string_grid.h"
+#include "host/memory/memory_drawing.h"
+
+#include <guiddef.h>
+
+#include <string>
+
+namespace qv::wincom {
+
+// The class the test host registers as active; the test prefix maps the host's ProgID to it.
+inline constexpr CLSID kTestHostClass{0x6A3F1C52, 0x8E0B, 0x4D7A, {0x9C, 0x21, 0x5B, 0x7E, 0x40, 0xD2, 0x13, 0x8F}};
+
+inline constexpr char16_t kHostFrameTitle[] = u"AutoCAD 2016 - [round.dwg]";
+inline constexpr char16_t kHostFrameClass[] = u"Afx:00400000:8:00010003:00000000:00000000";
+// Passes the title test, fails the class test (no ":8:"): the search must pass over it.
+inline constexpr char16_t kDecoyTitle[] = u"AutoCAD 2016 - [decoy.dwg]";
+inline constexpr char16_t kDecoyClass[] = u"Afx:00400000:0:00010003:00000000:00000000";
+
+// Three rows by two columns of ruled cells with five texts, and the pick of all of it scripted.
+void buildRoundDrawing(host::memory::MemoryDrawing& drawing);
+
+// Rewrites one cell, empties one and types into an empty one.
+void editRoundGrid(StringGrid& grid);
+
+// One line per live entity in drawing order, with every property the tool reads or writes.
+std::string dumpDrawing(const host::memory::MemoryDrawing& drawing);
+
+} // namespace qv::wincom

@@ -1,0 +1,205 @@
+#include "tests/wincom/server/served_host.h"
+
+#include "host/com/com_error.h"
+#include "host/com/host_interfaces.h"
+#include "host/memory/memory_automation.h"
+#include "tests/wincom/round_drawing.h"
+
+namespace qv::wincom {
+namespace {
+
+using host::com::ComError;
+
+[[noreturn]] void noSuchMember(const std::u16string& member) {
+    throw ComError(DISP_E_MEMBERNOTFOUND, member, u"The object has no such member.");
+}
+
+template <class View>
+View& viewOf(View* view, const std::u16string& member) {
+    if (!view)
+        noSuchMember(member);
+    return *view;
+}
+
+class ServedEntity : public ServedObject {
+public:
+    explicit ServedEntity(std::unique_ptr<host::Entity> entity)
+        : ServedObject({{u"EntityName", kGet},
+                        {u"ObjectID", kGet},
+                        {u"Copy", kMethod},
+                        {u"Delete", kMethod},
+                        {u"Update", kMethod},
+                        {u"StartPoint", kGet},
+                        {u"EndPoint", kGet},
+                        {u"Coordinates", kGet},
+                        {u"Closed", kGet},
+                        {u"TextString", kGet | kPut},
+                        {u"Alignment", kGet},
+                        {u"InsertionPoint", kGet | kPut},
+                        {u"TextAlignmentPoint", kGet | kPut}}),
+          entity_(std::move(entity)) {}
+
+protected:
+    bool hasInterface(const IID& iid) const override {
+        return (iid == host::com::kIidLine && entity_->queryLine()) ||
+               (iid == host::com::kIidLWPolyline && entity_->queryPolyline()) ||
+               (iid == host::com::kIidText && entity_->queryText());
+    }
+
+    Variant invoke(const std::u16string& member, bool put, const CallArguments& arguments) override {
+        if (member == u"EntityName")
+            return Variant::string(entity_->EntityName());
+        if (member == u"ObjectID")
+            return Variant::int64(entity_->ObjectID());
+        if (member == u"Copy")
+            return objectResult(new ServedEntity(entity_->Copy()));
+        if (member == u"Delete")
+            return entity_->Delete(), Variant();
+        if (member == u"Update")
+            return entity_->Update(), Variant();
+        if (member == u"StartPoint")
+            return Variant::point(viewOf(entity_->queryLine(), member).StartPoint());
+        if (member == u"EndPoint")
+            return Variant::point(viewOf(entity_->queryLine(), member).EndPoint());
+        if (member == u"Coordinates")
+            return Variant::doubles(viewOf(entity_->queryPolyline(), member).Coordinates());
+        if (member == u"Closed") {
+            Variant closed;
+            VARIANT* value = closed.put();
+            value->vt = VT_BOOL;
+            value->boolVal = viewOf(entity_->queryPolyline(), member).Closed() ? VARIANT_TRUE : VARIANT_FALSE;
+            return closed;
+        }
+        host::Text& text = viewOf(entity_->queryText(), member);
+        if (member == u"Alignment")
+            return Variant::int32(text.Alignment());
+        if (member == u"TextString") {
+            if (put)
+                return text.setTextString(arguments.string(0)), Variant();
+            return Variant::string(text.TextString());
+        }
+        if (member == u"InsertionPoint") {
+            if (put)
+                return text.setInsertionPoint(arguments.point(0)), Variant();
+            return Variant::point(text.InsertionPoint());
+        }
+        if (put)
+            return text.setTextAlignmentPoint(arguments.point(0)), Variant();
+        return Variant::point(text.TextAlignmentPoint());
+    }
+
+private:
+    std::unique_ptr<host::Entity> entity_;
+};
+
+class ServedSelectionSet : public ServedObject {
+public:
+    explicit ServedSelectionSet(std::unique_ptr<host::SelectionSet> set)
+        : ServedObject({{u"Name", kGet},
+                        {u"Clear", kMethod},
+                        {u"Delete", kMethod},
+                        {u"SelectOnScreen", kMethod},
+                        {u"Count", kGet},
+                        {u"Item", kMethod}}),
+          set_(std::move(set)) {}
+
+protected:
+    Variant invoke(const std::u16string& member, bool, const CallArguments& arguments) override {
+        if (member == u"Name")
+            return Variant::string(set_->Name());
+        if (member == u"Clear")
+            return set_->Clear(), Variant();
+        if (member == u"Delete")
+            return set_->Delete(), Variant();
+        if (member == u"SelectOnScreen")
+            return set_->SelectOnScreen(arguments.shorts(0), arguments.stringVariants(1)), Variant();
+        if (member == u"Count")
+            return Variant::int32(set_->Count());
+        return objectResult(new ServedEntity(set_->Item(arguments.int32(0))));
+    }
+
+private:
+    std::unique_ptr<host::SelectionSet> set_;
+};
+
+class ServedSelectionSets : public ServedObject {
+public:
+    explicit ServedSelectionSets(std::unique_ptr<host::SelectionSets> sets)
+        : ServedObject({{u"Count", kGet}, {u"Item", kMethod}, {u"Add", kMethod}}), sets_(std::move(sets)) {}
+
+protected:
+    Variant invoke(const std::u16string& member, bool, const CallArguments& arguments) override {
+        if (member == u"Count")
+            return Variant::int32(sets_->Count());
+        if (member == u"Item")
+            return objectResult(new ServedSelectionSet(sets_->Item(arguments.int32(0))));
+        return objectResult(new ServedSelectionSet(sets_->Add(arguments.string(0))));
+    }
+
+private:
+    std::unique_ptr<host::SelectionSets> sets_;
+};
+
+class ServedDocument : public ServedObject {
+public:
+    explicit ServedDocument(std::unique_ptr<host::Document> document)
+        : ServedObject({{u"FullName", kGet}, {u"SelectionSets", kGet}, {u"ObjectIdToObject", kMethod},
+                        {u"Regen", kMethod}}),
+          document_(std::move(document)) {}
+
+protected:
+    Variant invoke(const std::u16string& member, bool, const CallArguments& arguments) override {
+        if (member == u"FullName")
+            return Variant::string(document_->FullName());
+        if (member == u"SelectionSets")
+            return objectResult(new ServedSelectionSets(document_->SelectionSets()));
+        if (member == u"ObjectIdToObject")
+            return objectResult(new ServedEntity(document_->ObjectIdToObject(arguments.int64(0))));
+        return document_->Regen(arguments.int32(0)), Variant();
+    }
+
+private:
+    std::unique_ptr<host::Document> document_;
+};
+
+class ServedApplication : public ServedObject {
+public:
+    explicit ServedApplication(TestHostState& state)
+        : ServedObject({{u"ActiveDocument", kGet},
+                        {u"HWND", kGet},
+                        {u"ReceivedCommands", kGet},
+                        {u"DrawingDump", kGet},
+                        {u"Quit", kMethod}}),
+          state_(state),
+          application_(host::memory::makeApplication(state.drawing, reinterpret_cast<host::WindowHandle>(state.frame))) {}
+
+protected:
+    bool hasInterface(const IID& iid) const override { return iid == host::com::kIidApplication; }
+
+    Variant invoke(const std::u16string& member, bool, const CallArguments&) override {
+        if (member == u"ActiveDocument")
+            return objectResult(new ServedDocument(application_->ActiveDocument()));
+        if (member == u"HWND")
+            return Variant::int64(static_cast<std::int64_t>(application_->HWND()));
+        if (member == u"ReceivedCommands") {
+            UString all;
+            for (const UString& command : state_.commands)
+                all += command + u"\n";
+            return Variant::string(all);
+        }
+        if (member == u"DrawingDump")
+            return Variant::string(fromUtf8(dumpDrawing(state_.drawing)));
+        PostQuitMessage(0);
+        return Variant();
+    }
+
+private:
+    TestHostState& state_;
+    std::unique_ptr<host::Application> application_;
+};
+
+} // namespace
+
+ServedObject* newServedApplication(TestHostState& state) { return new ServedApplication(state); }
+
+} // namespace qv::wincom

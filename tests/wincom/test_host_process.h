@@ -1,0 +1,23 @@
+#pragma once
+// The test host program (wincom_test_host.exe, built beside the tests) running in a process of its own for the
+// life of this object.
+#include <windows.h>
+
+namespace qv::wincom {
+
+class TestHostProcess {
+public:
+    // Starts the program and waits until its application object is registered as running.
+    TestHostProcess();
+    TestHostProcess(const TestHostProcess&) = delete;
+    TestHostProcess& operator=(const TestHostProcess&) = delete;
+    // Asks the host to quit, and ends the process when it does not.
+    ~TestHostProcess();
+
+    void stop();
+
+private:
+    PROCESS_INFORMATION process_{};
+};
+
+} // namespace qv::wincom
