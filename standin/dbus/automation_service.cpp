@@ -6,7 +6,6 @@
 #include "standin/dbus/call_arguments.h"
 
 #include <QDBusConnectionInterface>
-#include <QTimer>
 
 namespace qv::standin::dbus {
 
@@ -18,6 +17,9 @@ AutomationService::AutomationService(host::Application& application, QObject* pa
     addSelectionSetMethods();
     addEntityMethods();
     addWindowMethods();
+    pickStarter_.setSingleShot(true);
+    pickStarter_.setInterval(0);
+    connect(&pickStarter_, &QTimer::timeout, this, &AutomationService::runQueuedPick);
 }
 
 AutomationService::~AutomationService() {
@@ -61,36 +63,39 @@ void AutomationService::startPick(const QDBusMessage& call) {
     // One pick at a time, as one user has one pointer.
     if (pickInProgress())
         throw host::HostError(u"Another pick is in progress.");
-    const std::shared_ptr<host::SelectionSet> set = references_.selectionSet(argument(call, 0).toString());
-    const QList<qint16> types = listArgument<QList<qint16>>(call, 1);
-    std::vector<UString> filterData;
+    QueuedPick pick{references_.selectionSet(argument(call, 0).toString()), call, {}, {}};
+    for (qint16 type : listArgument<QList<qint16>>(call, 1))
+        pick.filterTypes.push_back(type);
     for (const QString& item : listArgument<QStringList>(call, 2))
-        filterData.push_back(toUString(item));
+        pick.filterData.push_back(toUString(item));
+    queuedPick_ = std::move(pick);
     pick_ = PickState::Queued;
     // The pick lasts as long as the user takes. It runs from the event loop rather than inside the message
     // handler, so that the host's own waiting for the user keeps serving the bus: the cancel command must get
     // through while the pick runs.
-    QTimer::singleShot(0, this, [this, set, call, types, filterData] {
-        const QDBusMessage reply = runPick(*set, call, {types.begin(), types.end()}, filterData);
-        pick_ = PickState::None;
-        connection_->send(reply);
-    });
+    pickStarter_.start();
 }
 
-QDBusMessage AutomationService::runPick(host::SelectionSet& set, const QDBusMessage& call,
-                                        const std::vector<std::int16_t>& types,
-                                        const std::vector<UString>& filterData) {
+void AutomationService::runQueuedPick() {
+    const QueuedPick pick = std::move(*queuedPick_);
+    queuedPick_.reset();
+    const QDBusMessage reply = pickReply(pick);
+    pick_ = PickState::None;
+    connection_->send(reply);
+}
+
+QDBusMessage AutomationService::pickReply(const QueuedPick& pick) {
     const QString hostError = QString::fromLatin1(kHostErrorName);
     if (pick_ == PickState::CancelledWhileQueued)
-        return call.createErrorReply(hostError, QStringLiteral("The pick was cancelled."));
+        return pick.call.createErrorReply(hostError, QStringLiteral("The pick was cancelled."));
     pick_ = PickState::Running;
     try {
-        set.SelectOnScreen(types, filterData);
-        return call.createReply();
+        pick.set->SelectOnScreen(pick.filterTypes, pick.filterData);
+        return pick.call.createReply();
     } catch (const host::HostError& e) {
-        return call.createErrorReply(hostError, toQString(e.message()));
+        return pick.call.createErrorReply(hostError, toQString(e.message()));
     } catch (const std::exception& e) {
-        return call.createErrorReply(QDBusError::Failed, QString::fromUtf8(e.what()));
+        return pick.call.createErrorReply(QDBusError::Failed, QString::fromUtf8(e.what()));
     }
 }
 

@@ -8,7 +8,9 @@
 
 #include <QDBusConnection>
 #include <QObject>
+#include <QTimer>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -42,9 +44,15 @@ private:
     void addSelectionSetMethods();
     void addEntityMethods();
     void addWindowMethods();
+    struct QueuedPick {
+        std::shared_ptr<host::SelectionSet> set;
+        QDBusMessage call;
+        std::vector<std::int16_t> filterTypes;
+        std::vector<UString> filterData;
+    };
     void startPick(const QDBusMessage& call);
-    QDBusMessage runPick(host::SelectionSet& set, const QDBusMessage& call, const std::vector<std::int16_t>& types,
-                         const std::vector<UString>& filterData);
+    void runQueuedPick();
+    QDBusMessage pickReply(const QueuedPick& pick);
     void deliverCopyData(const QDBusMessage& call);
     void cancelPick();
     ReportedWindow* window(quint64 handle);
@@ -55,6 +63,10 @@ private:
     // A pick is queued from its call until the event loop starts it, then runs until the host returns from it.
     enum class PickState { None, Queued, CancelledWhileQueued, Running };
     PickState pick_ = PickState::None;
+    std::optional<QueuedPick> queuedPick_;
+    // A timer rather than a posted call: a host that waits for the user in an event loop of its own started from
+    // a posted event would not get the bus's later messages, which are posted events too, until the pick ends.
+    QTimer pickStarter_;
     std::optional<QDBusConnection> connection_;
     QString busName_;
 };

@@ -24,11 +24,12 @@ public:
             std::raise(SIGKILL);
         if (hold_.next == PickHold::Next::Hold) {
             hold_.next = PickHold::Next::Run;
-            QEventLoop loop;
-            hold_.waiting = &loop;
-            hold_.cancelled = false;
-            loop.exec();
-            hold_.waiting = nullptr;
+            if (!hold_.ended) {
+                QEventLoop loop;
+                hold_.waiting = &loop;
+                loop.exec();
+                hold_.waiting = nullptr;
+            }
             if (hold_.cancelled)
                 throw host::HostError(u"The pick was cancelled.");
         }

@@ -11,10 +11,18 @@ struct PickHold {
     enum class Next { Run, Hold, Die };
     Next next = Next::Run;
     QEventLoop* waiting = nullptr;
+    // The end may come before the held pick has started waiting; it must not be lost then.
+    bool ended = false;
     bool cancelled = false;
 
-    bool held() const { return waiting != nullptr; }
+    void hold() {
+        next = Next::Hold;
+        ended = cancelled = false;
+    }
     void end(bool cancel) {
+        if (ended)
+            return;
+        ended = true;
         cancelled = cancel;
         if (waiting)
             waiting->quit();

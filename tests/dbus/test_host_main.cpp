@@ -42,7 +42,7 @@ void addControl(MethodTable& control, host::memory::MemoryDrawing& drawing, Pick
         return QVariantList{};
     });
     control.add(kTestHostControl, "HoldPick", "", "", [&hold](const QDBusMessage&) -> Reply {
-        hold.next = PickHold::Next::Hold;
+        hold.hold();
         return QVariantList{};
     });
     control.add(kTestHostControl, "ReleasePick", "", "", [&hold](const QDBusMessage&) -> Reply {
