@@ -5,6 +5,8 @@
 #include "host/host_link.h"
 #include "standin/dbus/call_arguments.h"
 
+#include <algorithm>
+
 namespace qv::standin::dbus {
 
 using namespace host::dbus;
