@@ -106,6 +106,17 @@ void MemoModel::scrollBack() {
     notify();
 }
 
+void ListBoxModel::setItems(std::vector<UString> items) {
+    items_ = std::move(items);
+    itemIndex_ = -1;
+    notify();
+}
+
+void ListBoxModel::setItemIndex(int index) {
+    itemIndex_ = index >= 0 && index < static_cast<int>(items_.size()) ? index : -1;
+    notify();
+}
+
 void WindowModel::setCaption(const UString& caption) {
     if (caption_ == caption)
         return;

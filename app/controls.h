@@ -122,6 +122,21 @@ private:
     int caretLine_ = 0;
 };
 
+// A single-selection list; ItemIndex -1 when no item is selected.
+class ListBoxModel : public ControlModel {
+public:
+    const std::vector<UString>& Items() const { return items_; }
+    // Replaces the items and selects none.
+    void setItems(std::vector<UString> items);
+    int ItemIndex() const { return itemIndex_; }
+    // Out-of-range values select none.
+    void setItemIndex(int index);
+
+private:
+    std::vector<UString> items_;
+    int itemIndex_ = -1;
+};
+
 // The outer geometry and caption of a window.
 class WindowModel : public ControlModel {
 public:

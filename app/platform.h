@@ -1,11 +1,21 @@
 #pragma once
 // What the form needs of the desktop it runs on. The widget layer implements it; tests use a fake.
+#include "app/modal_form.h"
 #include "base/ustring.h"
 
 #include <cstdint>
 #include <stdexcept>
 
 namespace qv {
+
+class TInputListForm;
+class TnTextTikanForm;
+
+struct PixelPoint {
+    int x = 0;
+    int y = 0;
+    friend bool operator==(const PixelPoint&, const PixelPoint&) = default;
+};
 
 struct ScreenSize {
     int width = 0;
@@ -47,6 +57,15 @@ public:
     // clipboard holds none.
     virtual void SetClipboardText(const UString& text) = 0;
     virtual UString ClipboardText() = 0;
+
+    // The user's locale collation with letter case ignored: negative, 0 or positive like a comparison.
+    virtual int CompareTextIgnoreCase(const UString& a, const UString& b) = 0;
+    // A point in the main grid's client area, in screen coordinates.
+    virtual PixelPoint GridClientToScreen(PixelPoint point) = 0;
+    // Show the dialog modally at the position and size of its Window model until its handlers (or its close
+    // box, which means Cancel) set a result; return that result.
+    virtual ModalResult ShowModal(TInputListForm& form) = 0;
+    virtual ModalResult ShowModal(TnTextTikanForm& form) = 0;
 };
 
 } // namespace qv

@@ -17,6 +17,7 @@ TzarnVNTForm::TzarnVNTForm(FormServices services) : services_(services), acadCtr
     CheckBox3.onClick = [this] { CheckBox3Click(); };
     UpDown1.onClick = [this] { UpDown1Click(); };
     UpDown2.onClick = [this] { UpDown2Click(); };
+    wireGridHandlers();
     Memo1.append(u"Memo1");
 }
 
@@ -41,6 +42,7 @@ void TzarnVNTForm::FormCreate() {
     CheckBox3.setChecked(ini.readBool(kSection, u"chk3", false));
     CheckBox4.setChecked(ini.readBool(kSection, u"chk4", false));
     Edit1.setText(ini.readString(kSection, u"edt1", u"0.1"));
+    FUndoCells = std::make_unique<TUndoCells>();
 }
 
 void TzarnVNTForm::FormCloseQuery(bool& canClose) {

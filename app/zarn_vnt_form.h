@@ -4,12 +4,19 @@
 #include "app/controls.h"
 #include "app/ini_file.h"
 #include "app/platform.h"
+#include "candidates/input_list_form.h"
 #include "grid/string_grid.h"
+#include "grid/undo_cells.h"
 #include "host/acad_ctrl.h"
 #include "host/host_system.h"
 #include "table/drawing_records.h"
+#include "text/text_tikan_form.h"
+#include "text/width_mapping.h"
 
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace qv {
 
@@ -18,6 +25,7 @@ struct FormServices {
     IniFile& settings;
     host::AutomationServer& server;
     host::WindowSystem& windows;
+    const WidthMapping& widthMapping;
 };
 
 class TzarnVNTForm {
@@ -81,12 +89,17 @@ public:
     MenuItemModel N18{u"全角アルファベット->半角"};
     MenuItemModel N19{u"全角記号->半角"};
 
+    // The two other windows, made with this one and hidden between uses.
+    TnTextTikanForm nTextTikanForm;
+    TInputListForm InputListForm;
+
     // The drawing data of this window.
     DrawingData data;
 
     // Window life.
     void FormCreate();
     void FormCloseQuery(bool& canClose);
+    void FormDestroy();
     void CheckBox2Click();
     void CheckBox3Click();
     void UpDown1Click();
@@ -96,6 +109,50 @@ public:
     // Acquisition and update.
     void Button1Click();
     void Button2Click();
+
+    // Cell edit journal.
+    void StringGrid1GetEditText(StringGrid& sender, int ACol, int ARow, UString& value);
+    void StringGrid1SetEditText(StringGrid& sender, int ACol, int ARow, const UString& value);
+    void SpeedButton1Click();
+    const TUndoCells* UndoCells() const { return FUndoCells.get(); }
+
+    // Ranges, the clipboard and the snapshot undo.
+    void RangeKeyUp(StringGrid& grid, StringGrid& snapshot, std::uint16_t& key, ShiftState shift);
+    void CopySelection(StringGrid& grid);
+    void ClearSelection(StringGrid& grid, StringGrid& snapshot);
+    void PasteClipboard(StringGrid& grid, StringGrid& snapshot);
+    void UndoSnapshot(StringGrid& grid, StringGrid& snapshot);
+    bool SetClipboardText(const UString& text, int tries);
+    void N1Click();
+    void N2Click();
+    void N3Click();
+    void UNDO1Click();
+
+    // Keys in the grid.
+    void StringGrid1KeyPress(StringGrid& sender, char16_t& key, ShiftState shift);
+    void StringGrid1KeyUp(StringGrid& sender, std::uint16_t& key, ShiftState shift);
+
+    // Mouse, header clicks, drawing and status.
+    void StringGrid1MouseDown(StringGrid& sender, MouseButton button, ShiftState shift, int col, int row);
+    void StringGrid1MouseMove(StringGrid& sender, ShiftState shift, int col, int row);
+    void StringGrid1MouseUp(StringGrid& sender, MouseButton button, ShiftState shift, int col, int row);
+    void StringGrid1FixedCellClick(StringGrid& sender, int col, int row);
+    std::optional<CellOverpaint> StringGrid1DrawCell(StringGrid& sender, int col, int row, const PixelRect& rect,
+                                                     DrawState state);
+    void StringGrid1SelectCell(StringGrid& sender, int col, int row, bool& canSelect);
+    void StringGrid1Click(StringGrid& sender);
+    // Whether a cell of the main grid's column below row 0 refers to a host text.
+    bool ColumnHasObject(int col) const;
+
+    // Input candidates.
+    bool makeInputList();
+    PixelPoint CellScreenPoint(const StringGrid& grid);
+    void StringGrid1DblClick(StringGrid& sender);
+
+    // Width conversion and replace on the selection. N8Click serves the ten conversion entries N8 to N19 and
+    // tells them apart by the entry object it is given.
+    void N8Click(const MenuItemModel& sender);
+    void N21Click();
 
     // Runs a handler for the widget layer: no exception gets past it; what one carries goes to the error report.
     void dispatch(const std::function<void()>& handler);
@@ -124,6 +181,7 @@ protected:
     };
 
 private:
+    void wireGridHandlers();
     void acquireFromHost();
     void readPicked(host::SelectionSet& set, int count);
     void finishAcquisition();
@@ -132,6 +190,7 @@ private:
     FormServices services_;
     host::AcadCtrl2016 acadCtrl_;
     bool busy_ = false;
+    std::unique_ptr<TUndoCells> FUndoCells;
 };
 
 } // namespace qv

@@ -37,6 +37,7 @@ void StringGrid::resize(int colCount, int rowCount) {
     fixedCols_ = std::min(fixedCols_, colCount_ - 1);
     fixedRows_ = std::min(fixedRows_, rowCount_ - 1);
     keepCursorInside();
+    dropStrandedEditor();
     changed();
 }
 
@@ -46,13 +47,22 @@ void StringGrid::setRowCount(int count) { resize(colCount_, count); }
 void StringGrid::setFixedCols(int count) {
     fixedCols_ = std::clamp(count, 0, colCount_ - 1);
     keepCursorInside();
+    dropStrandedEditor();
     changed();
 }
 
 void StringGrid::setFixedRows(int count) {
     fixedRows_ = std::clamp(count, 0, rowCount_ - 1);
     keepCursorInside();
+    dropStrandedEditor();
     changed();
+}
+
+void StringGrid::dropStrandedEditor() {
+    // Its cell may be gone, fixed or no longer current; every change it made is in the cell already.
+    if (editorOpen_ && (editorCol_ != col_ || editorRow_ != row_ || !contains(editorCol_, editorRow_) ||
+                        isFixed(editorCol_, editorRow_)))
+        editorOpen_ = false;
 }
 
 void StringGrid::keepCursorInside() {
@@ -71,6 +81,8 @@ void StringGrid::setCell(int col, int row, const UString& text) {
     if (!contains(col, row))
         return;
     cells_[index(col, row)].text = text;
+    if (editorOpen_ && col == editorCol_ && row == editorRow_)
+        loadEditor();
     changed();
 }
 
@@ -92,6 +104,8 @@ void StringGrid::clearCells() {
     for (GridCell& c : cells_)
         c = GridCell{};
     std::fill(objectCounts_.begin(), objectCounts_.end(), 0);
+    if (editorOpen_)
+        loadEditor();
     changed();
 }
 
@@ -132,8 +146,14 @@ void StringGrid::moveCurrent(int col, int row) {
         onSelectCell(col, row, canSelect);
     if (!canSelect)
         return;
-    col_ = anchorCol_ = col;
-    row_ = anchorRow_ = row;
+    // The cursor moves before the editor closes and the anchor after it: the close reports the selection from
+    // the old anchor to the new cell.
+    col_ = col;
+    row_ = row;
+    hideEditor();
+    anchorCol_ = col;
+    anchorRow_ = row;
+    scrollToCursor();
     changed();
     if (onClick)
         onClick();
@@ -145,11 +165,23 @@ GridRect StringGrid::Selection() const {
 }
 
 void StringGrid::setSelection(const GridRect& rect) {
-    anchorCol_ = rect.Left;
-    anchorRow_ = rect.Top;
-    col_ = rect.Right;
-    row_ = rect.Bottom;
+    // Remembered rectangles can outlive the table they were taken in.
+    anchorCol_ = std::clamp(rect.Left, 0, colCount_ - 1);
+    anchorRow_ = std::clamp(rect.Top, 0, rowCount_ - 1);
+    col_ = std::clamp(rect.Right, 0, colCount_ - 1);
+    row_ = std::clamp(rect.Bottom, 0, rowCount_ - 1);
+    if (editorOpen_ && (col_ != editorCol_ || row_ != editorRow_))
+        hideEditor();
     changed();
+}
+
+DrawState StringGrid::drawStateOf(int col, int row) const {
+    DrawState state;
+    state.Fixed = isFixed(col, row);
+    const GridRect sel = Selection();
+    state.Selected = !state.Fixed && col >= sel.Left && col <= sel.Right && row >= sel.Top && row <= sel.Bottom;
+    state.Focused = col == col_ && row == row_;
+    return state;
 }
 
 void StringGrid::setLeftCol(int col) {
@@ -160,6 +192,28 @@ void StringGrid::setLeftCol(int col) {
 void StringGrid::setTopRow(int row) {
     topRow_ = std::clamp(row, fixedRows_, std::max(fixedRows_, rowCount_ - 1));
     changed();
+}
+
+void StringGrid::setVisibleCells(int cols, int rows) {
+    visibleCols_ = std::max(cols, 1);
+    visibleRows_ = std::max(rows, 1);
+    scrollToCursor();
+    changed();
+}
+
+void StringGrid::scrollToCursor() {
+    if (col_ >= fixedCols_) {
+        if (col_ < leftCol_)
+            leftCol_ = col_;
+        else if (col_ >= leftCol_ + visibleCols_)
+            leftCol_ = col_ - visibleCols_ + 1;
+    }
+    if (row_ >= fixedRows_) {
+        if (row_ < topRow_)
+            topRow_ = row_;
+        else if (row_ >= topRow_ + visibleRows_)
+            topRow_ = row_ - visibleRows_ + 1;
+    }
 }
 
 void StringGrid::beginUpdate() { ++updateLock_; }

@@ -2,11 +2,33 @@
 // The string grid as the handlers see it: cells with a text and a 64-bit object reference, fixed rows and
 // columns, column widths and row heights, the selection between an anchor and the cursor, and the
 // notifications the handlers rely on. Views only paint it and feed it input.
+//
+// Input entry points, called by the grid widget with cell coordinates (-1 for a position on no cell):
+//   keyPress(key, shift)        a typed character (UTF-16 unit; 8 Backspace, 13 Enter, 27 Escape), also when the
+//                               cell editor has the focus; returns what the editor should insert, 0 for nothing.
+//                               The character is the one Windows produces: Ctrl with a letter gives its control
+//                               code (Ctrl+V gives 22), Ctrl+Enter gives 10, Ctrl+Space gives 32
+//   keyDown(keyCode, shift)     navigation keys (vk:: codes); false when the key is not the grid's (the open
+//                               editor then uses it: Left, Right, Home and End move its caret)
+//   keyUp(keyCode, shift)       every key release, also those the open editor had
+//   mouseDown / mouseMove / mouseUp (button, shift, col, row)
+//   doubleClick()               the second press of a double click, in place of its mouseDown
+//   editorTextChanged(text)     the user changed the open editor's text; false when refused, and the widget then
+//                               shows EditorText() again
+//   undoEditor()                the editor's one-step undo (a second request re-applies the change)
+//   setVisibleCells(cols, rows) how many non-fixed columns and rows the view shows whole; used to keep the
+//                               cursor in view
+//   drawCell(col, row, rect, state)  after the grid's own drawing of a cell: what to paint over it
+// They run the window's handlers, so the widget calls them through TzarnVNTForm::dispatch. After onChanged the
+// view reads everything again, the editor's state and text included: the program may have rewritten the cell
+// the editor shows.
 #include "base/geometry.h"
 #include "base/ustring.h"
+#include "grid/grid_input.h"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace qv {
@@ -54,18 +76,43 @@ public:
 
     int Col() const { return col_; }
     int Row() const { return row_; }
-    // Cursor moves: the selection notification first, the move, the new cell alone selected, then the click
-    // notification. Setting the value the cursor already has does nothing.
+    // Cursor moves: the selection notification first, the move (closing an open editor), the new cell alone
+    // selected, then the click notification. Setting the value the cursor already has does nothing.
     void setCol(int col);
     void setRow(int row);
     GridRect Selection() const;
-    // Anchor on the top-left, cursor on the bottom-right cell; no notification, no scrolling.
+    // Anchor on the top-left, cursor on the bottom-right cell, both kept inside the grid; no notification, no
+    // scrolling. An editor open on another cell than the new cursor closes.
     void setSelection(const GridRect& rect);
+    DrawState drawStateOf(int col, int row) const;
 
     int LeftCol() const { return leftCol_; }
     int TopRow() const { return topRow_; }
     void setLeftCol(int col);
     void setTopRow(int row);
+    int VisibleCols() const { return visibleCols_; }
+    int VisibleRows() const { return visibleRows_; }
+
+    // The cell editor: always on the current cell while open.
+    bool EditorMode() const { return editorOpen_; }
+    const UString& EditorText() const { return editorText_; }
+    // Opening loads the cell's text through onGetEditText; closing reports the text through onSetEditText.
+    void showEditor();
+    void hideEditor();
+
+    // Input entry points (see the top of this file).
+    char16_t keyPress(char16_t key, ShiftState shift);
+    bool keyDown(std::uint16_t keyCode, ShiftState shift);
+    void keyUp(std::uint16_t keyCode, ShiftState shift);
+    void mouseDown(MouseButton button, ShiftState shift, int col, int row);
+    void mouseMove(ShiftState shift, int col, int row);
+    void mouseUp(MouseButton button, ShiftState shift, int col, int row);
+    void doubleClick();
+    bool editorTextChanged(const UString& text);
+    // False when there is no editor to ask: none has been opened since the grid was made.
+    bool undoEditor();
+    void setVisibleCells(int cols, int rows);
+    std::optional<CellOverpaint> drawCell(int col, int row, const PixelRect& rect, DrawState state);
 
     // Repainting is held back between these; the last endUpdate tells the views once.
     void beginUpdate();
@@ -75,6 +122,20 @@ public:
     // Handlers of the owning window.
     std::function<void(int col, int row, bool& canSelect)> onSelectCell;
     std::function<void()> onClick;
+    // The editor loads a cell (it opens, or the program rewrote the cell it shows); text may be changed.
+    std::function<void(int col, int row, UString& text)> onGetEditText;
+    // After each change of the editor's text (already stored in the cell) and when the editor closes.
+    std::function<void(int col, int row, const UString& text)> onSetEditText;
+    std::function<void(char16_t& key, ShiftState shift)> onKeyPress;
+    std::function<void(std::uint16_t& keyCode, ShiftState shift)> onKeyUp;
+    std::function<void(MouseButton button, ShiftState shift, int col, int row)> onMouseDown;
+    std::function<void(ShiftState shift, int col, int row)> onMouseMove;
+    std::function<void(MouseButton button, ShiftState shift, int col, int row)> onMouseUp;
+    std::function<void(int col, int row)> onFixedCellClick;
+    std::function<void()> onDblClick;
+    std::function<std::optional<CellOverpaint>(int col, int row, const PixelRect& rect, DrawState state)> onDrawCell;
+    // While it answers true, input may not change any cell text: the editor neither opens nor takes changes.
+    std::function<bool()> refuseEdits;
 
     // Views: told that something they show changed.
     std::function<void()> onChanged;
@@ -89,6 +150,14 @@ private:
     }
     void resize(int colCount, int rowCount);
     void keepCursorInside();
+    void dropStrandedEditor();
+    bool editsRefused() const { return refuseEdits && refuseEdits(); }
+    bool isFixed(int col, int row) const { return col < fixedCols_ || row < fixedRows_; }
+    void loadEditor();
+    // Stores the editor's text into its cell without reloading the editor, then reports the change.
+    void storeEditorText();
+    void scrollToCursor();
+    bool moveByKey(std::uint16_t keyCode, ShiftState shift, int& col, int& row) const;
 
     int colCount_;
     int rowCount_;
@@ -106,6 +175,19 @@ private:
     int topRow_ = 1;
     int updateLock_ = 0;
     bool changedWhileLocked_ = false;
+    int visibleCols_ = 1;
+    int visibleRows_ = 1;
+
+    bool editorCreated_ = false;
+    bool editorOpen_ = false;
+    int editorCol_ = 0;
+    int editorRow_ = 0;
+    UString editorText_;
+    UString editorUndoText_;
+
+    // Where the left button went down, to tell a click on a fixed cell from a drag that ends on one.
+    int pressCol_ = -1;
+    int pressRow_ = -1;
 };
 
 // The destination takes the source's row and column counts and every cell's text and object; widths, heights,

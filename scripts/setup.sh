@@ -11,6 +11,7 @@ packages=(
   g++-mingw-w64-x86-64
   wine wine64
   python3-ezdxf
+  clang libclang-rt-dev
 )
 
 missing=()

@@ -4,6 +4,7 @@
 #include "host/dbus/dbus_automation_server.h"
 #include "host/dbus/dbus_window_system.h"
 #include "tests/support/fake_platform.h"
+#include "text/portable_width_mapping.h"
 
 namespace qv::testing {
 
@@ -16,7 +17,7 @@ struct DBusFormFixture {
     MemoryIni ini;
     host::dbus::DBusAutomationServer server;
     host::dbus::DBusWindowSystem windows;
-    TzarnVNTForm form{FormServices{platform, ini, server, windows}};
+    TzarnVNTForm form{FormServices{platform, ini, server, windows, portableWidthMapping()}};
 };
 
 } // namespace qv::testing

@@ -3,6 +3,8 @@
 // boxes, errors and clipboard traffic are recorded.
 #include "app/ini_file.h"
 #include "app/platform.h"
+#include "candidates/input_list_form.h"
+#include "text/text_tikan_form.h"
 
 #include <map>
 #include <string>
@@ -26,6 +28,14 @@ public:
     std::vector<UString> clipboardWrites;
     // Runs inside ProcessMessages, as input arriving while a loop runs.
     std::function<void()> onProcessMessages;
+    // Where the main grid's client area lies on the screen.
+    PixelPoint gridScreenOrigin{100, 200};
+    // Scripts for the modal dialogs: they act on the shown dialog as the user would. Unscripted, a dialog is
+    // closed with its close box.
+    std::function<void(TInputListForm&)> onInputList;
+    std::function<void(TnTextTikanForm&)> onReplaceDialog;
+    int inputListShown = 0;
+    int replaceDialogShown = 0;
 
     void ProcessMessages() override {
         ++processedEvents;
@@ -61,6 +71,36 @@ public:
             throw ClipboardBusy();
         }
         return clipboard;
+    }
+    // Letter case of ASCII ignored, then code unit order: enough to check the sort uses this service.
+    int CompareTextIgnoreCase(const UString& a, const UString& b) override {
+        auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
+        for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+            if (lower(a[i]) != lower(b[i]))
+                return lower(a[i]) < lower(b[i]) ? -1 : 1;
+        }
+        return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+    }
+    PixelPoint GridClientToScreen(PixelPoint point) override {
+        return {point.x + gridScreenOrigin.x, point.y + gridScreenOrigin.y};
+    }
+    ModalResult ShowModal(TInputListForm& form) override {
+        ++inputListShown;
+        return runModal(form, onInputList);
+    }
+    ModalResult ShowModal(TnTextTikanForm& form) override {
+        ++replaceDialogShown;
+        return runModal(form, onReplaceDialog);
+    }
+
+private:
+    template <class Form>
+    static ModalResult runModal(Form& form, const std::function<void(Form&)>& script) {
+        if (script)
+            script(form);
+        if (form.modalResult() == ModalResult::None)
+            form.setModalResult(ModalResult::Cancel);
+        return form.modalResult();
     }
 };
 

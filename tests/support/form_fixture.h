@@ -4,6 +4,7 @@
 #include "host/memory/memory_automation.h"
 #include "host/memory/memory_windows.h"
 #include "tests/support/fake_platform.h"
+#include "text/portable_width_mapping.h"
 
 namespace qv::testing {
 
@@ -15,7 +16,7 @@ struct FormFixture {
     host::memory::MemoryDrawing drawing;
     host::memory::MemoryAutomationServer server{drawing, kHostWindow};
     host::memory::MemoryWindowSystem windows;
-    TzarnVNTForm form{FormServices{platform, ini, server, windows}};
+    TzarnVNTForm form{FormServices{platform, ini, server, windows, portableWidthMapping()}};
 
     FormFixture() {
         windows.windows.push_back({kHostWindow, u"AutoCAD 2016 - [table.dwg]", u"Afx:400000:8:10003:0:1234"});

@@ -11,6 +11,7 @@
 #include "tests/support/fake_platform.h"
 #include "tests/wincom/round_drawing.h"
 #include "tests/wincom/test_host_process.h"
+#include "text/portable_width_mapping.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ struct RoundResult {
 RoundResult runRound(host::AutomationServer& server, host::WindowSystem& windows) {
     testing::FakePlatform platform;
     testing::MemoryIni ini;
-    TzarnVNTForm form{FormServices{platform, ini, server, windows}};
+    TzarnVNTForm form{FormServices{platform, ini, server, windows, portableWidthMapping()}};
     form.FormCreate();
     form.dispatch([&] { form.Button1Click(); });
     editRoundGrid(form.StringGrid1);

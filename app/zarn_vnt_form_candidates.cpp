@@ -1,0 +1,67 @@
+// The candidate popup for the current cell: the texts its column already holds.
+#include "app/zarn_vnt_form.h"
+
+#include "candidates/input_candidates.h"
+
+namespace qv {
+
+namespace {
+// Where the main grid sits in the window's client area.
+constexpr PixelPoint kGridOrigin{8, 41};
+// The popup stands a little right of the cell and clear above it.
+constexpr int kPopupOffsetX = 40;
+constexpr int kPopupGapY = 20;
+} // namespace
+
+PixelPoint TzarnVNTForm::CellScreenPoint(const StringGrid& grid) {
+    PixelPoint point = kGridOrigin;
+    if (grid.Col() > 0)
+        for (int c = grid.LeftCol(); c < grid.Col(); ++c)
+            point.x += grid.colWidth(c);
+    if (grid.Row() > 0)
+        for (int r = grid.TopRow(); r < grid.Row(); ++r)
+            point.y += grid.rowHeight(r);
+    return services_.platform.GridClientToScreen(point);
+}
+
+bool TzarnVNTForm::makeInputList() {
+    // The chosen text is written into the grid; not while an acquisition or update is under way.
+    if (Busy())
+        return false;
+    Platform& platform = services_.platform;
+    std::vector<UString> candidates = ColumnCandidates(StringGrid1, StringGrid1.Col());
+    if (candidates.empty())
+        return false;
+    SortCandidates(candidates, [&](const UString& a, const UString& b) { return platform.CompareTextIgnoreCase(a, b); });
+
+    UString chosen;
+    InputListForm.ListBox1.setItems(std::move(candidates));
+    InputListForm.ListBox1.setItemIndex(0);
+
+    WindowModel& popup = InputListForm.Window;
+    const PixelPoint cell = CellScreenPoint(StringGrid1);
+    int left = cell.x + kPopupOffsetX;
+    int top = cell.y - popup.Height() - kPopupGapY;
+    const ScreenSize screen = platform.PrimaryScreen();
+    if (left + popup.Width() > screen.width)
+        left = screen.width - popup.Width();
+    if (top < 0)
+        top = 0;
+    popup.setBounds(left, top, popup.Width(), popup.Height());
+
+    InputListForm.setModalResult(ModalResult::None);
+    const ModalResult result = platform.ShowModal(InputListForm);
+    const ListBoxModel& list = InputListForm.ListBox1;
+    if (result == ModalResult::OK && list.ItemIndex() >= 0)
+        chosen = list.Items()[static_cast<std::size_t>(list.ItemIndex())];
+    if (!chosen.empty())
+        StringGrid1.setCell(StringGrid1.Col(), StringGrid1.Row(), chosen);
+    return true;
+}
+
+void TzarnVNTForm::StringGrid1DblClick(StringGrid&) {
+    Memo1.append(u"[DblClick]");
+    makeInputList();
+}
+
+} // namespace qv

@@ -1,0 +1,47 @@
+// The ten width conversions of the popup menu, run over every selected cell behind a snapshot.
+#include "app/zarn_vnt_form.h"
+
+#include "text/zen_han_util.h"
+
+#include <algorithm>
+#include <array>
+#include <functional>
+
+namespace qv {
+
+void TzarnVNTForm::N8Click(const MenuItemModel& sender) {
+    const WidthMapping& mapping = services_.widthMapping;
+    using Conversion = std::function<void(UString&)>;
+    const std::array<std::pair<const MenuItemModel*, Conversion>, 10> conversions{{
+        {&N8, [&mapping](UString& text) { toHan(text, mapping); }},
+        {&N9, [&mapping](UString& text) { toZen(text, mapping); }},
+        {&N11, hanKanaToZen},
+        {&N12, hanSujiToZen},
+        {&N13, hanAlphaToZen},
+        {&N14, hanKigoToZen},
+        {&N16, zenKanaToHan},
+        {&N17, zenSujiToHan},
+        {&N18, zenAlphaToHan},
+        {&N19, zenKigoToHan},
+    }};
+    const auto entry = std::find_if(conversions.begin(), conversions.end(),
+                                    [&sender](const auto& candidate) { return candidate.first == &sender; });
+    if (entry == conversions.end())
+        return;
+    // The loop lets the window take input once per cell; no other command may change the grid meanwhile.
+    BusyScope busy(*this);
+    if (!busy.entered())
+        return;
+    CopyGrid(StringGrid1, StringGrid2);
+    const GridRect range = StringGrid1.Selection();
+    for (int r = range.Top; r <= range.Bottom; ++r) {
+        for (int c = range.Left; c <= range.Right; ++c) {
+            UString text = StringGrid1.cell(c, r);
+            entry->second(text);
+            StringGrid1.setCell(c, r, text);
+            services_.platform.ProcessMessages();
+        }
+    }
+}
+
+} // namespace qv

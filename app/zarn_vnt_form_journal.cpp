@@ -1,0 +1,53 @@
+// The main grid's handlers wired to the grids, and the cell edit journal behind the UNDO button.
+#include "app/zarn_vnt_form.h"
+
+namespace qv {
+
+void TzarnVNTForm::wireGridHandlers() {
+    StringGrid& main = StringGrid1;
+    main.onGetEditText = [this](int c, int r, UString& text) { StringGrid1GetEditText(StringGrid1, c, r, text); };
+    main.onSetEditText = [this](int c, int r, const UString& text) { StringGrid1SetEditText(StringGrid1, c, r, text); };
+    main.onSelectCell = [this](int c, int r, bool& canSelect) { StringGrid1SelectCell(StringGrid1, c, r, canSelect); };
+    main.onDrawCell = [this](int c, int r, const PixelRect& rect, DrawState state) {
+        return StringGrid1DrawCell(StringGrid1, c, r, rect, state);
+    };
+    main.onDblClick = [this] { StringGrid1DblClick(StringGrid1); };
+    // The snapshot grid never has the focus or the mouse, but it gets the same handlers as the main grid.
+    for (StringGrid* grid : {&StringGrid1, &StringGrid2}) {
+        StringGrid& sender = *grid;
+        sender.onClick = [this, &sender] { StringGrid1Click(sender); };
+        sender.onKeyPress = [this, &sender](char16_t& key, ShiftState shift) { StringGrid1KeyPress(sender, key, shift); };
+        sender.onKeyUp = [this, &sender](std::uint16_t& key, ShiftState shift) { StringGrid1KeyUp(sender, key, shift); };
+        sender.onMouseDown = [this, &sender](MouseButton b, ShiftState s, int c, int r) {
+            StringGrid1MouseDown(sender, b, s, c, r);
+        };
+        sender.onMouseMove = [this, &sender](ShiftState s, int c, int r) { StringGrid1MouseMove(sender, s, c, r); };
+        sender.onMouseUp = [this, &sender](MouseButton b, ShiftState s, int c, int r) {
+            StringGrid1MouseUp(sender, b, s, c, r);
+        };
+        sender.onFixedCellClick = [this, &sender](int c, int r) { StringGrid1FixedCellClick(sender, c, r); };
+        // The acquisition and the update let input in while they run; cell texts must not change under them.
+        sender.refuseEdits = [this] { return Busy(); };
+    }
+}
+
+void TzarnVNTForm::FormDestroy() { FUndoCells.reset(); }
+
+void TzarnVNTForm::StringGrid1GetEditText(StringGrid& sender, int ACol, int ARow, UString&) {
+    if (FUndoCells)
+        FUndoCells->Add(&sender, ACol, ARow);
+}
+
+void TzarnVNTForm::StringGrid1SetEditText(StringGrid&, int ACol, int ARow, const UString&) {
+    edtCol = ACol;
+    edtRow = ARow;
+    EditRect = StringGrid1.Selection();
+}
+
+void TzarnVNTForm::SpeedButton1Click() {
+    if (Busy() || !FUndoCells)
+        return;
+    FUndoCells->Undo(&StringGrid1);
+}
+
+} // namespace qv

@@ -1,0 +1,122 @@
+// Copy, cut, paste and delete on the selected range, select all, and the one-level snapshot undo.
+#include "app/zarn_vnt_form.h"
+
+#include "grid/range_text.h"
+
+namespace qv {
+
+namespace {
+constexpr int kClipboardTries = 10;
+constexpr int kClipboardRetryMs = 250;
+} // namespace
+
+void TzarnVNTForm::RangeKeyUp(StringGrid& grid, StringGrid& snapshot, std::uint16_t& key, ShiftState shift) {
+    // Most of these change the grid, its selection or the log that an acquisition or update is writing while
+    // it lets input in; none of them runs meanwhile.
+    if (Busy())
+        return;
+    if (key == vk::Delete) {
+        Memo1.append(u"[DELETE]");
+        ClearSelection(grid, snapshot);
+        key = 0;
+    }
+    if (!shift.Ctrl)
+        return;
+    switch (key) {
+    case vk::letter('X'):
+        CopySelection(grid);
+        Memo1.append(u"[Ctrl]+[X]");
+        ClearSelection(grid, snapshot);
+        Memo1.scrollBack();
+        key = 0;
+        break;
+    case vk::letter('C'):
+        CopySelection(grid);
+        Memo1.append(u"[Ctrl]+[C]");
+        Memo1.scrollBack();
+        key = 0;
+        break;
+    case vk::letter('V'):
+        Memo1.append(u"[Ctrl]+[V]");
+        PasteClipboard(grid, snapshot);
+        key = 0;
+        break;
+    case vk::letter('Z'):
+        Memo1.append(u"[Ctrl]+[Z]");
+        UndoSnapshot(grid, snapshot);
+        break;
+    case vk::letter('A'):
+        Memo1.append(u"[Ctrl]+[A]");
+        grid.setSelection(DataRange(grid));
+        break;
+    default: break;
+    }
+}
+
+bool TzarnVNTForm::SetClipboardText(const UString& text, int tries) {
+    Platform& platform = services_.platform;
+    while (tries > 0) {
+        try {
+            platform.SetClipboardText(text);
+            return true;
+        } catch (const ClipboardBusy&) {
+            --tries;
+            platform.Sleep(kClipboardRetryMs);
+        }
+    }
+    return false;
+}
+
+void TzarnVNTForm::CopySelection(StringGrid& grid) {
+    const UString text = RangeText(grid, grid.Selection());
+    if (SetClipboardText(text, kClipboardTries))
+        Memo1.replaceAll(text);
+    else
+        services_.platform.ShowMessage(u"クリップボードへのコピーに失敗しました．");
+}
+
+void TzarnVNTForm::ClearSelection(StringGrid& grid, StringGrid& snapshot) {
+    UndoRect = grid.Selection();
+    CopyGrid(grid, snapshot);
+    ClearRange(grid, UndoRect);
+}
+
+void TzarnVNTForm::PasteClipboard(StringGrid& grid, StringGrid& snapshot) {
+    const GridRect range = grid.Selection();
+    UndoRect = range;
+    CopyGrid(grid, snapshot);
+    PasteText(grid, range, services_.platform.ClipboardText());
+}
+
+void TzarnVNTForm::UndoSnapshot(StringGrid& grid, StringGrid& snapshot) {
+    UNDO1.setEnabled(true);
+    CopyGrid(snapshot, grid);
+    const GridRect restored = UndoRect;
+    grid.setSelection(restored);
+    grid.setCol(restored.Left);
+    grid.setRow(restored.Top);
+}
+
+void TzarnVNTForm::N1Click() {
+    if (Busy())
+        return;
+    CopySelection(StringGrid1);
+    ClearSelection(StringGrid1, StringGrid2);
+}
+
+void TzarnVNTForm::N2Click() {
+    if (!Busy())
+        CopySelection(StringGrid1);
+}
+
+void TzarnVNTForm::N3Click() {
+    if (!Busy())
+        PasteClipboard(StringGrid1, StringGrid2);
+}
+
+void TzarnVNTForm::UNDO1Click() {
+    if (!Busy())
+        UndoSnapshot(StringGrid1, StringGrid2);
+}
+
+} // namespace qv

@@ -1,0 +1,28 @@
+// 置換: replaces a search text in every selected cell, behind a snapshot.
+#include "app/zarn_vnt_form.h"
+
+#include "text/replace_text.h"
+
+namespace qv {
+
+void TzarnVNTForm::N21Click() {
+    if (Busy())
+        return;
+    const GridRect range = StringGrid1.Selection();
+    nTextTikanForm.Edit1.setText(StringGrid1.cell(range.Left, range.Top));
+    nTextTikanForm.setModalResult(ModalResult::None);
+    if (services_.platform.ShowModal(nTextTikanForm) != ModalResult::OK)
+        return;
+    CopyGrid(StringGrid1, StringGrid2);
+    UndoRect = range;
+    const UString search = nTextTikanForm.Edit1.Text();
+    const UString replacement = nTextTikanForm.Edit2.Text();
+    const bool ignoreCase = nTextTikanForm.CheckBox1.Checked();
+    StringGrid1.beginUpdate();
+    for (int r = range.Top; r <= range.Bottom; ++r)
+        for (int c = range.Left; c <= range.Right; ++c)
+            StringGrid1.setCell(c, r, ReplaceAll(StringGrid1.cell(c, r), search, replacement, ignoreCase));
+    StringGrid1.endUpdate();
+}
+
+} // namespace qv

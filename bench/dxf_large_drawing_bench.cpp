@@ -1,0 +1,160 @@
+// Reads and writes a large generated drawing with the stand-in host's DXF reader and writer, and times ezdxf
+// reading the same file for comparison. Prints its figures; asserts nothing.
+//
+//   dxf_large_drawing_bench [ENTITIES]   (default 500000; the drawing goes to /tmp)
+#include "standin/automation/entity_object.h"
+#include "standin/dxf/dxf_reader.h"
+#include "standin/dxf/dxf_writer.h"
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+namespace {
+
+using namespace qv::standin;
+using Clock = std::chrono::steady_clock;
+
+const std::string kDrawing = "/tmp/qv_bench_large_drawing.dxf";
+const std::string kWritten = "/tmp/qv_bench_large_drawing_out.dxf";
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double peakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The sample drawing's header, tables and objects around an ENTITIES section of ruled cells with Japanese texts,
+// written in pieces so that making it costs the benchmark no memory.
+void generate(long entities) {
+    const std::string sample = readAll(QV_SAMPLE_DRAWING);
+    const std::string sectionStart = "  2\nENTITIES\n";
+    const std::size_t bodyBegin = sample.find(sectionStart) + sectionStart.size();
+    const std::size_t bodyEnd = sample.find("  0\nENDSEC\n", bodyBegin);
+    const std::size_t ownerAt = sample.find("330\n", bodyBegin) + 4;
+    const std::string owner = sample.substr(ownerAt, sample.find('\n', ownerAt) - ownerAt);
+    const long firstHandle = 0x1000;
+    char seed[32];
+    std::snprintf(seed, sizeof seed, "%lX", firstHandle + entities);
+    std::string head = sample.substr(0, bodyBegin);
+    const std::size_t seedAt = head.find("$HANDSEED\n  5\n") + 14;
+    head.replace(seedAt, head.find('\n', seedAt) - seedAt, seed);
+
+    std::ofstream out(kDrawing, std::ios::binary | std::ios::trunc);
+    out << head;
+    std::string chunk;
+    char buffer[512];
+    for (long i = 0; i < entities; ++i) {
+        const double x = static_cast<double>(i % 1000) * 12.5, y = static_cast<double>(i / 1000) * -8.0;
+        if (i % 2 == 0)
+            std::snprintf(
+                buffer, sizeof buffer,
+                "  0\nLINE\n  5\n%lX\n330\n%s\n100\nAcDbEntity\n  8\n罫線\n100\nAcDbLine\n 10\n%.4f\n 20\n%.4f\n"
+                " 30\n0.0\n 11\n%.4f\n 21\n%.4f\n 31\n0.0\n",
+                firstHandle + i, owner.c_str(), x, y, x + 12.5, y);
+        else
+            std::snprintf(
+                buffer, sizeof buffer,
+                "  0\nTEXT\n  5\n%lX\n330\n%s\n100\nAcDbEntity\n  8\n文字\n100\nAcDbText\n 10\n%.4f\n 20\n%.4f\n"
+                " 30\n0.0\n 40\n3.5\n  1\n部品 No.%ld ﾎﾞﾙﾄ\n  7\nゴシック\n100\nAcDbText\n",
+                firstHandle + i, owner.c_str(), x + 2.0, y + 2.25, i);
+        chunk += buffer;
+        if (chunk.size() > (1 << 20)) {
+            out << chunk;
+            chunk.clear();
+        }
+    }
+    out << chunk << sample.substr(bodyEnd);
+}
+
+double ezdxfReadSeconds() {
+    const std::string command = "/usr/bin/python3 -c \"import sys, time, ezdxf; t = time.perf_counter(); "
+                                "ezdxf.readfile(sys.argv[1]); print(time.perf_counter() - t)\" " +
+                                kDrawing;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return -1;
+    double seconds = -1;
+    if (std::fscanf(pipe, "%lf", &seconds) != 1)
+        seconds = -1;
+    pclose(pipe);
+    return seconds;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const long entities = argc > 1 ? std::stol(argv[1]) : 500000;
+    auto start = Clock::now();
+    generate(entities);
+    const double megabytes = static_cast<double>(std::filesystem::file_size(kDrawing)) / (1024.0 * 1024.0);
+    std::printf("drawing            %s: %.1f MB, %ld entities (generated in %.2f s)\n", kDrawing.c_str(), megabytes,
+                entities, secondsSince(start));
+    const double peakBefore = peakMegabytes();
+
+    // Best of three, as the other programs on the machine come and go; one drawing is held at a time.
+    constexpr int kReads = 3;
+    double readSeconds = 0;
+    std::optional<Drawing> drawing;
+    for (int run = 0; run < kReads; ++run) {
+        drawing.reset();
+        start = Clock::now();
+        drawing.emplace(readDxfFile(kDrawing));
+        const double seconds = secondsSince(start);
+        readSeconds = run == 0 ? seconds : std::min(readSeconds, seconds);
+        std::printf("read #%d            %.3f s\n", run + 1, seconds);
+    }
+    const double peakAfterRead = peakMegabytes();
+    std::printf("read (best)        %.3f s (%.0f MB/s), %zu entities\n", readSeconds, megabytes / readSeconds,
+                drawing->entities().size());
+
+    start = Clock::now();
+    writeDxfFile(*drawing, kWritten);
+    std::printf("write unchanged    %.3f s\n", secondsSince(start));
+
+    int edited = 0;
+    for (std::size_t i = 0; i < drawing->entities().size() && edited < 1000; ++i) {
+        if (!std::holds_alternative<TextShape>(drawing->entities()[i].shape))
+            continue;
+        EntityObject text(*drawing, drawing->entities()[i].id);
+        if (edited % 10 == 0)
+            text.Copy();
+        else if (edited % 10 == 1)
+            text.Delete();
+        else
+            text.setTextString(u"変更 " + qv::decimal(edited));
+        ++edited;
+    }
+    start = Clock::now();
+    writeDxfFile(*drawing, kWritten);
+    std::printf("write 1000 edits   %.3f s\n", secondsSince(start));
+
+    const double peak = peakMegabytes();
+    std::printf("peak memory        %.0f MB after reading (%.0f MB before), %.0f MB in all: %.2f x the file\n",
+                peakAfterRead, peakBefore, peak, peak / megabytes);
+
+    const double ezdxf = ezdxfReadSeconds();
+    if (ezdxf > 0)
+        std::printf("ezdxf readfile     %.2f s (%.1f MB/s): ours is %.0f x faster\n", ezdxf, megabytes / ezdxf,
+                    ezdxf / readSeconds);
+    else
+        std::printf("ezdxf readfile     not measured (/usr/bin/python3 with ezdxf not available)\n");
+    std::filesystem::remove(kWritten);
+    return 0;
+}

@@ -1,0 +1,195 @@
+// The grid's cell editor and its reaction to keys and the mouse: what a string grid with editing, range
+// selection and Tab navigation does before and after it calls the window's handlers.
+#include "grid/string_grid.h"
+
+#include <algorithm>
+
+namespace qv {
+
+void StringGrid::showEditor() {
+    if (editorOpen_ || !contains(col_, row_) || isFixed(col_, row_) || editsRefused())
+        return;
+    editorCreated_ = true;
+    editorOpen_ = true;
+    editorCol_ = col_;
+    editorRow_ = row_;
+    loadEditor();
+    changed();
+}
+
+void StringGrid::hideEditor() {
+    if (!editorOpen_)
+        return;
+    editorOpen_ = false;
+    storeEditorText();
+    changed();
+}
+
+void StringGrid::loadEditor() {
+    UString text = cells_[index(editorCol_, editorRow_)].text;
+    if (onGetEditText)
+        onGetEditText(editorCol_, editorRow_, text);
+    editorText_ = text;
+    // A text set by the program leaves nothing to undo, as in an edit control.
+    editorUndoText_ = editorText_;
+}
+
+void StringGrid::storeEditorText() {
+    if (contains(editorCol_, editorRow_))
+        cells_[index(editorCol_, editorRow_)].text = editorText_;
+    if (onSetEditText)
+        onSetEditText(editorCol_, editorRow_, editorText_);
+}
+
+bool StringGrid::editorTextChanged(const UString& text) {
+    if (!editorOpen_ || editsRefused())
+        return false;
+    if (text == editorText_)
+        return true;
+    editorUndoText_ = editorText_;
+    editorText_ = text;
+    storeEditorText();
+    changed();
+    return true;
+}
+
+bool StringGrid::undoEditor() {
+    if (!editorCreated_)
+        return false;
+    if (!editorOpen_ || editsRefused() || editorUndoText_ == editorText_)
+        return true;
+    std::swap(editorText_, editorUndoText_);
+    storeEditorText();
+    changed();
+    return true;
+}
+
+char16_t StringGrid::keyPress(char16_t key, ShiftState shift) {
+    if (onKeyPress)
+        onKeyPress(key, shift);
+    if (key == u'\r') {
+        if (editorOpen_)
+            hideEditor();
+        else
+            showEditor();
+        return 0;
+    }
+    const bool typed = key >= u' ' || key == u'\b';
+    if (!typed)
+        return key;
+    if (editorOpen_)
+        return editsRefused() ? 0 : key;
+    // Typing on a closed cell opens the editor with all its text selected, so the character replaces it.
+    showEditor();
+    if (editorOpen_)
+        editorTextChanged(key == u'\b' ? UString() : UString(1, key));
+    return 0;
+}
+
+bool StringGrid::moveByKey(std::uint16_t keyCode, ShiftState shift, int& col, int& row) const {
+    const int lastCol = colCount_ - 1;
+    const int lastRow = rowCount_ - 1;
+    auto rowStep = [&](int delta) { row = std::clamp(row + delta, fixedRows_, std::max(fixedRows_, lastRow)); };
+    auto colStep = [&](int delta) { col = std::clamp(col + delta, fixedCols_, std::max(fixedCols_, lastCol)); };
+    switch (keyCode) {
+    case vk::Up: rowStep(-1); return true;
+    case vk::Down: rowStep(1); return true;
+    case vk::Left: colStep(-1); return true;
+    case vk::Right: colStep(1); return true;
+    case vk::PageUp: rowStep(-visibleRows_); return true;
+    case vk::PageDown: rowStep(visibleRows_); return true;
+    case vk::Home:
+        col = fixedCols_;
+        if (shift.Ctrl)
+            row = fixedRows_;
+        return true;
+    case vk::End:
+        col = lastCol;
+        if (shift.Ctrl)
+            row = lastRow;
+        return true;
+    case vk::Tab:
+        // Tab walks the rows and wraps at the ends of the table.
+        if (shift.Shift) {
+            if (col > fixedCols_) {
+                --col;
+            } else {
+                col = lastCol;
+                row = row > fixedRows_ ? row - 1 : lastRow;
+            }
+        } else if (col < lastCol) {
+            ++col;
+        } else {
+            col = fixedCols_;
+            row = row < lastRow ? row + 1 : fixedRows_;
+        }
+        return true;
+    default: return false;
+    }
+}
+
+bool StringGrid::keyDown(std::uint16_t keyCode, ShiftState shift) {
+    const bool caretKey = keyCode == vk::Left || keyCode == vk::Right || keyCode == vk::Home || keyCode == vk::End;
+    if (editorOpen_ && caretKey && !shift.Ctrl)
+        return false;
+    int col = col_;
+    int row = row_;
+    if (!moveByKey(keyCode, shift, col, row))
+        return false;
+    moveCurrent(col, row);
+    return true;
+}
+
+void StringGrid::keyUp(std::uint16_t keyCode, ShiftState shift) {
+    if (onKeyUp)
+        onKeyUp(keyCode, shift);
+}
+
+void StringGrid::mouseDown(MouseButton button, ShiftState shift, int col, int row) {
+    pressCol_ = -1;
+    pressRow_ = -1;
+    if (button == MouseButton::Left && contains(col, row)) {
+        pressCol_ = col;
+        pressRow_ = row;
+        if (!isFixed(col, row)) {
+            if (col == col_ && row == row_) {
+                showEditor();
+                if (onClick)
+                    onClick();
+            } else {
+                moveCurrent(col, row);
+            }
+        }
+    }
+    if (onMouseDown)
+        onMouseDown(button, shift, col, row);
+}
+
+void StringGrid::mouseMove(ShiftState shift, int col, int row) {
+    if (onMouseMove)
+        onMouseMove(shift, col, row);
+}
+
+void StringGrid::mouseUp(MouseButton button, ShiftState shift, int col, int row) {
+    const bool fixedClick = button == MouseButton::Left && col == pressCol_ && row == pressRow_ &&
+                            contains(col, row) && isFixed(col, row);
+    pressCol_ = -1;
+    pressRow_ = -1;
+    if (fixedClick && onFixedCellClick)
+        onFixedCellClick(col, row);
+    if (onMouseUp)
+        onMouseUp(button, shift, col, row);
+}
+
+void StringGrid::doubleClick() {
+    if (onDblClick)
+        onDblClick();
+}
+
+std::optional<CellOverpaint> StringGrid::drawCell(int col, int row, const PixelRect& rect, DrawState state) {
+    if (!onDrawCell)
+        return std::nullopt;
+    return onDrawCell(col, row, rect, state);
+}
+
+} // namespace qv

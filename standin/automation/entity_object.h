@@ -1,0 +1,46 @@
+#pragma once
+// A reference to one entity of a stand-in drawing through the automation interfaces.
+#include "host/automation.h"
+#include "standin/drawing/drawing.h"
+
+namespace qv::standin {
+
+class EntityObject : public host::Entity, public host::Line, public host::LWPolyline, public host::Text {
+public:
+    EntityObject(Drawing& drawing, EntityId id) : drawing_(drawing), id_(id) {}
+
+    UString EntityName() override;
+    host::ObjectId ObjectID() override;
+    std::unique_ptr<host::Entity> Copy() override;
+    void Delete() override;
+    void Update() override;
+
+    host::Line* queryLine() override;
+    host::LWPolyline* queryPolyline() override;
+    host::Text* queryText() override;
+
+    Point StartPoint() override;
+    Point EndPoint() override;
+    std::vector<double> Coordinates() override;
+    bool Closed() override;
+
+    UString TextString() override;
+    void setTextString(const UString& value) override;
+    int Alignment() override;
+    Point InsertionPoint() override;
+    void setInsertionPoint(const Point& value) override;
+    Point TextAlignmentPoint() override;
+    void setTextAlignmentPoint(const Point& value) override;
+
+private:
+    standin::Entity& live();
+    bool isType(std::u16string_view type);
+    TextShape& text();
+    // Moves the anchor and, for justified texts, the other point with it, so the text keeps its shape.
+    void moveText(Point TextShape::*anchor, Point TextShape::*other, const Point& value);
+
+    Drawing& drawing_;
+    EntityId id_;
+};
+
+} // namespace qv::standin

@@ -1,0 +1,79 @@
+#include "standin/batch/batch_arguments.h"
+
+#include "standin/dxf/tag_cursor.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qv::standin {
+
+const char kBatchUsage[] =
+    "usage: Qorvex_Vantoro_Batch extract DRAWING [--window X1 Y1 X2 Y2] [--tolerance T] [--encoding NAME]\n"
+    "       Qorvex_Vantoro_Batch apply DRAWING EDITED.tsv -o OUT [--window X1 Y1 X2 Y2] [--tolerance T]"
+    " [--encoding NAME]\n";
+
+namespace {
+
+double coordinate(const std::string& text) {
+    double value = 0;
+    if (!parseDouble(text, value) || !std::isfinite(value))
+        throw UsageError("--window: \"" + text + "\" is not a number");
+    return value;
+}
+
+} // namespace
+
+BatchArguments parseBatchArguments(const std::vector<std::string>& args) {
+    if (args.empty())
+        throw UsageError("no command given");
+    BatchArguments parsed;
+    if (args[0] == "extract")
+        parsed.command = BatchArguments::Command::Extract;
+    else if (args[0] == "apply")
+        parsed.command = BatchArguments::Command::Apply;
+    else
+        throw UsageError("unknown command \"" + args[0] + "\"");
+
+    std::vector<std::string> positional;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const auto value = [&](std::size_t count) {
+            if (i + count >= args.size())
+                throw UsageError(arg + " needs " + std::to_string(count) + " value" + (count > 1 ? "s" : ""));
+        };
+        if (arg == "--window") {
+            value(4);
+            const double x1 = coordinate(args[i + 1]), y1 = coordinate(args[i + 2]);
+            const double x2 = coordinate(args[i + 3]), y2 = coordinate(args[i + 4]);
+            parsed.window = Box{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+            i += 4;
+        } else if (arg == "--tolerance") {
+            value(1);
+            parsed.tolerance = args[++i];
+        } else if (arg == "--encoding") {
+            value(1);
+            parsed.encoding = args[++i];
+        } else if (arg == "-o") {
+            value(1);
+            parsed.output = args[++i];
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            throw UsageError("unknown option \"" + arg + "\"");
+        } else {
+            positional.push_back(arg);
+        }
+    }
+    const std::size_t wanted = parsed.command == BatchArguments::Command::Extract ? 1 : 2;
+    if (positional.size() != wanted)
+        throw UsageError(args[0] + " takes " + (wanted == 1 ? "one drawing" : "a drawing and an edited TSV file"));
+    parsed.drawing = positional[0];
+    if (parsed.command == BatchArguments::Command::Apply) {
+        parsed.edited = positional[1];
+        if (parsed.output.empty())
+            throw UsageError("apply needs -o OUT, the drawing to write");
+    } else if (!parsed.output.empty()) {
+        throw UsageError("extract writes no drawing; -o belongs to apply");
+    }
+    return parsed;
+}
+
+} // namespace qv::standin

@@ -1,0 +1,34 @@
+#pragma once
+// The command line of the batch program:
+//   extract DRAWING [--window X1 Y1 X2 Y2] [--tolerance T] [--encoding NAME]
+//   apply DRAWING EDITED.tsv -o OUT [--window X1 Y1 X2 Y2] [--tolerance T] [--encoding NAME]
+#include "standin/drawing/bounds.h"
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace qv::standin {
+
+struct BatchArguments {
+    enum class Command { Extract, Apply } command = Command::Extract;
+    std::string drawing;
+    std::string edited;
+    std::string output;
+    std::optional<Box> window;
+    std::optional<std::string> tolerance;
+    std::optional<std::string> encoding; // as given; checked when the drawing is read
+};
+
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+extern const char kBatchUsage[];
+
+// Throws UsageError with what is wrong.
+BatchArguments parseBatchArguments(const std::vector<std::string>& args);
+
+} // namespace qv::standin

@@ -1,0 +1,87 @@
+#include "standin/batch/tsv.h"
+
+namespace qv::standin {
+
+namespace {
+
+bool needsQuotes(std::u16string_view field) {
+    return field.find_first_of(u"\t\r\n") != std::u16string_view::npos || (!field.empty() && field.front() == u'"');
+}
+
+} // namespace
+
+std::string formatTsv(const TsvRows& rows) {
+    std::string out;
+    for (const auto& row : rows) {
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            if (c > 0)
+                out += '\t';
+            const std::string field = toUtf8(row[c]);
+            if (!needsQuotes(row[c])) {
+                out += field;
+                continue;
+            }
+            out += '"';
+            for (char ch : field) {
+                if (ch == '"')
+                    out += '"';
+                out += ch;
+            }
+            out += '"';
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+TsvRows parseTsv(std::string_view text) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
+    TsvRows rows;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::vector<UString> row;
+        while (true) {
+            std::string field;
+            if (pos < text.size() && text[pos] == '"') {
+                ++pos;
+                while (true) {
+                    if (pos >= text.size())
+                        throw TsvError("record " + std::to_string(rows.size() + 1) + ": a quoted field is not closed");
+                    if (text[pos] == '"') {
+                        if (pos + 1 < text.size() && text[pos + 1] == '"') {
+                            field += '"';
+                            pos += 2;
+                            continue;
+                        }
+                        ++pos;
+                        break;
+                    }
+                    field += text[pos++];
+                }
+                if (pos < text.size() && text[pos] != '\t' && text[pos] != '\n' && text[pos] != '\r')
+                    throw TsvError("record " + std::to_string(rows.size() + 1) +
+                                   ": text follows the closing quote of a field");
+            } else {
+                const std::size_t end = text.find_first_of("\t\r\n", pos);
+                const std::size_t stop = end == std::string_view::npos ? text.size() : end;
+                field.assign(text.substr(pos, stop - pos));
+                pos = stop;
+            }
+            row.push_back(fromUtf8(field));
+            if (pos < text.size() && text[pos] == '\t') {
+                ++pos;
+                continue;
+            }
+            break;
+        }
+        if (pos < text.size() && text[pos] == '\r')
+            ++pos;
+        if (pos < text.size() && text[pos] == '\n')
+            ++pos;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+} // namespace qv::standin

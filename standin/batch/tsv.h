@@ -1,0 +1,24 @@
+#pragma once
+// Tab-separated cell texts, one record per grid row, each ended by LF. A field holding a TAB, CR or LF or
+// beginning with a double quote is quoted, its inner quotes doubled; reading accepts CR LF record ends too.
+#include "base/ustring.h"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace qv::standin {
+
+using TsvRows = std::vector<std::vector<UString>>;
+
+std::string formatTsv(const TsvRows& rows);
+
+class TsvError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Throws TsvError naming the record for a quoted field that is not closed or is followed by other text.
+TsvRows parseTsv(std::string_view text);
+
+} // namespace qv::standin

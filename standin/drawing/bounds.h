@@ -1,0 +1,30 @@
+#pragma once
+// Extents of the drawable entities, for picking by window and for a view to fit the drawing. Texts have no font
+// here, so their box is an estimate from height and characters.
+#include "standin/drawing/entity.h"
+
+#include <optional>
+
+namespace qv::standin {
+
+struct Box {
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+
+    bool contains(const Box& inner) const {
+        return inner.minX >= minX && inner.maxX <= maxX && inner.minY >= minY && inner.maxY <= maxY;
+    }
+};
+
+// None for entities drawn by their tags alone (blocks, hatches, dimensions, ...).
+std::optional<Box> boundsOf(const Entity& entity);
+
+// Where a justified text's baseline begins, from its alignment point and estimated width. CAD programs take
+// group 11 as the position of such a text and recompute group 10 when they load it; some writers leave group 10
+// unset.
+Point baselineStart(const TextShape& text);
+
+// Width of a single-line text of the given height: full-width characters are as wide as the text is high,
+// others a little over half of it.
+double estimatedTextWidth(std::u16string_view text, double height);
+
+} // namespace qv::standin

@@ -1,0 +1,24 @@
+#pragma once
+// Which character set a DXF file's strings are in. From AC1021 on it is always UTF-8; before, the header's
+// $DWGCODEPAGE says, and a file without one is examined.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qv::standin {
+
+// The ICU converter for a $DWGCODEPAGE value such as "ANSI_932", "ansi_1252" or "dos932"; none when unknown.
+std::optional<std::string> converterForCodePage(std::string_view codePage);
+
+// The converter for an --encoding name: a $DWGCODEPAGE value or any name ICU knows; none when neither.
+std::optional<std::string> converterForName(std::string_view name);
+
+// For a file that declares no code page: UTF-8 when every non-ASCII byte forms valid UTF-8; Shift-JIS (Windows
+// code page 932) when every line with non-ASCII bytes is valid code page 932 and at least one character is a
+// double-byte one with a lead byte 0x81-0x9F (kana, the common kanji, full-width symbols); Windows-1252
+// otherwise, the code page of most files without a declaration.
+std::string detectUndeclaredEncoding(std::string_view bytes);
+
+bool isUtf8Version(std::string_view acadVersion);
+
+} // namespace qv::standin

@@ -1,0 +1,264 @@
+#include "standin/dxf/dxf_reader.h"
+
+#include "standin/drawing/huge_pages.h"
+#include "standin/dxf/code_page.h"
+#include "standin/dxf/dxf_error.h"
+#include "standin/dxf/entity_builder.h"
+#include "standin/dxf/tag_cursor.h"
+#include "standin/dxf/text_codec.h"
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+
+namespace qv::standin {
+
+namespace {
+
+constexpr std::string_view kBinaryDxfSentinel = "AutoCAD Binary DXF";
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+// Real entities take well over this many bytes: a LINE with handle, layer and two points about 100.
+constexpr std::size_t kFewestBytesPerEntity = 80;
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool isDwg(std::string_view bytes) {
+    return bytes.size() >= 6 && bytes.substr(0, 4) == "AC10" &&
+           std::all_of(bytes.begin() + 4, bytes.begin() + 6, [](char c) { return c >= '0' && c <= '9'; }) &&
+           bytes.find('\n') > 6;
+}
+
+// Refuses what is plainly no ASCII DXF before any parsing, with the reason a person can act on.
+void checkIsAsciiDxf(std::string_view bytes, const std::string& file) {
+    if (bytes.empty())
+        throw DxfError(file, 0, "the file is empty; it is not a DXF drawing");
+    if (bytes.substr(0, kBinaryDxfSentinel.size()) == kBinaryDxfSentinel)
+        throw DxfError(file, 0, "this is a binary DXF file; only ASCII DXF can be opened (save it as ASCII DXF)");
+    if (isDwg(bytes))
+        throw DxfError(file, 0, "this is a DWG drawing, not DXF; save it as ASCII DXF to open it");
+    if (bytes.substr(0, std::min<std::size_t>(bytes.size(), 4096)).find('\0') != std::string_view::npos)
+        throw DxfError(file, 0, "this is a binary file, not an ASCII DXF drawing");
+    std::size_t start = bytes.substr(0, 3) == kUtf8ByteOrderMark ? 3 : 0;
+    TagCursor cursor(bytes, file, start);
+    Tag tag;
+    try {
+        while (cursor.next(tag) && tag.code == 999) {
+        }
+    } catch (const DxfError&) {
+        throw DxfError(file, 0, "this is not a DXF file: it does not begin with a group code and value");
+    }
+    if (tag.code != 0 || trimmed(tag.value) != "SECTION")
+        throw DxfError(file, 0, "this is not a DXF file: it does not begin with a SECTION");
+}
+
+class Reader {
+public:
+    Reader(Drawing& drawing, const std::string& file, const ReadOptions& options)
+        : drawing_(drawing), bytes_(drawing.source.bytes), file_(file), options_(options) {}
+
+    void run();
+
+private:
+    enum class Section { None, Header, Entities, Other };
+
+    void beginSection(TagCursor& cursor, const Tag& tag);
+    void headerTag(const Tag& tag);
+    void entitiesTag(const Tag& tag);
+    void chooseEncoding();
+    void noteHandle(const Tag& tag);
+
+    Drawing& drawing_;
+    std::string_view bytes_;
+    const std::string& file_;
+    const ReadOptions& options_;
+
+    Section section_ = Section::None;
+    std::string sectionName_;
+    std::string_view headerVariable_;
+    std::optional<std::string> declaredCodePage_;
+    std::optional<std::uint64_t> handSeed_;
+    std::uint64_t largestHandle_ = 0;
+    std::unique_ptr<TextCodec> codec_;
+    std::unique_ptr<EntityBuilder> builder_;
+};
+
+void Reader::run() {
+    drawing_.source.path = file_;
+    const std::size_t firstLineEnd = bytes_.find('\n');
+    drawing_.source.lineEnd =
+        firstLineEnd != std::string_view::npos && firstLineEnd > 0 && bytes_[firstLineEnd - 1] == '\r' ? "\r\n" : "\n";
+    TagCursor cursor(bytes_, file_, bytes_.substr(0, 3) == kUtf8ByteOrderMark ? 3 : 0);
+    Tag tag;
+    std::size_t lastLine = 0;
+    while (cursor.next(tag)) {
+        lastLine = tag.line + 1;
+        if (section_ != Section::Header && (tag.code == 5 || tag.code == 105))
+            noteHandle(tag);
+        if (tag.code == 0) {
+            const std::string_view word = trimmed(tag.value);
+            if (section_ == Section::None) {
+                if (word == "EOF")
+                    break;
+                if (word == "SECTION")
+                    beginSection(cursor, tag);
+                // Anything else between sections (some writers leave stray header variables) is kept as it is.
+                continue;
+            }
+            if (word == "SECTION" || word == "EOF")
+                throw DxfError(file_, tag.line + 1,
+                               std::string(word) + " inside the " + sectionName_ + " section (its ENDSEC is missing)");
+        }
+        switch (section_) {
+        case Section::Header:
+            headerTag(tag);
+            break;
+        case Section::Entities:
+            entitiesTag(tag);
+            break;
+        case Section::Other:
+            if (tag.code == 0 && trimmed(tag.value) == "ENDSEC")
+                section_ = Section::None;
+            break;
+        case Section::None:
+            break;
+        }
+    }
+    if (section_ != Section::None)
+        throw DxfError(file_, lastLine + 1, "the file ends inside the " + sectionName_ + " section (truncated)");
+    if (!codec_)
+        chooseEncoding();
+    std::uint64_t next = largestHandle_ + 1;
+    if (handSeed_)
+        next = std::max(next, *handSeed_);
+    drawing_.setNextHandle(next);
+}
+
+void Reader::beginSection(TagCursor& cursor, const Tag& sectionTag) {
+    Tag nameTag;
+    if (!cursor.next(nameTag) || nameTag.code != 2)
+        throw DxfError(file_, sectionTag.line + 2, "a SECTION without its name (group 2)");
+    sectionName_ = std::string(trimmed(nameTag.value));
+    if (sectionName_ == "HEADER") {
+        section_ = Section::Header;
+    } else if (sectionName_ == "ENTITIES") {
+        section_ = Section::Entities;
+        if (!codec_)
+            chooseEncoding();
+        // Reserved room that stays unused costs address space, not memory.
+        if (drawing_.entities().empty())
+            drawing_.reserve((bytes_.size() - nameTag.end) / kFewestBytesPerEntity);
+        builder_ = std::make_unique<EntityBuilder>(drawing_, *codec_, file_, bytes_.size());
+    } else {
+        section_ = Section::Other;
+    }
+}
+
+void Reader::headerTag(const Tag& tag) {
+    if (tag.code == 0) {
+        if (trimmed(tag.value) == "ENDSEC")
+            section_ = Section::None;
+        return;
+    }
+    if (tag.code == 9) {
+        headerVariable_ = trimmed(tag.value);
+        return;
+    }
+    if (headerVariable_ == "$ACADVER" && tag.code == 1) {
+        drawing_.source.version = std::string(trimmed(tag.value));
+    } else if (headerVariable_ == "$DWGCODEPAGE" && tag.code == 3) {
+        declaredCodePage_ = std::string(trimmed(tag.value));
+    } else if (headerVariable_ == "$HANDSEED" && tag.code == 5) {
+        std::uint64_t seed = 0;
+        if (parseHandle(tag.value, seed)) {
+            handSeed_ = seed;
+            drawing_.source.handSeedValue = SourceSpan{tag.valueBegin, tag.valueBegin + tag.value.size(), tag.line + 1};
+        }
+    }
+}
+
+void Reader::entitiesTag(const Tag& tag) {
+    if (tag.code != 0) {
+        if (!builder_->open())
+            throw DxfError(file_, tag.line,
+                           "group code " + std::to_string(tag.code) + " outside any entity in the ENTITIES section");
+        builder_->feed(tag);
+        return;
+    }
+    const std::string_view type = trimmed(tag.value);
+    if (builder_->continuesWith(type)) {
+        builder_->feed(tag);
+        return;
+    }
+    if (builder_->open())
+        builder_->finish(tag.begin);
+    if (type == "ENDSEC") {
+        drawing_.source.entitiesEnd = tag.begin;
+        section_ = Section::None;
+        return;
+    }
+    builder_->begin(type, tag);
+}
+
+void Reader::chooseEncoding() {
+    SourceFile& source = drawing_.source;
+    if (isUtf8Version(source.version)) {
+        source.encoding = "UTF-8";
+        source.encodingOrigin = EncodingOrigin::Version;
+    } else if (declaredCodePage_ && !declaredCodePage_->empty()) {
+        const auto converter = converterForCodePage(*declaredCodePage_);
+        if (!converter)
+            throw DxfError(file_, 0, "the code page \"" + *declaredCodePage_ + "\" it declares is not known");
+        source.encoding = *converter;
+        source.encodingOrigin = EncodingOrigin::Declared;
+    } else if (options_.encoding) {
+        source.encoding = *options_.encoding;
+        source.encodingOrigin = EncodingOrigin::Chosen;
+    } else {
+        source.encoding = detectUndeclaredEncoding(bytes_);
+        source.encodingOrigin = EncodingOrigin::Detected;
+    }
+    codec_ = std::make_unique<TextCodec>(source.encoding);
+}
+
+void Reader::noteHandle(const Tag& tag) {
+    std::uint64_t handle = 0;
+    if (parseHandle(tag.value, handle))
+        largestHandle_ = std::max(largestHandle_, handle);
+}
+
+} // namespace
+
+Drawing readDxf(std::string bytes, const std::string& fileName, const ReadOptions& options) {
+    checkIsAsciiDxf(bytes, fileName);
+    Drawing drawing;
+    drawing.source.bytes = std::move(bytes);
+    Reader(drawing, fileName, options).run();
+    return drawing;
+}
+
+Drawing readDxfFile(const std::string& path, const ReadOptions& options) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw DxfError(path, 0, "the file cannot be opened");
+    std::string bytes;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < 0)
+        throw DxfError(path, 0, "the file cannot be read");
+    bytes.reserve(static_cast<std::size_t>(size));
+    adviseHugePages(bytes.data(), bytes.capacity());
+    bytes.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    in.read(bytes.data(), size);
+    if (!in)
+        throw DxfError(path, 0, "the file cannot be read");
+    return readDxf(std::move(bytes), path, options);
+}
+
+} // namespace qv::standin

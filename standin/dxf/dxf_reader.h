@@ -1,0 +1,21 @@
+#pragma once
+// Reads an ASCII DXF drawing (AC1009 to AC1032) into the stand-in host's model. Refuses binary DXF, DWG and
+// anything else that is not DXF, and malformed files, with a DxfError naming the file and, where there is one,
+// the line.
+#include "standin/drawing/drawing.h"
+
+#include <optional>
+#include <string>
+
+namespace qv::standin {
+
+struct ReadOptions {
+    // The encoding of a file that declares no code page (an ICU converter name); examined when not given.
+    std::optional<std::string> encoding;
+};
+
+Drawing readDxf(std::string bytes, const std::string& fileName, const ReadOptions& options = {});
+// Also refuses a file that cannot be opened.
+Drawing readDxfFile(const std::string& path, const ReadOptions& options = {});
+
+} // namespace qv::standin

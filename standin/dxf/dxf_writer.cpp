@@ -1,0 +1,97 @@
+#include "standin/dxf/dxf_writer.h"
+
+#include "standin/dxf/entity_rewriter.h"
+#include "standin/dxf/text_codec.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace qv::standin {
+
+namespace {
+
+struct Splice {
+    std::size_t begin;
+    std::size_t end;
+    std::string replacement;
+};
+
+} // namespace
+
+void writeDxf(const Drawing& drawing, const std::function<void(std::string_view)>& put) {
+    const SourceFile& source = drawing.source;
+    if (!drawing.modified()) {
+        put(source.bytes);
+        return;
+    }
+    const TextCodec codec(source.encoding);
+    std::uint64_t nextHandle = drawing.nextHandle();
+    std::vector<Splice> splices;
+    std::string added;
+    for (const Entity& entity : drawing.entities()) {
+        if (entity.added) {
+            if (entity.live())
+                added += rewriteEntity(drawing, entity, codec, nextHandle);
+        } else if (entity.erased) {
+            splices.push_back({entity.source.begin, entity.source.end, {}});
+        } else if (entity.changed) {
+            splices.push_back(
+                {entity.source.begin, entity.source.end, rewriteEntity(drawing, entity, codec, nextHandle)});
+        }
+    }
+    if (!added.empty()) {
+        if (!source.entitiesEnd)
+            throw std::runtime_error(source.path + ": the drawing has no ENTITIES section to add entities to");
+        splices.push_back({*source.entitiesEnd, *source.entitiesEnd, std::move(added)});
+    }
+    if (nextHandle != drawing.nextHandle() || std::any_of(drawing.entities().begin(), drawing.entities().end(),
+                                                          [](const Entity& e) { return e.added && e.hasHandle; })) {
+        if (source.handSeedValue)
+            splices.push_back({source.handSeedValue->begin, source.handSeedValue->end, formatHandle(nextHandle)});
+    }
+    std::stable_sort(splices.begin(), splices.end(),
+                     [](const Splice& a, const Splice& b) { return a.begin < b.begin; });
+
+    const std::string_view bytes = source.bytes;
+    std::size_t cursor = 0;
+    for (const Splice& splice : splices) {
+        put(bytes.substr(cursor, splice.begin - cursor));
+        put(splice.replacement);
+        cursor = splice.end;
+    }
+    put(bytes.substr(cursor));
+}
+
+std::string writeDxf(const Drawing& drawing) {
+    std::string out;
+    writeDxf(drawing, [&out](std::string_view part) { out.append(part); });
+    return out;
+}
+
+void writeDxfFile(const Drawing& drawing, const std::string& path) {
+    const std::filesystem::path target(path);
+    std::filesystem::path partial = target;
+    partial += ".part";
+    std::error_code ignored;
+    try {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        if (!out)
+            throw std::runtime_error(path + ": the drawing cannot be written");
+        writeDxf(drawing,
+                 [&out](std::string_view part) { out.write(part.data(), static_cast<std::streamsize>(part.size())); });
+        out.close();
+        if (!out)
+            throw std::runtime_error(path + ": the drawing cannot be written");
+        std::filesystem::rename(partial, target);
+    } catch (const std::filesystem::filesystem_error&) {
+        std::filesystem::remove(partial, ignored);
+        throw std::runtime_error(path + ": the drawing cannot be written");
+    } catch (...) {
+        std::filesystem::remove(partial, ignored);
+        throw;
+    }
+}
+
+} // namespace qv::standin

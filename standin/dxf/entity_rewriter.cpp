@@ -1,0 +1,241 @@
+#include "standin/dxf/entity_rewriter.h"
+
+#include "standin/drawing/text_alignment.h"
+#include "standin/dxf/tag_cursor.h"
+
+#include <cctype>
+#include <charconv>
+#include <map>
+
+namespace qv::standin {
+
+std::string formatHandle(std::uint64_t handle) {
+    char buffer[20];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, handle, 16);
+    std::string out(buffer, result.ptr);
+    for (char& c : out)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string formatNumber(double value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+namespace {
+
+// The points the writer keeps in step with the model: a line's ends, a text's two positions.
+struct PatchedPoints {
+    const Point* first = nullptr;  // group 10
+    const Point* second = nullptr; // group 11
+};
+
+PatchedPoints patchedPoints(const Entity& entity) {
+    if (const auto* line = std::get_if<LineShape>(&entity.shape))
+        return {&line->start, &line->end};
+    if (const auto* text = std::get_if<TextShape>(&entity.shape))
+        return {&text->insertion, &text->alignmentPoint};
+    return {};
+}
+
+class Rewriter {
+public:
+    Rewriter(const Drawing& drawing, const Entity& entity, const TextCodec& codec, std::uint64_t& nextHandle)
+        : drawing_(drawing), entity_(entity), codec_(codec), nextHandle_(nextHandle), points_(patchedPoints(entity)),
+          text_(std::get_if<TextShape>(&entity.shape)), lineEnd_(drawing.source.lineEnd) {}
+
+    std::string run();
+
+private:
+    bool alignmentPointAsRead() const;
+
+    void mainTag(const Tag& tag, std::string_view raw);
+    void subEntityTag(const Tag& tag, std::string_view raw);
+    void putValue(const Tag& tag, std::string_view raw, const std::string& value);
+    void putNumber(const Tag& tag, std::string_view raw, double wanted);
+    void putTag(int code, const std::string& value);
+    void closePoint();
+    void closeMainEntity();
+
+    const Drawing& drawing_;
+    const Entity& entity_;
+    const TextCodec& codec_;
+    std::uint64_t& nextHandle_;
+    PatchedPoints points_;
+    const TextShape* text_;
+    const std::string& lineEnd_;
+
+    std::string out_;
+    bool seen_[2][3] = {};
+    int openPoint_ = -1; // 0 while the tags of group 10 come, 1 for group 11
+    // A text placed by its alignment point that did not move keeps the group 10 its file has: the model holds a
+    // recomputed one.
+    bool keepInsertion_ = false;
+    bool seenValue_ = false;
+    std::map<std::string, std::string, std::less<>> renumbered_;
+};
+
+void Rewriter::putValue(const Tag& tag, std::string_view raw, const std::string& value) {
+    const std::size_t valueOffset = tag.valueBegin - tag.begin;
+    out_.append(raw.substr(0, valueOffset));
+    out_.append(value);
+    out_.append(raw.substr(valueOffset + tag.value.size()));
+}
+
+void Rewriter::putNumber(const Tag& tag, std::string_view raw, double wanted) {
+    double present = 0;
+    if (parseDouble(tag.value, present) && present == wanted)
+        out_.append(raw);
+    else
+        putValue(tag, raw, formatNumber(wanted));
+}
+
+void Rewriter::putTag(int code, const std::string& value) {
+    const std::string number = std::to_string(code);
+    out_.append(number.size() < 3 ? std::string(3 - number.size(), ' ') : std::string());
+    out_.append(number).append(lineEnd_).append(value).append(lineEnd_);
+}
+
+// A point written without z (2D R12 writers leave out 30 and 31) gets it when the model's z is not 0.
+void Rewriter::closePoint() {
+    if (openPoint_ < 0)
+        return;
+    const Point& point = openPoint_ == 0 ? *points_.first : *points_.second;
+    if (!seen_[openPoint_][2] && point[2] != 0) {
+        putTag(30 + openPoint_, formatNumber(point[2]));
+        seen_[openPoint_][2] = true;
+    }
+    openPoint_ = -1;
+}
+
+// Tags the original lacks but the model needs (a text value, a point of a damaged entity, the alignment point of
+// a justified text) go at the end of the main entity's tags.
+void Rewriter::closeMainEntity() {
+    closePoint();
+    if (!points_.first)
+        return;
+    const bool secondPointMatters = !text_ || text_->horizontal != 0 || text_->vertical != 0;
+    for (int set = 0; set < (secondPointMatters ? 2 : 1); ++set) {
+        const Point& point = set == 0 ? *points_.first : *points_.second;
+        for (int axis = 0; axis < 3; ++axis)
+            if (!seen_[set][axis] && (point[static_cast<std::size_t>(axis)] != 0 || (set == 1 && !seen_[1][0])))
+                putTag(10 * (axis + 1) + set, formatNumber(point[static_cast<std::size_t>(axis)]));
+    }
+    if (text_ && !seenValue_ && !text_->value.empty())
+        putTag(1, codec_.encode(text_->value));
+}
+
+void Rewriter::mainTag(const Tag& tag, std::string_view raw) {
+    const int code = tag.code;
+    const bool pointTag = points_.first && code >= 10 && code <= 31 && (code % 10 == 0 || code % 10 == 1);
+    const int set = code % 10;
+    if (!pointTag || set != openPoint_)
+        closePoint();
+    if (pointTag && set == 0 && keepInsertion_) {
+        seen_[0][code / 10 - 1] = true;
+        out_.append(raw);
+        return;
+    }
+    if (pointTag) {
+        const int axis = code / 10 - 1;
+        const Point& point = set == 0 ? *points_.first : *points_.second;
+        seen_[set][axis] = true;
+        openPoint_ = set;
+        putNumber(tag, raw, point[static_cast<std::size_t>(axis)]);
+        return;
+    }
+    if (code == 1 && text_) {
+        seenValue_ = true;
+        if (codec_.decode(tag.value) == text_->value)
+            out_.append(raw);
+        else
+            putValue(tag, raw, codec_.encode(text_->value));
+        return;
+    }
+    if (code == 5 && entity_.added && entity_.hasHandle) {
+        renumbered_.emplace(std::string(tag.value), formatHandle(entity_.handle));
+        putValue(tag, raw, formatHandle(entity_.handle));
+        return;
+    }
+    out_.append(raw);
+}
+
+void Rewriter::subEntityTag(const Tag& tag, std::string_view raw) {
+    if (!entity_.added) {
+        out_.append(raw);
+        return;
+    }
+    if (tag.code == 5) {
+        const std::string handle = formatHandle(nextHandle_++);
+        renumbered_.emplace(std::string(tag.value), handle);
+        putValue(tag, raw, handle);
+        return;
+    }
+    const auto owner = tag.code == 330 ? renumbered_.find(tag.value) : renumbered_.end();
+    if (owner != renumbered_.end())
+        putValue(tag, raw, owner->second);
+    else
+        out_.append(raw);
+}
+
+bool Rewriter::alignmentPointAsRead() const {
+    const std::string_view bytes = drawing_.source.bytes;
+    TagCursor cursor(bytes.substr(0, entity_.source.end), drawing_.source.path, entity_.source.begin,
+                     entity_.source.line);
+    Point read{};
+    Tag tag;
+    bool first = true;
+    while (cursor.next(tag) && (first || tag.code != 0)) {
+        first = false;
+        double value = 0;
+        if ((tag.code == 11 || tag.code == 21 || tag.code == 31) && parseDouble(tag.value, value))
+            read[static_cast<std::size_t>(tag.code / 10 - 1)] = value;
+    }
+    return read == text_->alignmentPoint;
+}
+
+std::string Rewriter::run() {
+    keepInsertion_ =
+        text_ && placedByAlignmentPoint(alignmentCode(text_->horizontal, text_->vertical)) && alignmentPointAsRead();
+    const std::string_view bytes = drawing_.source.bytes;
+    const std::string_view span = bytes.substr(0, entity_.source.end);
+    TagCursor cursor(span, drawing_.source.path, entity_.source.begin, entity_.source.line);
+    Tag tag;
+    bool inSubEntity = false;
+    bool first = true;
+    bool skippingGroup = false;
+    while (cursor.next(tag)) {
+        const std::string_view raw = bytes.substr(tag.begin, tag.end - tag.begin);
+        if (tag.code == 0 && !first) {
+            if (!inSubEntity)
+                closeMainEntity();
+            inSubEntity = true;
+        }
+        first = false;
+        if (entity_.added && tag.code == 102) {
+            // Reactors and the extension dictionary name the original as their owner; the copy has none.
+            skippingGroup = !tag.value.empty() && tag.value.front() == '{';
+            continue;
+        }
+        if (skippingGroup)
+            continue;
+        if (inSubEntity)
+            subEntityTag(tag, raw);
+        else
+            mainTag(tag, raw);
+    }
+    if (!inSubEntity)
+        closeMainEntity();
+    return out_;
+}
+
+} // namespace
+
+std::string rewriteEntity(const Drawing& drawing, const Entity& entity, const TextCodec& codec,
+                          std::uint64_t& nextHandle) {
+    return Rewriter(drawing, entity, codec, nextHandle).run();
+}
+
+} // namespace qv::standin

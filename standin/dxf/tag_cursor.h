@@ -1,0 +1,43 @@
+#pragma once
+// Walks the group code / value pairs of ASCII DXF text without copying it. Each tag knows the bytes it spans, so
+// that a writer can give back untouched tags byte for byte.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qv::standin {
+
+struct Tag {
+    int code = 0;
+    std::string_view value;     // without its line end
+    std::size_t begin = 0;      // first byte of the group code line
+    std::size_t valueBegin = 0; // first byte of the value line
+    std::size_t end = 0;        // one past the value's line end
+    std::size_t line = 0;       // line number of the group code
+};
+
+class TagCursor {
+public:
+    TagCursor(std::string_view text, const std::string& file, std::size_t offset = 0, std::size_t line = 1)
+        : text_(text), file_(file), pos_(offset), line_(line) {}
+
+    // The next tag; false at the end of the text. Throws DxfError for a group code that is no number or out of
+    // range, and for a group code with no value line after it.
+    bool next(Tag& tag);
+
+private:
+    std::string_view readLine(std::size_t& begin);
+
+    std::string_view text_;
+    const std::string& file_;
+    std::size_t pos_;
+    std::size_t line_;
+};
+
+// Parses a number of a numeric group, allowing the blanks some writers pad with; false when it is none.
+bool parseDouble(std::string_view text, double& value);
+bool parseInteger(std::string_view text, long long& value);
+// A handle: hexadecimal digits; false when it is none.
+bool parseHandle(std::string_view text, std::uint64_t& value);
+
+} // namespace qv::standin

@@ -1,0 +1,176 @@
+#include "tests/support/form_fixture.h"
+#include "tests/support/grid_text.h"
+
+#include <gtest/gtest.h>
+
+namespace qv::testing {
+namespace {
+
+constexpr ShiftState kNone{};
+constexpr ShiftState kCtrl{.Ctrl = true};
+
+struct RangeTest : ::testing::Test {
+    FormFixture fx;
+    TzarnVNTForm& form = fx.form;
+    StringGrid& grid = fx.form.StringGrid1;
+
+    RangeTest() {
+        setRows(grid, kSmallTable);
+        CopyGrid(grid, form.StringGrid2);
+        grid.setObject(2, 1, 0x42);
+    }
+    void release(char letter, ShiftState shift = kCtrl) { grid.keyUp(vk::letter(letter), shift); }
+    void select(GridRect r) { grid.setSelection(r); }
+    std::vector<UString> log() const { return form.Memo1.Lines(); }
+};
+
+TEST_F(RangeTest, CopyPutsTabsAndCrLfOnTheClipboardAndIntoTheLog) {
+    select({1, 1, 2, 2});
+    release('C');
+    EXPECT_EQ(fx.platform.clipboard, u"a\tb\r\nd\te\r\n");
+    EXPECT_EQ(log(), (std::vector<UString>{u"a\tb", u"d\te", u"[Ctrl]+[C]"}));
+    EXPECT_EQ(form.Memo1.TopLine(), 0);
+    EXPECT_EQ(form.Memo1.CaretLine(), 0);
+}
+
+TEST_F(RangeTest, ClipboardWriteRetriesOnlyWhileItCannotBeOpened) {
+    fx.platform.clipboardBusyTries = 3;
+    EXPECT_TRUE(form.SetClipboardText(u"x", 10));
+    EXPECT_EQ(fx.platform.sleeps, (std::vector<int>{250, 250, 250}));
+    EXPECT_EQ(fx.platform.clipboard, u"x");
+
+    fx.platform.sleeps.clear();
+    fx.platform.clipboardBusyTries = 10;
+    EXPECT_FALSE(form.SetClipboardText(u"y", 10));
+    EXPECT_EQ(fx.platform.sleeps, std::vector<int>(10, 250));
+}
+
+TEST_F(RangeTest, FailedCutShowsTheMessageStillClearsAndCtrlZRestores) {
+    form.Memo1.append(u"before");
+    fx.platform.clipboardBusyTries = 10;
+    select({1, 1, 3, 1});
+    release('X');
+    EXPECT_EQ(fx.platform.messages, (std::vector<UString>{u"クリップボードへのコピーに失敗しました．"}));
+    EXPECT_EQ(log(), (std::vector<UString>{u"before", u"[Ctrl]+[X]"}));
+    EXPECT_EQ(rowsOf(grid)[1], (std::vector<UString>{u"1", u"", u"", u""}));
+    EXPECT_EQ(grid.object(2, 1), 0x42);
+    release('Z');
+    EXPECT_EQ(rowsOf(grid), kSmallTable);
+}
+
+TEST_F(RangeTest, ShortcutsActOnReleaseOnlyWhileCtrlIsHeld) {
+    fx.platform.clipboard = u"P";
+    release('V', kNone);
+    release('C', {.Shift = true});
+    EXPECT_EQ(rowsOf(grid), kSmallTable);
+    EXPECT_TRUE(log().empty());
+    grid.keyUp(vk::Delete, kCtrl);
+    EXPECT_EQ(log(), (std::vector<UString>{u"[DELETE]"})) << "Delete consumes the key; Ctrl adds nothing";
+    EXPECT_EQ(grid.cell(1, 1), u"");
+    release('V');
+    EXPECT_EQ(grid.cell(1, 1), u"P");
+}
+
+TEST_F(RangeTest, SelectAllThenDeleteEmptiesDataCellsOnlyAndUndoBringsThemBack) {
+    release('A');
+    EXPECT_EQ(grid.Selection(), (GridRect{1, 1, 3, 2}));
+    EXPECT_EQ(grid.Col(), 3);
+    EXPECT_EQ(grid.Row(), 2);
+    grid.keyUp(vk::Delete, kNone);
+    EXPECT_EQ(rowsOf(grid), (TextRows{{u"", u"1", u"2", u"3"}, {u"1", u"", u"", u""}, {u"2", u"", u"", u""}}));
+    EXPECT_EQ(grid.object(2, 1), 0x42);
+    EXPECT_FALSE(form.UNDO1.Enabled());
+    release('Z');
+    EXPECT_EQ(rowsOf(grid), kSmallTable);
+    EXPECT_TRUE(form.UNDO1.Enabled());
+    EXPECT_EQ(grid.Selection(), (GridRect{1, 1, 1, 1})) << "the cursor goes to the restored range's top-left";
+    release('Z');
+    EXPECT_EQ(rowsOf(grid), kSmallTable) << "a second undo restores the same content";
+}
+
+TEST_F(RangeTest, EmptyClipboardStillReplacesTheSnapshotAndTheUndoRange) {
+    select({2, 1, 3, 2});
+    grid.setCell(1, 2, u"typed");
+    fx.platform.clipboard.clear();
+    release('V');
+    EXPECT_EQ(form.UndoRect, (GridRect{2, 1, 3, 2}));
+    grid.setCell(1, 2, u"later");
+    release('Z');
+    EXPECT_EQ(grid.cell(1, 2), u"typed");
+    EXPECT_EQ(grid.Col(), 2);
+    EXPECT_EQ(grid.Row(), 1);
+}
+
+TEST_F(RangeTest, AClipboardThatCannotBeReadEndsThePasteWithTheErrorReport) {
+    select({2, 2, 2, 2});
+    fx.platform.clipboard = u"never";
+    fx.platform.clipboardBusyTries = 1;
+    form.dispatch([&] { release('V'); });
+    EXPECT_EQ(fx.platform.errors.size(), 1u);
+    EXPECT_TRUE(fx.platform.sleeps.empty()) << "reading is tried once";
+    EXPECT_EQ(rowsOf(grid), kSmallTable);
+    EXPECT_EQ(form.UndoRect, (GridRect{2, 2, 2, 2}));
+}
+
+TEST_F(RangeTest, UndoBeforeAnyRangeGoesToTheCornerCell) {
+    grid.setCell(1, 1, u"changed");
+    release('Z');
+    EXPECT_EQ(grid.cell(1, 1), u"a");
+    EXPECT_EQ(grid.Col(), 0);
+    EXPECT_EQ(grid.Row(), 0);
+}
+
+TEST_F(RangeTest, DeleteWithTheEditorOpenEmptiesTheEditedCellToo) {
+    grid.keyPress(u'\r', kNone);
+    grid.editorTextChanged(u"abc");
+    grid.keyUp(vk::Delete, kNone);
+    EXPECT_EQ(grid.cell(1, 1), u"");
+    EXPECT_EQ(grid.EditorText(), u"");
+}
+
+TEST_F(RangeTest, PasteWritesTheEditedCellAndTheEditorShowsIt) {
+    grid.keyPress(u'\r', kNone);
+    fx.platform.clipboard = u"pasted\r\n";
+    release('V');
+    EXPECT_EQ(grid.EditorText(), u"pasted");
+    EXPECT_EQ(log(), (std::vector<UString>{u"[Ctrl]+[V]"}));
+}
+
+TEST_F(RangeTest, MenuEntriesRunTheSameOperationsWithoutLogging) {
+    select({1, 2, 2, 2});
+    form.N1Click();
+    EXPECT_EQ(fx.platform.clipboard, u"d\te\r\n");
+    EXPECT_EQ(grid.cell(1, 2), u"");
+    select({3, 1, 3, 1});
+    form.N3Click();
+    EXPECT_EQ(grid.cell(3, 1), u"d");
+    EXPECT_EQ(grid.cell(4, 1), u"");
+    form.UNDO1Click();
+    EXPECT_EQ(grid.cell(3, 1), u"c");
+    EXPECT_EQ(log(), (std::vector<UString>{u"d\te"}));
+}
+
+TEST_F(RangeTest, InputDuringTheUpdateChangesNoCell) {
+    for (double v : {0.0, 10.0, 20.0}) {
+        fx.drawing.addLine({v, 0, 0}, {v, 20, 0});
+        fx.drawing.addLine({0, v, 0}, {20, v, 0});
+    }
+    fx.drawing.addText(u"t", 0, {5, 15, 0}, {0, 0, 0});
+    fx.acquireAll();
+    const TextRows acquired = rowsOf(grid);
+    fx.platform.clipboard = u"pasted";
+    fx.platform.onProcessMessages = [&] {
+        release('V');
+        grid.keyUp(vk::Delete, kNone);
+        grid.keyPress(u'x', kNone);
+        form.N3Click();
+        form.SpeedButton1Click();
+    };
+    form.Button2Click();
+    ASSERT_GT(fx.platform.processedEvents, 0);
+    EXPECT_EQ(rowsOf(grid), acquired);
+    EXPECT_FALSE(grid.EditorMode());
+}
+
+} // namespace
+} // namespace qv::testing

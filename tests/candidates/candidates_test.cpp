@@ -1,0 +1,121 @@
+#include "candidates/input_candidates.h"
+#include "tests/support/form_fixture.h"
+#include "tests/support/grid_text.h"
+
+#include <gtest/gtest.h>
+
+namespace qv::testing {
+namespace {
+
+using Texts = std::vector<UString>;
+
+// A grid whose column 1 holds the given texts from row 1 down.
+void column(StringGrid& grid, const Texts& texts) {
+    grid.setColCount(3);
+    grid.setRowCount(static_cast<int>(texts.size()) + 1);
+    for (int r = 1; r <= static_cast<int>(texts.size()); ++r)
+        grid.setCell(1, r, texts[static_cast<std::size_t>(r - 1)]);
+}
+
+TEST(ColumnCandidates, DistinctNonBlankTextsFromTheFirstNonFixedRow) {
+    StringGrid grid;
+    column(grid, {u"fixed", u"b", u"A", u"b", u" ", u"a ", u"\t\r", u"　", u"B"});
+    grid.setFixedRows(2);
+    EXPECT_EQ(ColumnCandidates(grid, 1), (Texts{u"b", u"A", u"a ", u"　", u"B"}));
+}
+
+struct CandidatePopupTest : ::testing::Test {
+    FormFixture fx;
+    TzarnVNTForm& form = fx.form;
+    StringGrid& grid = fx.form.StringGrid1;
+    Texts offered;
+
+    CandidatePopupTest() {
+        fx.platform.onInputList = [this](TInputListForm& popup) { offered = popup.ListBox1.Items(); };
+    }
+};
+
+TEST_F(CandidatePopupTest, SortedByThePlatformCollationIgnoringCase) {
+    column(grid, {u"b", u"A", u"b", u" ", u"a ", u"c"});
+    grid.setSelection({1, 2, 1, 2});
+    grid.doubleClick();
+    EXPECT_EQ(offered, (Texts{u"A", u"a ", u"b", u"c"}));
+    EXPECT_EQ(form.InputListForm.ListBox1.ItemIndex(), 0);
+    EXPECT_EQ(form.Memo1.Lines(), (Texts{u"[DblClick]"}));
+    EXPECT_EQ(grid.cell(1, 2), u"A") << "closed with its close box: nothing chosen";
+}
+
+TEST_F(CandidatePopupTest, AColumnWithoutCandidatesShowsNothing) {
+    column(grid, {u"", u"  ", u"\t"});
+    EXPECT_FALSE(form.makeInputList());
+    EXPECT_EQ(fx.platform.inputListShown, 0);
+}
+
+TEST_F(CandidatePopupTest, ConfirmingWritesTheChoiceIntoTheCurrentCellAndTheOpenEditor) {
+    column(grid, {u"x", u"y", u""});
+    grid.setSelection({1, 3, 1, 3});
+    grid.showEditor();
+    fx.platform.onInputList = [](TInputListForm& popup) {
+        popup.ListBox1.setItemIndex(1);
+        std::uint16_t key = vk::Return;
+        popup.ListBox1KeyDown(key, {});
+    };
+    EXPECT_TRUE(form.makeInputList());
+    EXPECT_EQ(grid.cell(1, 3), u"y");
+    EXPECT_EQ(grid.EditorText(), u"y");
+}
+
+TEST_F(CandidatePopupTest, CancelledOrDeactivatedPopupLeavesTheCell) {
+    column(grid, {u"x"});
+    const std::function<void(TInputListForm&)> endings[] = {
+        [](TInputListForm& popup) {
+            std::uint16_t key = vk::Escape;
+            popup.ListBox1KeyDown(key, {});
+        },
+        [](TInputListForm& popup) { popup.ApplicationDeactivated(); },
+        [](TInputListForm& popup) {
+            popup.ListBox1.setItemIndex(-1);
+            popup.ListBox1DblClick();
+        },
+    };
+    for (const auto& ending : endings) {
+        grid.setCell(1, 1, u"kept");
+        fx.platform.onInputList = ending;
+        EXPECT_TRUE(form.makeInputList());
+        EXPECT_EQ(grid.cell(1, 1), u"kept");
+    }
+}
+
+TEST_F(CandidatePopupTest, PlacedAboveTheCellAndKeptOnTheScreen) {
+    // Column widths 40, row heights 20; the grid's client area starts at (100, 200) on the screen.
+    grid.setColCount(30);
+    grid.setRowCount(30);
+    grid.setCell(5, 3, u"x");
+    TInputListForm& popup = form.InputListForm;
+    struct Case {
+        int col, row, leftCol, topRow;
+        ScreenSize screen;
+        int gridScreenTop;
+        int left, top;
+    } cases[] = {
+        // x = 100 + 8 + 4 * 40 + 40; y = 200 + 41 + 2 * 20 - 208 - 20
+        {5, 3, 1, 1, {1920, 1080}, 200, 308, 53},
+        {5, 3, 3, 2, {1920, 1080}, 200, 228, 33},
+        {5, 3, 1, 1, {500, 1080}, 200, 500 - popup.Window.Width(), 53},
+        {5, 1, 1, 1, {1920, 1080}, 150, 308, 0},
+    };
+    for (const Case& c : cases) {
+        fx.platform.screen = c.screen;
+        fx.platform.gridScreenOrigin.y = c.gridScreenTop;
+        grid.setSelection({c.col, c.row, c.col, c.row});
+        grid.setLeftCol(c.leftCol);
+        grid.setTopRow(c.topRow);
+        grid.setCell(c.col, c.row, u"x");
+        form.makeInputList();
+        EXPECT_EQ(popup.Window.Left(), c.left) << c.col << "," << c.row;
+        EXPECT_EQ(popup.Window.Top(), c.top) << c.col << "," << c.row;
+    }
+}
+
+} // namespace
+} // namespace qv::testing

@@ -1,0 +1,205 @@
+// The batch program over the bundled sample drawing: extract, edit the TSV, apply, and extract again.
+#include "standin/batch/batch_run.h"
+#include "standin/batch/tsv.h"
+#include "tests/standin/dxf_text.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace qv::standin {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSample = QV_SAMPLE_DRAWING;
+const std::vector<std::string> kPartsWindow{"--window", "-1", "39", "161", "101"};
+
+const std::string kPartsTsv = "番号\t品名\t材質\t数量\t備考\n"
+                              "1\t六角ボルト M10×30\tSS400\t4\t\n"
+                              "2\tﾅｯﾄ M10\tSS400\t４\t\n"
+                              "3\t平ワッシャー\tＳＵＳ３０４\t8\t\n"
+                              "4\tブラケット(ｱﾙﾐ)\tA5052\t2\t\n"
+                              "5\t\t\t\t\n";
+
+struct BatchResult {
+    int code = 0;
+    std::string out, err;
+};
+
+BatchResult batch(std::vector<std::string> args, const std::vector<std::string>& more = {}) {
+    args.insert(args.end(), more.begin(), more.end());
+    std::ostringstream out, err;
+    BatchResult run;
+    run.code = runBatch(args, out, err);
+    run.out = out.str();
+    run.err = err.str();
+    return run;
+}
+
+std::string bytesOf(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class Batch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("qv-batch-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string file(const std::string& name, const std::string& content) {
+        const fs::path path = dir_ / name;
+        std::ofstream(path, std::ios::binary) << content;
+        return path.string();
+    }
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+    fs::path dir_;
+};
+
+TEST_F(Batch, ExtractPrintsTheDataCellsAndLogsTheAcquisition) {
+    const BatchResult run = batch({"extract", kSample}, kPartsWindow);
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, kPartsTsv);
+    EXPECT_NE(run.err.find("Select = 35\n"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Line = 13, Text = 22\nYoko = 7, Tate = 6\n"), std::string::npos) << run.err;
+}
+
+TEST_F(Batch, TableRuledByClosedPolylinesIsRead) {
+    const BatchResult run = batch({"extract", kSample, "--window", "-1", "-1", "161", "31"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "記号\t日付\t内容\nA\t2023/02/10\t数量変更(ﾅｯﾄ)\nB\t2023/03/01\t材質をＳＵＳ３０４に変更\n");
+    EXPECT_NE(run.err.find("len=5\n"), std::string::npos);
+}
+
+TEST_F(Batch, EditsTravelThroughApplyIntoTheDrawing) {
+    std::string edited = kPartsTsv;
+    edited.replace(edited.find("ﾅｯﾄ M10"), std::string("ﾅｯﾄ M10").size(), "ﾅｯﾄ M12");
+    edited.replace(edited.find("\t8\t"), 3, "\t\t");
+    edited.replace(edited.find("5\t\t\t\t"), 5, "5\tばね座金\tSWRH\t１０\t");
+    const std::string out = path("out.dxf");
+    const std::string before = bytesOf(kSample);
+
+    const BatchResult apply = batch({"apply", kSample, file("edited.tsv", edited), "-o", out}, kPartsWindow);
+    EXPECT_EQ(apply.code, 0) << apply.err << apply.out;
+    EXPECT_EQ(apply.out, "[更新] 編集 = 1, 追加 = 3, 削除 = 1\n");
+    EXPECT_EQ(bytesOf(kSample), before);
+
+    const BatchResult again = batch({"extract", out}, kPartsWindow);
+    EXPECT_EQ(again.code, 0) << again.err;
+    EXPECT_EQ(again.out, edited);
+}
+
+TEST_F(Batch, FailedCellMakesTheRunFailButKeepsTheOtherEdits) {
+    std::string edited = kPartsTsv;
+    edited.replace(edited.find("4\t\n"), 3, "8\tnote\n"); // 備考 has no text to copy a new one from
+    const std::string out = path("out.dxf");
+    const BatchResult run = batch({"apply", kSample, file("edited.tsv", edited), "-o", out}, kPartsWindow);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, "Row= 2, Col= 5 : 参照可能な ObjectID が見つかりません.\n[更新] 編集 = 1, 追加 = 0, 削除 = 0\n");
+    const BatchResult again = batch({"extract", out}, kPartsWindow);
+    EXPECT_NE(again.out.find("1\t六角ボルト M10×30\tSS400\t8\t\n"), std::string::npos) << again.out;
+}
+
+TEST_F(Batch, EditedTableOfAnotherShapeIsRefusedBeforeAnythingIsWritten) {
+    const std::string out = path("out.dxf");
+    const BatchResult rows = batch({"apply", kSample, file("rows.tsv", "a\tb\n"), "-o", out}, kPartsWindow);
+    EXPECT_EQ(rows.code, 1);
+    EXPECT_NE(rows.err.find("error: the edited table has 1 rows; the drawing's has 6"), std::string::npos) << rows.err;
+    std::string shortRow = kPartsTsv;
+    shortRow.replace(shortRow.find("\t4\t\n"), 4, "\t4\n");
+    const BatchResult cells = batch({"apply", kSample, file("cells.tsv", shortRow), "-o", out}, kPartsWindow);
+    EXPECT_NE(cells.err.find("error: row 2 of the edited table has 4 cells"), std::string::npos) << cells.err;
+    EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(Batch, NoTableFoundIsAFailure) {
+    const BatchResult run = batch({"extract", kSample, "--window", "1000", "1000", "1001", "1001"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("Select = 0\n"), std::string::npos);
+    EXPECT_NE(run.err.find("error: no table was found"), std::string::npos);
+    EXPECT_EQ(run.out, "");
+}
+
+TEST_F(Batch, RefusedDrawingIsNamedWithItsReason) {
+    const std::string binary = file("bin.dxf", std::string("AutoCAD Binary DXF\r\n\x1A\0", 22));
+    const BatchResult run = batch({"extract", binary});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err, "error: " + binary +
+                           ": this is a binary DXF file; only ASCII DXF can be opened (save it as "
+                           "ASCII DXF)\n");
+}
+
+TEST_F(Batch, UndeclaredShiftJisTableIsReadAsJapanese) {
+    using testing::Tags;
+    const Tags oneCell{{0, "LINE"}, {8, "0"}, {10, "0"},  {20, "0"},  {11, "10"}, {21, "0"},
+                       {0, "LINE"}, {8, "0"}, {10, "0"},  {20, "10"}, {11, "10"}, {21, "10"},
+                       {0, "LINE"}, {8, "0"}, {10, "0"},  {20, "0"},  {11, "0"},  {21, "10"},
+                       {0, "LINE"}, {8, "0"}, {10, "10"}, {20, "0"},  {11, "10"}, {21, "10"},
+                       {0, "TEXT"}, {8, "0"}, {10, "2"},  {20, "2"},  {40, "3"},  {1, "\x95\x94\x95\x69"}};
+    const std::string drawing = file("sjis.dxf", testing::drawingText("AC1009", "", oneCell));
+    const BatchResult detected = batch({"extract", drawing});
+    EXPECT_EQ(detected.out, "部品\n");
+    EXPECT_NE(detected.err.find("note: " + drawing + " declares no code page; its texts are read as windows-31j"),
+              std::string::npos);
+    const BatchResult chosen = batch({"extract", drawing, "--encoding", "ANSI_1252"});
+    EXPECT_EQ(chosen.out, "•”•i\n");
+}
+
+TEST_F(Batch, UnwritableOutputIsAFailureThatLeavesNoPartialFile) {
+    const std::string out = path("missing/out.dxf");
+    const BatchResult run = batch({"apply", kSample, file("same.tsv", kPartsTsv), "-o", out}, kPartsWindow);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("error: " + out + ": the drawing cannot be written"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(path("missing")));
+}
+
+TEST_F(Batch, WrongCommandLinesAreUsageErrors) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{}, "no command given"},
+        {{"convert", "a.dxf"}, "unknown command \"convert\""},
+        {{"extract"}, "extract takes one drawing"},
+        {{"apply", "a.dxf", "b.tsv"}, "apply needs -o OUT"},
+        {{"extract", "a.dxf", "-o", "b.dxf"}, "-o belongs to apply"},
+        {{"extract", "a.dxf", "--window", "1", "2", "3"}, "--window needs 4 values"},
+        {{"extract", "a.dxf", "--window", "1", "2", "x", "4"}, "\"x\" is not a number"},
+        {{"extract", "a.dxf", "--colour"}, "unknown option \"--colour\""},
+        {{"extract", kSample, "--encoding", "klingon"}, "unknown encoding \"klingon\""},
+    };
+    for (const auto& [args, message] : cases) {
+        SCOPED_TRACE(message);
+        const BatchResult run = batch(args);
+        EXPECT_EQ(run.code, 2);
+        EXPECT_EQ(run.err.rfind("error: ", 0), 0u) << run.err;
+        EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("usage: Qorvex_Vantoro_Batch extract DRAWING"), std::string::npos);
+    }
+}
+
+TEST(Tsv, FieldsThatWouldBreakTheLayoutAreQuoted) {
+    const TsvRows rows{{u"plain", u"tab\there", u"line\nfeed", u"cr\r", u"\"quoted\"", u"in\"side", u""},
+                       {u"", u"second"}};
+    const std::string text = formatTsv(rows);
+    EXPECT_EQ(text, "plain\t\"tab\there\"\t\"line\nfeed\"\t\"cr\r\"\t\"\"\"quoted\"\"\"\tin\"side\t\n\tsecond\n");
+    EXPECT_EQ(parseTsv(text), rows);
+}
+
+TEST(Tsv, ReadsWhatSpreadsheetsWrite) {
+    EXPECT_EQ(parseTsv("\xEF\xBB\xBF"
+                       "a\tb\r\n\tc\r\n"),
+              (TsvRows{{u"a", u"b"}, {u"", u"c"}}));
+    EXPECT_EQ(parseTsv("a\n\n"), (TsvRows{{u"a"}, {u""}}));
+    EXPECT_THROW(parseTsv("\"open\tfield\n"), TsvError);
+    EXPECT_THROW(parseTsv("\"closed\"tail\n"), TsvError);
+}
+
+} // namespace
+} // namespace qv::standin

@@ -1,0 +1,129 @@
+// Real drawings from other CAD programs: every ASCII one gives back its bytes, binary ones are refused, and the
+// texts come out in the right characters.
+#include "standin/dxf/dxf_error.h"
+#include "standin/dxf/dxf_reader.h"
+#include "standin/dxf/dxf_writer.h"
+#include "tests/standin/dxf_text.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace qv::standin {
+namespace {
+
+using namespace testing;
+namespace fs = std::filesystem;
+
+const fs::path kCorpus = QV_CORPUS_DIR;
+
+std::string bytesOf(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<fs::path> corpusDrawings() {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(kCorpus))
+        if (entry.path().extension() == ".dxf")
+            found.push_back(entry.path());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+class Corpus : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::is_directory(kCorpus))
+            GTEST_SKIP() << "the drawing corpus is not beside the project (" << kCorpus << ")";
+    }
+    Drawing read(const std::string& name) { return readDxfFile((kCorpus / name).string()); }
+};
+
+TEST_F(Corpus, AsciiDrawingsComeBackByteForByteAndBinaryOnesAreRefused) {
+    int ascii = 0, binary = 0;
+    for (const fs::path& path : corpusDrawings()) {
+        SCOPED_TRACE(path.filename().string());
+        const std::string bytes = bytesOf(path);
+        if (bytes.rfind("AutoCAD Binary DXF", 0) == 0) {
+            ++binary;
+            try {
+                readDxfFile(path.string());
+                ADD_FAILURE() << "a binary DXF file was read";
+            } catch (const DxfError& e) {
+                EXPECT_EQ(std::string(e.what()).rfind(path.string() + ": ", 0), 0u) << e.what();
+                EXPECT_NE(e.reason().find("binary DXF"), std::string::npos) << e.what();
+            }
+            continue;
+        }
+        ++ascii;
+        const Drawing drawing = readDxfFile(path.string());
+        EXPECT_TRUE(writeDxf(drawing) == bytes);
+    }
+    EXPECT_GT(ascii, 0);
+    EXPECT_GT(binary, 0);
+}
+
+TEST_F(Corpus, ShiftJisFilesWithoutCodePageReadAsJapanese) {
+    const Drawing mixed = read("jwcad_q034rt_mixed_text.dxf");
+    EXPECT_EQ(mixed.source.encoding, "windows-31j");
+    EXPECT_EQ(textOf(firstOfType(mixed, u"TEXT")).value, u"A日本ｶﾅ1");
+
+    const Drawing rotated = read("jwcad_q082rt_rotated_text.dxf");
+    const TextShape& text = textOf(firstOfType(rotated, u"TEXT"));
+    EXPECT_EQ(text.value, u"検証Bｺ3");
+    EXPECT_NEAR(text.rotation, 15.00007, 1e-4);
+
+    const Drawing layered = read("jwcad_q057rt_layer_name.dxf");
+    EXPECT_EQ(layered.name(firstOfType(layered, u"LINE")->layer), u"_0-0_検証層A");
+}
+
+TEST_F(Corpus, CodePageBytesAndUnicodeEscapesMix) {
+    // No code page declared, Latin bytes besides escapes: Windows-1252 and the escapes decoded.
+    const Drawing drawing = read("ezdxf_ASCII_R12.dxf");
+    EXPECT_EQ(drawing.source.encoding, "windows-1252");
+    EXPECT_EQ(drawing.name(firstOfType(drawing, u"LINE")->layer), u"ΛΑΓΕΡÄÜÖ");
+}
+
+TEST_F(Corpus, LowerCaseEscapesAreDecoded) {
+    const Drawing drawing = read("qcad_dl3dl_TGL31031_1.dxf");
+    bool found = false;
+    for (const Entity& entity : drawing.entities())
+        if (const auto* text = std::get_if<TextShape>(&entity.shape))
+            found = found || text->value == u"löschen";
+    EXPECT_TRUE(found);
+}
+
+TEST_F(Corpus, DamagedDrawingsLoadWithTheirEntities) {
+    const Drawing noHeader = read("ezdxf_recover01.dxf");
+    int lines = 0, texts = 0;
+    for (const Entity& entity : noHeader.entities()) {
+        lines += std::holds_alternative<LineShape>(entity.shape);
+        texts += std::holds_alternative<TextShape>(entity.shape);
+    }
+    EXPECT_EQ(lines, 1441);
+    EXPECT_EQ(texts, 63);
+}
+
+TEST_F(Corpus, HandlesBecomeIdsAndCopiesTakeNewOnes) {
+    Drawing drawing = read("libredwg_example_2018.dxf");
+    const Entity* text = firstOfType(drawing, u"TEXT");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->id, static_cast<EntityId>(text->handle));
+    const EntityId original = text->id;
+    const std::uint64_t seed = drawing.nextHandle();
+    const EntityId copy = drawing.copy(original);
+    EXPECT_EQ(copy, static_cast<EntityId>(seed));
+
+    const Drawing reread = readDxf(writeDxf(drawing), "copy.dxf");
+    const Entity* copied = reread.find(copy);
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(textOf(copied).value, textOf(reread.find(original)).value);
+    EXPECT_EQ(reread.name(copied->layer), reread.name(reread.find(original)->layer));
+    EXPECT_GT(reread.nextHandle(), seed);
+}
+
+} // namespace
+} // namespace qv::standin
