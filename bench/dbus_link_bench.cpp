@@ -25,8 +25,7 @@ struct Times {
     double cpu = 0;  // seconds of this process's processor time
 };
 
-template <class Body>
-Times timed(Body body) {
+template <class Body> Times timed(Body body) {
     const auto wall0 = std::chrono::steady_clock::now();
     const std::clock_t cpu0 = std::clock();
     body();
@@ -79,8 +78,7 @@ Round overTheBus(testing::HostProcess& host) {
 
 // Round trips of the lightest call there is, back to back: what the bus allows on this machine.
 Times bareRoundTrips(int calls) {
-    const host::dbus::DBusLink link(QDBusConnection::sessionBus(),
-                                    host::dbus::busNameForProgId(host::kHostProgId));
+    const host::dbus::DBusLink link(QDBusConnection::sessionBus(), host::dbus::busNameForProgId(host::kHostProgId));
     return timed([&] {
         for (int i = 0; i < calls; ++i)
             link.call(host::dbus::kDocument, "FullName", {}, "s");

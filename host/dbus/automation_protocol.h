@@ -38,9 +38,15 @@ enum EntityView : int { kLineView = 1, kPolylineView = 2, kTextView = 4 };
 // Empty when it has not, as a ProgID no class is registered for.
 QString busNameForProgId(const UString& progId);
 
-inline QString toQString(const UString& text) { return QString::fromStdU16String(text); }
-inline UString toUString(const QString& text) { return text.toStdU16String(); }
-inline QList<double> toWire(const Point& point) { return {point[0], point[1], point[2]}; }
+inline QString toQString(const UString& text) {
+    return QString::fromStdU16String(text);
+}
+inline UString toUString(const QString& text) {
+    return text.toStdU16String();
+}
+inline QList<double> toWire(const Point& point) {
+    return {point[0], point[1], point[2]};
+}
 // None unless the list holds exactly x, y and z.
 std::optional<Point> pointFromWire(const QList<double>& values);
 

@@ -2,13 +2,12 @@
 
 #include "host/host_error.h"
 
-
 namespace qv::host::dbus {
 
 QDBusMessage DBusLink::message(const ObjectAddress& object, const char* method, const QVariantList& arguments) const {
-    QDBusMessage message = QDBusMessage::createMethodCall(destination_, QString::fromLatin1(object.path),
-                                                          QString::fromLatin1(object.interface),
-                                                          QString::fromLatin1(method));
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(destination_, QString::fromLatin1(object.path),
+                                       QString::fromLatin1(object.interface), QString::fromLatin1(method));
     message.setArguments(arguments);
     return message;
 }

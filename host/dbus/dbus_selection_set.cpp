@@ -6,11 +6,17 @@
 
 namespace qv::host::dbus {
 
-UString DBusSelectionSet::Name() { return toUString(link_->call(kSelectionSet, "Name", {name_}, "s").at(0).toString()); }
+UString DBusSelectionSet::Name() {
+    return toUString(link_->call(kSelectionSet, "Name", {name_}, "s").at(0).toString());
+}
 
-void DBusSelectionSet::Clear() { link_->call(kSelectionSet, "Clear", {name_}, ""); }
+void DBusSelectionSet::Clear() {
+    link_->call(kSelectionSet, "Clear", {name_}, "");
+}
 
-void DBusSelectionSet::Delete() { link_->call(kSelectionSet, "Delete", {name_}, ""); }
+void DBusSelectionSet::Delete() {
+    link_->call(kSelectionSet, "Delete", {name_}, "");
+}
 
 void DBusSelectionSet::SelectOnScreen(const std::vector<std::int16_t>& filterTypes,
                                       const std::vector<UString>& filterData) {
@@ -18,11 +24,12 @@ void DBusSelectionSet::SelectOnScreen(const std::vector<std::int16_t>& filterTyp
     QStringList data;
     for (const UString& item : filterData)
         data.append(toQString(item));
-    link_->call(kSelectionSet, "SelectOnScreen", {name_, QVariant::fromValue(types), data}, "",
-                DBusLink::kNoTimeout);
+    link_->call(kSelectionSet, "SelectOnScreen", {name_, QVariant::fromValue(types), data}, "", DBusLink::kNoTimeout);
 }
 
-int DBusSelectionSet::Count() { return link_->call(kSelectionSet, "Count", {name_}, "i").at(0).toInt(); }
+int DBusSelectionSet::Count() {
+    return link_->call(kSelectionSet, "Count", {name_}, "i").at(0).toInt();
+}
 
 std::unique_ptr<Entity> DBusSelectionSet::Item(int index) {
     return DBusEntity::fromReply(link_, link_->call(kSelectionSet, "Item", {name_, index}, "xi"));

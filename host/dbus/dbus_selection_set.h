@@ -9,7 +9,8 @@ namespace qv::host::dbus {
 
 class DBusSelectionSet : public SelectionSet {
 public:
-    DBusSelectionSet(std::shared_ptr<const DBusLink> link, QString name) : link_(std::move(link)), name_(std::move(name)) {}
+    DBusSelectionSet(std::shared_ptr<const DBusLink> link, QString name)
+        : link_(std::move(link)), name_(std::move(name)) {}
 
     UString Name() override;
     void Clear() override;

@@ -4,7 +4,9 @@
 
 namespace qv::host::dbus {
 
-int DBusSelectionSets::Count() { return link_->call(kSelectionSets, "Count", {}, "i").at(0).toInt(); }
+int DBusSelectionSets::Count() {
+    return link_->call(kSelectionSets, "Count", {}, "i").at(0).toInt();
+}
 
 std::unique_ptr<SelectionSet> DBusSelectionSets::Item(int index) {
     const QString name = link_->call(kSelectionSets, "Item", {index}, "s").at(0).toString();

@@ -61,15 +61,21 @@ void DBusWindowSystem::sendCopyData(WindowHandle window, const CopyDataRecord& r
     call("SendCopyData", {qulonglong(window), qulonglong(record.dwData), uint(record.cbData), data}, "");
 }
 
-void DBusWindowSystem::postNull(WindowHandle window) { link_.post(kWindows, "PostNull", {qulonglong(window)}); }
+void DBusWindowSystem::postNull(WindowHandle window) {
+    link_.post(kWindows, "PostNull", {qulonglong(window)});
+}
 
-void DBusWindowSystem::setForeground(WindowHandle window) { call("SetForeground", {qulonglong(window)}, ""); }
+void DBusWindowSystem::setForeground(WindowHandle window) {
+    call("SetForeground", {qulonglong(window)}, "");
+}
 
 bool DBusWindowSystem::isIconic(WindowHandle window) {
     const auto reply = call("IsIconic", {qulonglong(window)}, "b");
     return reply && reply->at(0).toBool();
 }
 
-void DBusWindowSystem::openIcon(WindowHandle window) { call("OpenIcon", {qulonglong(window)}, ""); }
+void DBusWindowSystem::openIcon(WindowHandle window) {
+    call("OpenIcon", {qulonglong(window)}, "");
+}
 
 } // namespace qv::host::dbus

@@ -12,13 +12,21 @@ using Reply = MethodTable::Reply;
 
 namespace {
 
-QVariantList none() { return {}; }
+QVariantList none() {
+    return {};
+}
 
-QVariantList entityReply(HostReferences::EntityHandle handle) { return {qlonglong(handle.id), handle.views}; }
+QVariantList entityReply(HostReferences::EntityHandle handle) {
+    return {qlonglong(handle.id), handle.views};
+}
 
-QVariantList pointReply(const Point& point) { return {QVariant::fromValue(toWire(point))}; }
+QVariantList pointReply(const Point& point) {
+    return {QVariant::fromValue(toWire(point))};
+}
 
-host::ObjectId idOf(const QDBusMessage& call) { return argument(call, 0).toLongLong(); }
+host::ObjectId idOf(const QDBusMessage& call) {
+    return argument(call, 0).toLongLong();
+}
 
 host::Line& asLine(host::Entity& entity) {
     host::Line* line = entity.queryLine();
@@ -42,13 +50,11 @@ void AutomationService::addObjectModel() {
         refs.attachActiveDocument();
         return none();
     });
-    methods_.add(kApplication, "HWND", "", "t", [&refs](const QDBusMessage&) -> Reply {
-        return QVariantList{qulonglong(refs.application().HWND())};
-    });
+    methods_.add(kApplication, "HWND", "", "t",
+                 [&refs](const QDBusMessage&) -> Reply { return QVariantList{qulonglong(refs.application().HWND())}; });
 
-    methods_.add(kDocument, "FullName", "", "s", [&refs](const QDBusMessage&) -> Reply {
-        return QVariantList{toQString(refs.document().FullName())};
-    });
+    methods_.add(kDocument, "FullName", "", "s",
+                 [&refs](const QDBusMessage&) -> Reply { return QVariantList{toQString(refs.document().FullName())}; });
     methods_.add(kDocument, "SelectionSets", "", "", [&refs](const QDBusMessage&) -> Reply {
         refs.attachSelectionSets();
         return none();
@@ -61,9 +67,8 @@ void AutomationService::addObjectModel() {
         return none();
     });
 
-    methods_.add(kSelectionSets, "Count", "", "i", [&refs](const QDBusMessage&) -> Reply {
-        return QVariantList{refs.selectionSets().Count()};
-    });
+    methods_.add(kSelectionSets, "Count", "", "i",
+                 [&refs](const QDBusMessage&) -> Reply { return QVariantList{refs.selectionSets().Count()}; });
     methods_.add(kSelectionSets, "Item", "i", "s", [&refs](const QDBusMessage& call) -> Reply {
         return QVariantList{refs.hold(refs.selectionSets().Item(argument(call, 0).toInt()))};
     });
@@ -75,9 +80,8 @@ void AutomationService::addObjectModel() {
 void AutomationService::addSelectionSetMethods() {
     HostReferences& refs = references_;
     auto set = [&refs](const QDBusMessage& call) { return refs.selectionSet(argument(call, 0).toString()); };
-    methods_.add(kSelectionSet, "Name", "s", "s", [set](const QDBusMessage& call) -> Reply {
-        return QVariantList{toQString(set(call)->Name())};
-    });
+    methods_.add(kSelectionSet, "Name", "s", "s",
+                 [set](const QDBusMessage& call) -> Reply { return QVariantList{toQString(set(call)->Name())}; });
     methods_.add(kSelectionSet, "Clear", "s", "", [set](const QDBusMessage& call) -> Reply {
         set(call)->Clear();
         return none();
@@ -91,9 +95,8 @@ void AutomationService::addSelectionSetMethods() {
         startPick(call);
         return std::nullopt;
     });
-    methods_.add(kSelectionSet, "Count", "s", "i", [set](const QDBusMessage& call) -> Reply {
-        return QVariantList{set(call)->Count()};
-    });
+    methods_.add(kSelectionSet, "Count", "s", "i",
+                 [set](const QDBusMessage& call) -> Reply { return QVariantList{set(call)->Count()}; });
     methods_.add(kSelectionSet, "Item", "si", "xi", [&refs, set](const QDBusMessage& call) -> Reply {
         return entityReply(refs.hold(set(call)->Item(argument(call, 1).toInt())));
     });
@@ -123,12 +126,10 @@ void AutomationService::addEntityMethods() {
         return none();
     });
 
-    methods_.add(kLine, "StartPoint", "x", "ad", [entity](const QDBusMessage& call) -> Reply {
-        return pointReply(asLine(entity(call)).StartPoint());
-    });
-    methods_.add(kLine, "EndPoint", "x", "ad", [entity](const QDBusMessage& call) -> Reply {
-        return pointReply(asLine(entity(call)).EndPoint());
-    });
+    methods_.add(kLine, "StartPoint", "x", "ad",
+                 [entity](const QDBusMessage& call) -> Reply { return pointReply(asLine(entity(call)).StartPoint()); });
+    methods_.add(kLine, "EndPoint", "x", "ad",
+                 [entity](const QDBusMessage& call) -> Reply { return pointReply(asLine(entity(call)).EndPoint()); });
 
     methods_.add(kPolyline, "Coordinates", "x", "ad", [entity](const QDBusMessage& call) -> Reply {
         const std::vector<double> coordinates = asPolyline(entity(call)).Coordinates();
@@ -145,19 +146,16 @@ void AutomationService::addEntityMethods() {
         text(call).setTextString(toUString(argument(call, 1).toString()));
         return none();
     });
-    methods_.add(kText, "Alignment", "x", "i", [text](const QDBusMessage& call) -> Reply {
-        return QVariantList{text(call).Alignment()};
-    });
-    methods_.add(kText, "InsertionPoint", "x", "ad", [text](const QDBusMessage& call) -> Reply {
-        return pointReply(text(call).InsertionPoint());
-    });
+    methods_.add(kText, "Alignment", "x", "i",
+                 [text](const QDBusMessage& call) -> Reply { return QVariantList{text(call).Alignment()}; });
+    methods_.add(kText, "InsertionPoint", "x", "ad",
+                 [text](const QDBusMessage& call) -> Reply { return pointReply(text(call).InsertionPoint()); });
     methods_.add(kText, "SetInsertionPoint", "xad", "", [text](const QDBusMessage& call) -> Reply {
         text(call).setInsertionPoint(pointArgument(call, 1));
         return none();
     });
-    methods_.add(kText, "TextAlignmentPoint", "x", "ad", [text](const QDBusMessage& call) -> Reply {
-        return pointReply(text(call).TextAlignmentPoint());
-    });
+    methods_.add(kText, "TextAlignmentPoint", "x", "ad",
+                 [text](const QDBusMessage& call) -> Reply { return pointReply(text(call).TextAlignmentPoint()); });
     methods_.add(kText, "SetTextAlignmentPoint", "xad", "", [text](const QDBusMessage& call) -> Reply {
         text(call).setTextAlignmentPoint(pointArgument(call, 1));
         return none();

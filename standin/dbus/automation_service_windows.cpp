@@ -14,7 +14,9 @@ using Reply = MethodTable::Reply;
 
 namespace {
 
-quint64 handleOf(const QDBusMessage& call) { return argument(call, 0).toULongLong(); }
+quint64 handleOf(const QDBusMessage& call) {
+    return argument(call, 0).toULongLong();
+}
 
 // The zero-terminated UTF-16 text in the first cbData bytes of the record's data.
 QString copyDataText(quint32 cbData, const QByteArray& data) {
@@ -62,9 +64,8 @@ void AutomationService::addWindowMethods() {
         const ReportedWindow* w = window(handleOf(call));
         return QVariantList{w ? w->className : QString()};
     });
-    methods_.add(kWindows, "IsWindow", "t", "b", [this](const QDBusMessage& call) -> Reply {
-        return QVariantList{window(handleOf(call)) != nullptr};
-    });
+    methods_.add(kWindows, "IsWindow", "t", "b",
+                 [this](const QDBusMessage& call) -> Reply { return QVariantList{window(handleOf(call)) != nullptr}; });
     methods_.add(kWindows, "SendCopyData", "ttuay", "", [this](const QDBusMessage& call) -> Reply {
         deliverCopyData(call);
         return QVariantList{};

@@ -8,11 +8,12 @@
 
 namespace qv::standin::dbus {
 
-inline QVariant argument(const QDBusMessage& call, int index) { return call.arguments().at(index); }
+inline QVariant argument(const QDBusMessage& call, int index) {
+    return call.arguments().at(index);
+}
 
 // Arrays other than of bytes and strings arrive as a QDBusArgument to be read into their list type.
-template <class List>
-List listArgument(const QDBusMessage& call, int index) {
+template <class List> List listArgument(const QDBusMessage& call, int index) {
     return qdbus_cast<List>(argument(call, index));
 }
 

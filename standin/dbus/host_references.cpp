@@ -21,7 +21,9 @@ host::Document& HostReferences::document() {
     return *document_;
 }
 
-void HostReferences::attachSelectionSets() { selectionSets_ = document().SelectionSets(); }
+void HostReferences::attachSelectionSets() {
+    selectionSets_ = document().SelectionSets();
+}
 
 host::SelectionSets& HostReferences::selectionSets() {
     if (!selectionSets_)

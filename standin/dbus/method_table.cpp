@@ -45,12 +45,14 @@ QString argumentsXml(const QString& signature, const char* direction) {
 
 void MethodTable::add(const host::dbus::ObjectAddress& object, const char* method, const char* inSignature,
                       const char* outSignature, Handler handler) {
-    methods_[QString::fromLatin1(object.path)].append(
-        {QString::fromLatin1(object.interface), QString::fromLatin1(method), QString::fromLatin1(inSignature),
-         QString::fromLatin1(outSignature), std::move(handler)});
+    methods_[QString::fromLatin1(object.path)].append({QString::fromLatin1(object.interface),
+                                                       QString::fromLatin1(method), QString::fromLatin1(inSignature),
+                                                       QString::fromLatin1(outSignature), std::move(handler)});
 }
 
-QStringList MethodTable::paths() const { return methods_.keys(); }
+QStringList MethodTable::paths() const {
+    return methods_.keys();
+}
 
 QString MethodTable::introspect(const QString& path) const {
     QString xml;
@@ -62,9 +64,8 @@ QString MethodTable::introspect(const QString& path) const {
             interface = method.interface;
             xml += QStringLiteral("  <interface name=\"%1\">\n").arg(interface);
         }
-        xml += QStringLiteral("    <method name=\"%1\">\n").arg(method.name) +
-               argumentsXml(method.inSignature, "in") + argumentsXml(method.outSignature, "out") +
-               QStringLiteral("    </method>\n");
+        xml += QStringLiteral("    <method name=\"%1\">\n").arg(method.name) + argumentsXml(method.inSignature, "in") +
+               argumentsXml(method.outSignature, "out") + QStringLiteral("    </method>\n");
     }
     if (!interface.isEmpty())
         xml += QStringLiteral("  </interface>\n");
@@ -73,9 +74,9 @@ QString MethodTable::introspect(const QString& path) const {
 
 QDBusMessage MethodTable::answer(const Method& method, const QDBusMessage& call) const {
     if (call.signature() != method.inSignature)
-        return call.createErrorReply(QDBusError::InvalidArgs,
-                                     QStringLiteral("%1 takes (%2), not (%3).")
-                                         .arg(method.name, method.inSignature, call.signature()));
+        return call.createErrorReply(
+            QDBusError::InvalidArgs,
+            QStringLiteral("%1 takes (%2), not (%3).").arg(method.name, method.inSignature, call.signature()));
     try {
         const Reply reply = method.handler(call);
         return reply ? call.createReply(*reply) : QDBusMessage();

@@ -19,9 +19,9 @@ using namespace host::dbus;
 const QString kHostName = busNameForProgId(host::kHostProgId);
 
 QDBusMessage methodCall(const ObjectAddress& object, const char* method, const QVariantList& arguments) {
-    QDBusMessage call = QDBusMessage::createMethodCall(kHostName, QString::fromLatin1(object.path),
-                                                       QString::fromLatin1(object.interface),
-                                                       QString::fromLatin1(method));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(kHostName, QString::fromLatin1(object.path),
+                                       QString::fromLatin1(object.interface), QString::fromLatin1(method));
     call.setArguments(arguments);
     return call;
 }

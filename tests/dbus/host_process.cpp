@@ -39,6 +39,8 @@ QVariantList HostProcess::control(const char* method, const QVariantList& argume
     return link_.call(kTestHostControl, method, arguments, replySignature);
 }
 
-QStringList HostProcess::strings(const char* method) { return control(method, {}, "as").at(0).toStringList(); }
+QStringList HostProcess::strings(const char* method) {
+    return control(method, {}, "as").at(0).toStringList();
+}
 
 } // namespace qv::testing

@@ -57,15 +57,12 @@ void addControl(MethodTable& control, host::memory::MemoryDrawing& drawing, Pick
         drawing.erase(call.arguments().at(0).toLongLong());
         return QVariantList{};
     });
-    control.add(kTestHostControl, "Drawing", "", "as", [&drawing](const QDBusMessage&) -> Reply {
-        return QVariantList{toStringList(describe(drawing))};
-    });
-    control.add(kTestHostControl, "Commands", "", "as", [&commands](const QDBusMessage&) -> Reply {
-        return QVariantList{commands};
-    });
-    control.add(kTestHostControl, "WindowEvents", "", "as", [&windowEvents](const QDBusMessage&) -> Reply {
-        return QVariantList{windowEvents};
-    });
+    control.add(kTestHostControl, "Drawing", "", "as",
+                [&drawing](const QDBusMessage&) -> Reply { return QVariantList{toStringList(describe(drawing))}; });
+    control.add(kTestHostControl, "Commands", "", "as",
+                [&commands](const QDBusMessage&) -> Reply { return QVariantList{commands}; });
+    control.add(kTestHostControl, "WindowEvents", "", "as",
+                [&windowEvents](const QDBusMessage&) -> Reply { return QVariantList{windowEvents}; });
     control.add(kTestHostControl, "MinimiseWindow", "", "", [&service](const QDBusMessage&) -> Reply {
         QList<standin::dbus::ReportedWindow> windows = service.windows();
         for (standin::dbus::ReportedWindow& window : windows)
@@ -105,14 +102,11 @@ int main(int argc, char** argv) {
     QStringList commands, windowEvents;
     QObject::connect(&service, &standin::dbus::AutomationService::commandDelivered,
                      [&commands](const QString& command) { commands.append(command); });
-    QObject::connect(&service, &standin::dbus::AutomationService::pickCancelRequested,
-                     [&hold] { hold.end(true); });
-    QObject::connect(&service, &standin::dbus::AutomationService::foregroundRequested, [&windowEvents](quint64 w) {
-        windowEvents.append(QStringLiteral("setForeground(%1)").arg(w));
-    });
-    QObject::connect(&service, &standin::dbus::AutomationService::openIconRequested, [&windowEvents](quint64 w) {
-        windowEvents.append(QStringLiteral("openIcon(%1)").arg(w));
-    });
+    QObject::connect(&service, &standin::dbus::AutomationService::pickCancelRequested, [&hold] { hold.end(true); });
+    QObject::connect(&service, &standin::dbus::AutomationService::foregroundRequested,
+                     [&windowEvents](quint64 w) { windowEvents.append(QStringLiteral("setForeground(%1)").arg(w)); });
+    QObject::connect(&service, &standin::dbus::AutomationService::openIconRequested,
+                     [&windowEvents](quint64 w) { windowEvents.append(QStringLiteral("openIcon(%1)").arg(w)); });
 
     MethodTable control;
     addControl(control, drawing, hold, service, commands, windowEvents);
