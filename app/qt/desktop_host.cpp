@@ -5,7 +5,8 @@
 #include "platform/win/system_width_mapping.h"
 #include "platform/win/win32_window_system.h"
 #else
-#include "app/qt/absent_host.h"
+#include "host/dbus/dbus_automation_server.h"
+#include "host/dbus/dbus_window_system.h"
 #include "text/portable_width_mapping.h"
 #endif
 
@@ -22,10 +23,10 @@ const WidthMapping& desktopWidthMapping() {
     return mapping;
 }
 #else
-// The D-Bus backend does not exist yet. Until it does, the tool behaves as it does when the host is not running:
-// it starts, and 取得 and 更新 quietly do nothing.
+// The stand-in host serves the automation model on the session bus; while it is not running, 取得 and 更新
+// quietly do nothing, as with the real host.
 DesktopHost connectDesktopHost() {
-    return {std::make_unique<AbsentAutomationServer>(), std::make_unique<EmptyWindowSystem>()};
+    return {std::make_unique<host::dbus::DBusAutomationServer>(), std::make_unique<host::dbus::DBusWindowSystem>()};
 }
 
 const WidthMapping& desktopWidthMapping() {

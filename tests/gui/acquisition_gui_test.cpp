@@ -1,4 +1,4 @@
-#include "app/qt/absent_host.h"
+#include "tests/gui/absent_host.h"
 #include "tests/gui/gui_fixture.h"
 #include "text/portable_width_mapping.h"
 

@@ -1,4 +1,4 @@
-#include "app/qt/absent_host.h"
+#include "tests/gui/absent_host.h"
 
 #include "host/host_error.h"
 
