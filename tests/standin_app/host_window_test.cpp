@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -250,6 +251,53 @@ TEST_F(HostWindowTest, OpeningAnotherDrawingAsksFirst) {
     EXPECT_FALSE(window.openDrawing(QStringLiteral(QV_SAMPLE_DRAWING)));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("tiny.dxf * - Qorvex_Vantoro Host"));
     answer = QMessageBox::Discard;
+}
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+TEST_F(HostWindowTest, UpdateAndRegenFromTheAutomationSideRepaint) {
+    const std::vector<std::pair<const char*, std::function<void(host::Document&)>>> cases = {
+        {"Update", [](host::Document& document) { document.ObjectIdToObject(0xA1)->Update(); }},
+        {"Regen", [](host::Document& document) { document.Regen(0); }},
+    };
+    PaintCounter counter;
+    window.view().installEventFilter(&counter);
+    auto document = window.automation().activeObject(host::kHostProgId)->ActiveDocument();
+    for (const auto& [what, call] : cases) {
+        QCoreApplication::processEvents();
+        counter.paints = 0;
+        call(*document);
+        QCoreApplication::processEvents();
+        EXPECT_GE(counter.paints, 1) << what;
+    }
+}
+
+TEST_F(HostWindowTest, WheelZoomsAboutTheCursorMiddleDragPansAndExtentsFitAgain) {
+    DrawingView& view = window.view();
+    const double fitted = view.transform().scale();
+    const QPoint cursor = onScreen(view, {20, 10});
+    QWheelEvent wheel(cursor, view.mapToGlobal(cursor), {}, {0, 120}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&view, &wheel);
+    EXPECT_DOUBLE_EQ(view.transform().scale(), fitted * 1.2);
+    EXPECT_EQ(onScreen(view, {20, 10}), cursor);
+
+    QTest::mousePress(&view, Qt::MiddleButton, {}, cursor);
+    QTest::mouseMove(&view, cursor + QPoint(30, -20));
+    QTest::mouseRelease(&view, Qt::MiddleButton, {}, cursor + QPoint(30, -20));
+    EXPECT_EQ(onScreen(view, {20, 10}), cursor + QPoint(30, -20));
+
+    view.zoomExtents();
+    EXPECT_DOUBLE_EQ(view.transform().scale(), fitted);
 }
 
 TEST(HostWindowSample, OpensTheSampleDrawingAndShowsAllOfIt) {
