@@ -1,8 +1,8 @@
 #include "standin/app/drawing_view.h"
 
+#include "standin/app/drawing_extents.h"
 #include "standin/app/drawing_painter.h"
 #include "standin/app/pick_geometry.h"
-#include "standin/drawing/bounds.h"
 #include "standin/drawing/window_pick.h"
 
 #include <QKeyEvent>
@@ -27,26 +27,6 @@ ScreenPoint screenPoint(QPointF point) {
     return {point.x(), point.y()};
 }
 
-std::optional<Box> extentsOf(const Drawing& drawing) {
-    std::optional<Box> extents;
-    for (const Entity& entity : drawing.entities()) {
-        if (!entity.live() || entity.paperSpace)
-            continue;
-        const auto box = boundsOf(entity);
-        if (!box)
-            continue;
-        if (!extents) {
-            extents = box;
-            continue;
-        }
-        extents->minX = std::min(extents->minX, box->minX);
-        extents->minY = std::min(extents->minY, box->minY);
-        extents->maxX = std::max(extents->maxX, box->maxX);
-        extents->maxY = std::max(extents->maxY, box->maxY);
-    }
-    return extents;
-}
-
 } // namespace
 
 DrawingView::DrawingView(const Drawing& drawing, QWidget* parent) : QWidget(parent), drawing_(drawing) {
@@ -65,7 +45,7 @@ void DrawingView::zoomExtents() {
 void DrawingView::fitIfPending() {
     if (!fitPending_)
         return;
-    if (const auto extents = extentsOf(drawing_))
+    if (const auto extents = drawingExtents(drawing_))
         transform_.fit(*extents);
 }
 

@@ -3,6 +3,7 @@
 #include "standin/drawing/bounds.h"
 #include "standin/drawing/text_alignment.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 

@@ -285,16 +285,21 @@ TEST_F(HostWindowTest, UpdateAndRegenFromTheAutomationSideRepaint) {
 TEST_F(HostWindowTest, WheelZoomsAboutTheCursorMiddleDragPansAndExtentsFitAgain) {
     DrawingView& view = window.view();
     const double fitted = view.transform().scale();
-    const QPoint cursor = onScreen(view, {20, 10});
+    const QPoint cursor(300, 200);
+    const auto drawingAt = [&](QPoint at) { return view.transform().toDrawing({double(at.x()), double(at.y())}); };
+    const DrawingPoint under = drawingAt(cursor);
     QWheelEvent wheel(cursor, view.mapToGlobal(cursor), {}, {0, 120}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(&view, &wheel);
     EXPECT_DOUBLE_EQ(view.transform().scale(), fitted * 1.2);
-    EXPECT_EQ(onScreen(view, {20, 10}), cursor);
+    EXPECT_NEAR(drawingAt(cursor).x, under.x, 1e-9);
+    EXPECT_NEAR(drawingAt(cursor).y, under.y, 1e-9);
 
+    const QPoint moved = cursor + QPoint(30, -20);
     QTest::mousePress(&view, Qt::MiddleButton, {}, cursor);
-    QTest::mouseMove(&view, cursor + QPoint(30, -20));
-    QTest::mouseRelease(&view, Qt::MiddleButton, {}, cursor + QPoint(30, -20));
-    EXPECT_EQ(onScreen(view, {20, 10}), cursor + QPoint(30, -20));
+    QTest::mouseMove(&view, moved);
+    QTest::mouseRelease(&view, Qt::MiddleButton, {}, moved);
+    EXPECT_NEAR(drawingAt(moved).x, under.x, 1e-9);
+    EXPECT_NEAR(drawingAt(moved).y, under.y, 1e-9);
 
     view.zoomExtents();
     EXPECT_DOUBLE_EQ(view.transform().scale(), fitted);
