@@ -45,11 +45,11 @@ QString textOf(const Entity& entity) {
 
 // The em of the font is the text's height, and the string is stretched to the width the drawing gives it, which
 // is also the box a pick tests.
-void paintText(QPainter& painter, const ViewTransform& transform, const TextFrame& frame, const QString& text) {
+void paintText(QPainter& painter, const ViewTransform& transform, const QFont& font, const TextFrame& frame,
+               const QString& text) {
     const double heightPixels = frame.height * transform.scale();
     if (heightPixels < kSmallestTextPixels || text.isEmpty())
         return;
-    const QFont font = textFont();
     const double natural = QFontMetricsF(font).horizontalAdvance(text);
     if (natural <= 0)
         return;
@@ -63,9 +63,9 @@ void paintText(QPainter& painter, const ViewTransform& transform, const TextFram
     painter.restore();
 }
 
-void paintEntity(QPainter& painter, const ViewTransform& transform, const Entity& entity) {
+void paintEntity(QPainter& painter, const ViewTransform& transform, const QFont& font, const Entity& entity) {
     if (const auto frame = textFrameOf(entity)) {
-        paintText(painter, transform, *frame, textOf(entity));
+        paintText(painter, transform, font, *frame, textOf(entity));
         return;
     }
     for (const auto& run : outlineOf(entity).runs) {
@@ -87,12 +87,13 @@ void paintDrawing(QPainter& painter, const Drawing& drawing, const ViewTransform
     const std::unordered_set<EntityId> picked(highlighted.begin(), highlighted.end());
     const QPen ink(kInk, 1);
     const QPen pickedPen(kPicked, 2, Qt::DashLine);
+    const QFont font = textFont();
     for (const Entity& entity : drawing.entities()) {
         if (!entity.live() || entity.paperSpace)
             continue;
         const bool isPicked = picked.contains(entity.id);
         painter.setPen(isPicked ? pickedPen : ink);
-        paintEntity(painter, transform, entity);
+        paintEntity(painter, transform, font, entity);
     }
 }
 

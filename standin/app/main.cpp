@@ -1,4 +1,3 @@
-#include "standin/app/drawing_view.h"
 #include "standin/app/host_arguments.h"
 #include "standin/app/host_window.h"
 
@@ -31,7 +30,7 @@ int main(int argc, char** argv) {
     }
     window.show();
     if (args.screenshot) {
-        window.view().zoomExtents();
+        // Lets the window lay itself out, and the view fit the drawing to its final size, before it is grabbed.
         QApplication::processEvents();
         if (!window.grab().save(QFile::decodeName(args.screenshot->c_str()))) {
             std::cerr << "error: " << *args.screenshot << ": the image cannot be written\n";
