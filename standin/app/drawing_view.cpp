@@ -31,7 +31,6 @@ ScreenPoint screenPoint(QPointF point) {
 
 DrawingView::DrawingView(const Drawing& drawing, QWidget* parent) : QWidget(parent), drawing_(drawing) {
     setFocusPolicy(Qt::StrongFocus);
-    setMouseTracking(true);
     setMinimumSize(200, 150);
     transform_.setViewport(width(), height());
 }

@@ -180,6 +180,15 @@ TEST_F(HostWindowTest, CancelFromOutsideEndsThePickAsCancelled) {
     EXPECT_TRUE(outcome.failed);
 }
 
+TEST_F(HostWindowTest, ClosingTheWindowEndsThePickAsCancelled) {
+    const PickOutcome outcome = pick([this](DrawingView& view) {
+        click(view, {5, 0});
+        EXPECT_TRUE(window.close());
+    });
+    EXPECT_TRUE(outcome.failed);
+    EXPECT_FALSE(window.view().picking());
+}
+
 TEST_F(HostWindowTest, ScriptedPickAnswersAtOnceByWindowOrCrossing) {
     window.setScriptedPick(ScriptedPick{{-5, -30}, {70, 25}});
     EXPECT_EQ(pick([](DrawingView&) {}).kept, (std::vector<EntityId>{0xA1, 0xA2, 0xA3, 0xA4, 0xA7}));
