@@ -159,7 +159,7 @@ std::vector<EntityId> HostWindow::scriptedPickResult() const {
 
 std::optional<std::vector<EntityId>> HostWindow::pickOnScreen() {
     // A second pick while one runs would take the view away from the first; the host refuses it as failed.
-    if (pickLoop_)
+    if (view_->picking())
         return std::nullopt;
     if (scriptedPick_) {
         const auto picked = scriptedPickResult();
@@ -177,7 +177,6 @@ std::optional<std::vector<EntityId>> HostWindow::pickOnScreen() {
                                             "(right to left); Enter or right click ends, Esc cancels."));
     std::optional<std::vector<EntityId>> result;
     QEventLoop loop;
-    pickLoop_ = &loop;
     connect(view_, &DrawingView::pickFinished, &loop, [&](const std::vector<EntityId>& picked) {
         result = picked;
         loop.quit();
@@ -185,7 +184,6 @@ std::optional<std::vector<EntityId>> HostWindow::pickOnScreen() {
     connect(view_, &DrawingView::pickCancelled, &loop, &QEventLoop::quit);
     view_->beginPick();
     loop.exec();
-    pickLoop_ = nullptr;
     statusBar()->clearMessage();
     openAction_->setEnabled(true);
     return result;

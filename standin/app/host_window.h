@@ -12,7 +12,6 @@
 #include <vector>
 
 class QAction;
-class QEventLoop;
 
 namespace qv::standin {
 
@@ -64,7 +63,6 @@ private:
     DrawingView* view_;
     HostPrompts prompts_;
     std::optional<ScriptedPick> scriptedPick_;
-    QEventLoop* pickLoop_ = nullptr;
     QAction* openAction_ = nullptr;
     QAction* saveAction_ = nullptr;
     QAction* saveAsAction_ = nullptr;
