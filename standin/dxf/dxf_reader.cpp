@@ -20,14 +20,6 @@ constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 // Real entities take well over this many bytes: a LINE with handle, layer and two points about 100.
 constexpr std::size_t kFewestBytesPerEntity = 80;
 
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
 bool isDwg(std::string_view bytes) {
     return bytes.size() >= 6 && bytes.substr(0, 4) == "AC10" &&
            std::all_of(bytes.begin() + 4, bytes.begin() + 6, [](char c) { return c >= '0' && c <= '9'; }) &&

@@ -3,6 +3,7 @@
 #include "standin/drawing/bounds.h"
 #include "standin/drawing/text_alignment.h"
 #include "standin/dxf/dxf_error.h"
+#include "standin/dxf/tag_cursor.h"
 
 #include <cmath>
 
@@ -12,14 +13,6 @@ namespace {
 
 // Vertex flags of POLYLINE vertices that are no points of the outline: spline frame points, mesh and face records.
 constexpr int kNotOutlineVertex = 16 | 64 | 128;
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
 
 // The first line of an MTEXT value without its formatting codes.
 UString firstParagraph(std::u16string_view text) {

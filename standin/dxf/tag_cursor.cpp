@@ -8,17 +8,17 @@
 
 namespace qv::standin {
 
-namespace {
-
-constexpr int kLargestGroupCode = 1071;
-
-std::string_view trimBlanks(std::string_view text) {
+std::string_view trimmed(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
         text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
         text.remove_suffix(1);
     return text;
 }
+
+namespace {
+
+constexpr int kLargestGroupCode = 1071;
 
 bool onlyWhiteSpace(std::string_view text) {
     for (char c : text)
@@ -97,7 +97,7 @@ bool TagCursor::next(Tag& tag) {
 }
 
 bool parseDouble(std::string_view text, double& value) {
-    text = trimBlanks(text);
+    text = trimmed(text);
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -105,7 +105,7 @@ bool parseDouble(std::string_view text, double& value) {
 }
 
 bool parseInteger(std::string_view text, long long& value) {
-    text = trimBlanks(text);
+    text = trimmed(text);
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -113,7 +113,7 @@ bool parseInteger(std::string_view text, long long& value) {
 }
 
 bool parseHandle(std::string_view text, std::uint64_t& value) {
-    text = trimBlanks(text);
+    text = trimmed(text);
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value, 16);
     return result.ec == std::errc() && result.ptr == text.data() + text.size();
 }

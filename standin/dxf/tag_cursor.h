@@ -34,6 +34,9 @@ private:
     std::size_t line_;
 };
 
+// A value without the blanks and tabs some writers pad it with.
+std::string_view trimmed(std::string_view text);
+
 // Parses a number of a numeric group, allowing the blanks some writers pad with; false when it is none.
 bool parseDouble(std::string_view text, double& value);
 bool parseInteger(std::string_view text, long long& value);

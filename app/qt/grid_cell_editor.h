@@ -1,0 +1,30 @@
+#pragma once
+// The grid's in-place editor: a line edit over the current cell that shows the model's editor text. Keys go
+// to the grid first, as the grid's key-press handling sees every character before the editor uses it.
+#include "app/qt/grid_input_router.h"
+
+#include <QLineEdit>
+
+namespace qv::qt {
+
+class GridCellEditor : public QLineEdit {
+public:
+    GridCellEditor(const StringGrid& grid, GridInputRouter& input, QWidget* parent);
+
+    // Text typed on the grid that reaches the editor once the grid has opened it: each unit still goes through
+    // the grid's key-press handling first.
+    void typeText(const QString& text);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    void reportText();
+
+    const StringGrid& grid_;
+    GridInputRouter& input_;
+};
+
+} // namespace qv::qt

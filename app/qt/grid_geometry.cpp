@@ -1,0 +1,104 @@
+#include "app/qt/grid_geometry.h"
+
+#include <algorithm>
+
+namespace qv::qt {
+
+namespace {
+
+struct Axis {
+    int count;
+    int fixed;
+    int first; // left column or top row
+    int (StringGrid::*size)(int) const;
+};
+
+Axis columnAxis(const StringGrid& grid) {
+    return {grid.ColCount(), grid.FixedCols(), grid.LeftCol(), &StringGrid::colWidth};
+}
+Axis rowAxis(const StringGrid& grid) {
+    return {grid.RowCount(), grid.FixedRows(), grid.TopRow(), &StringGrid::rowHeight};
+}
+
+// Lays out the fixed cells, then the scrolled ones until the viewport is full. Returns the fixed extent.
+int layOut(const StringGrid& grid, const Axis& axis, int extent, std::vector<CellSpan>& spans, int& wholeScrolled) {
+    int at = 0;
+    for (int i = 0; i < axis.fixed && at < extent; ++i) {
+        const int size = std::max((grid.*axis.size)(i), 0);
+        spans.push_back({i, at, size});
+        at += size + kGridLineWidth;
+    }
+    const int fixedExtent = at;
+    wholeScrolled = 0;
+    for (int i = std::max(axis.first, axis.fixed); i < axis.count && at < extent; ++i) {
+        const int size = std::max((grid.*axis.size)(i), 0);
+        spans.push_back({i, at, size});
+        at += size + kGridLineWidth;
+        if (at <= extent)
+            ++wholeScrolled;
+    }
+    wholeScrolled = std::max(wholeScrolled, 1);
+    return fixedExtent;
+}
+
+int lastFirst(const StringGrid& grid, const Axis& axis, int extent) {
+    int room = extent;
+    for (int i = 0; i < axis.fixed; ++i)
+        room -= std::max((grid.*axis.size)(i), 0) + kGridLineWidth;
+    int first = axis.count - 1;
+    for (int i = axis.count - 1; i >= axis.fixed; --i) {
+        room -= std::max((grid.*axis.size)(i), 0) + kGridLineWidth;
+        if (room < 0)
+            break;
+        first = i;
+    }
+    return std::max(first, axis.fixed);
+}
+
+std::optional<int> spanAt(const std::vector<CellSpan>& spans, int v) {
+    for (const CellSpan& s : spans) {
+        if (v >= s.start && v < s.end() + kGridLineWidth)
+            return s.index;
+    }
+    return std::nullopt;
+}
+
+std::optional<CellSpan> borderNear(const std::vector<CellSpan>& spans, int v, int slack) {
+    for (const CellSpan& s : spans) {
+        if (v >= s.end() - slack && v <= s.end() + slack)
+            return s;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+GridGeometry::GridGeometry(const StringGrid& grid, int viewportWidth, int viewportHeight) {
+    fixedWidth_ = layOut(grid, columnAxis(grid), viewportWidth, columns_, wholeScrolledColumns_);
+    fixedHeight_ = layOut(grid, rowAxis(grid), viewportHeight, rows_, wholeScrolledRows_);
+}
+
+std::optional<GridCellRef> GridGeometry::cellAt(int x, int y) const {
+    const auto col = spanAt(columns_, x);
+    const auto row = spanAt(rows_, y);
+    if (!col || !row)
+        return std::nullopt;
+    return GridCellRef{*col, *row};
+}
+
+std::optional<CellSpan> GridGeometry::columnBorderNear(int x, int slack) const {
+    return borderNear(columns_, x, slack);
+}
+std::optional<CellSpan> GridGeometry::rowBorderNear(int y, int slack) const {
+    return borderNear(rows_, y, slack);
+}
+
+int GridGeometry::lastLeftCol(const StringGrid& grid, int viewportWidth) {
+    return lastFirst(grid, columnAxis(grid), viewportWidth);
+}
+
+int GridGeometry::lastTopRow(const StringGrid& grid, int viewportHeight) {
+    return lastFirst(grid, rowAxis(grid), viewportHeight);
+}
+
+} // namespace qv::qt

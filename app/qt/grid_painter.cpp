@@ -1,0 +1,111 @@
+#include "app/qt/grid_painter.h"
+
+#include "app/qt/qt_text.h"
+
+namespace qv::qt {
+
+namespace {
+// Texts start this far inside the cell, as the classic grid draws them.
+constexpr int kTextInset = 2;
+
+bool inside(const GridRect& r, int col, int row) {
+    return col >= r.Left && col <= r.Right && row >= r.Top && row <= r.Bottom;
+}
+} // namespace
+
+GridPainter::GridPainter(StringGrid& grid, const GridGeometry& geometry, const QPalette& palette, bool focused)
+    : grid_(grid), geometry_(geometry), palette_(palette), focused_(focused), selection_(grid.Selection()) {}
+
+void GridPainter::paint(QPainter& painter, const QRect& viewport) {
+    const auto& columns = geometry_.columns();
+    const auto& rows = geometry_.rows();
+    painter.fillRect(viewport, palette_.color(QPalette::Base));
+    if (columns.empty() || rows.empty())
+        return;
+    // The lines go in whole before the cells; a cell never paints over its own lines.
+    const int right = columns.back().end() + kGridLineWidth;
+    const int bottom = rows.back().end() + kGridLineWidth;
+    const int fixedWidth = geometry_.fixedWidth();
+    const int fixedHeight = geometry_.fixedHeight();
+    for (const CellSpan& col : columns) {
+        const bool fixedCol = col.index < grid_.FixedCols();
+        painter.fillRect(col.end(), 0, kGridLineWidth, fixedCol ? bottom : fixedHeight, GridColors::kFixedLine);
+        if (!fixedCol)
+            painter.fillRect(col.end(), fixedHeight, kGridLineWidth, bottom - fixedHeight, GridColors::kLine);
+    }
+    for (const CellSpan& row : rows) {
+        const bool fixedRow = row.index < grid_.FixedRows();
+        painter.fillRect(0, row.end(), fixedRow ? right : fixedWidth, kGridLineWidth, GridColors::kFixedLine);
+        if (!fixedRow)
+            painter.fillRect(fixedWidth, row.end(), right - fixedWidth, kGridLineWidth, GridColors::kLine);
+    }
+    painter.setPen(palette_.color(QPalette::Text));
+    ascent_ = painter.fontMetrics().ascent();
+    for (const CellSpan& row : rows) {
+        for (const CellSpan& col : columns)
+            paintCell(painter, col, row);
+    }
+}
+
+void GridPainter::paintCell(QPainter& painter, const CellSpan& col, const CellSpan& row) {
+    const QRect cell(col.start, row.start, col.size, row.size);
+    if (cell.isEmpty())
+        return;
+    const bool fixed = col.index < grid_.FixedCols() || row.index < grid_.FixedRows();
+    const bool current = col.index == grid_.Col() && row.index == grid_.Row();
+    const bool highlighted = !fixed && inside(selection_, col.index, row.index) && !(current && focused_);
+
+    if (fixed) {
+        painter.fillRect(cell, GridColors::kFixed);
+        painter.fillRect(cell.left(), cell.top(), cell.width(), 1, GridColors::kBevelLight);
+        painter.fillRect(cell.left(), cell.top(), 1, cell.height(), GridColors::kBevelLight);
+        painter.fillRect(cell.left(), cell.bottom(), cell.width(), 1, GridColors::kBevelShadow);
+        painter.fillRect(cell.right(), cell.top(), 1, cell.height(), GridColors::kBevelShadow);
+    } else if (highlighted) {
+        painter.fillRect(cell, palette_.color(QPalette::Highlight));
+    }
+
+    const UString& content = grid_.cell(col.index, row.index);
+    if (!content.empty()) {
+        if (highlighted)
+            painter.setPen(palette_.color(QPalette::HighlightedText));
+        // A text wider than its cell is cut at the cell's edge.
+        painter.setClipRect(cell);
+        painter.drawText(QPoint(cell.left() + kTextInset, cell.top() + kTextInset + ascent_), toQString(content));
+        painter.setClipping(false);
+        if (highlighted)
+            painter.setPen(palette_.color(QPalette::Text));
+    }
+
+    const DrawState state{inside(selection_, col.index, row.index), current && focused_, fixed};
+    const PixelRect rect{cell.left(), cell.top(), cell.right() + 1, cell.bottom() + 1};
+    if (const auto over = grid_.drawCell(col.index, row.index, rect, state)) {
+        paintOver(painter, *over,
+                  highlighted ? palette_.color(QPalette::HighlightedText) : palette_.color(QPalette::Text));
+        return;
+    }
+
+    if (current && focused_ && !fixed) {
+        const QPen text = painter.pen();
+        painter.setPen(QPen(palette_.color(QPalette::Text), 1, Qt::DotLine));
+        painter.drawRect(cell.adjusted(0, 0, -1, -1));
+        painter.setPen(text);
+    }
+}
+
+namespace {
+QRect toQRect(const PixelRect& r) {
+    return {r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top};
+}
+} // namespace
+
+void GridPainter::paintOver(QPainter& painter, const CellOverpaint& over, const QColor& text) {
+    painter.fillRect(toQRect(over.FillRect), palette_.color(QPalette::Button));
+    const QRect textRect = toQRect(over.TextRect);
+    const QPen pen = painter.pen();
+    painter.setPen(text);
+    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, toQString(over.Text));
+    painter.setPen(pen);
+}
+
+} // namespace qv::qt

@@ -1,0 +1,40 @@
+#pragma once
+// Draws the visible cells of a string grid the classic way: raised sky-blue fixed cells with dark lines,
+// white data cells with light lines, the selection in the highlight colour and the current cell, while the
+// grid has the focus, with a focus frame instead.
+#include "app/qt/grid_geometry.h"
+
+#include <QColor>
+#include <QPainter>
+#include <QPalette>
+
+namespace qv::qt {
+
+struct GridColors {
+    static inline const QColor kFixed{166, 202, 240};
+    static inline const QColor kFixedLine{0, 0, 0};
+    static inline const QColor kLine{192, 192, 192};
+    static inline const QColor kBevelLight{255, 255, 255};
+    static inline const QColor kBevelShadow{160, 160, 160};
+};
+
+class GridPainter {
+public:
+    GridPainter(StringGrid& grid, const GridGeometry& geometry, const QPalette& palette, bool focused);
+
+    // Paints every visible cell and the empty area past the last ones within the viewport rectangle.
+    void paint(QPainter& painter, const QRect& viewport);
+
+private:
+    void paintCell(QPainter& painter, const CellSpan& col, const CellSpan& row);
+    void paintOver(QPainter& painter, const CellOverpaint& over, const QColor& text);
+
+    StringGrid& grid_;
+    const GridGeometry& geometry_;
+    const QPalette& palette_;
+    bool focused_;
+    GridRect selection_;
+    int ascent_ = 0;
+};
+
+} // namespace qv::qt

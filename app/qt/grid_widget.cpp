@@ -1,0 +1,222 @@
+#include "app/qt/grid_widget.h"
+
+#include "app/qt/grid_painter.h"
+#include "app/qt/qt_text.h"
+
+#include <QPainter>
+#include <QScrollBar>
+
+namespace qv::qt {
+
+GridWidget::GridWidget(StringGrid& grid, GridInputRouter::Dispatch dispatch, QWidget* parent)
+    : QAbstractScrollArea(parent), grid_(grid), input_(grid, std::move(dispatch)),
+      editor_(new GridCellEditor(grid, input_, viewport())) {
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::StrongFocus);
+    // Japanese typed on a closed cell arrives composed; its first character opens the editor.
+    setAttribute(Qt::WA_InputMethodEnabled);
+    // While the model holds back its repaints, a paint request leaves the last picture on screen instead of
+    // erasing it.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setMouseTracking(true);
+    for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()}) {
+        bar->setTracking(true);
+        bar->setSingleStep(1);
+    }
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int col) {
+        if (!synchronising_)
+            grid_.setLeftCol(col);
+    });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int row) {
+        if (!synchronising_)
+            grid_.setTopRow(row);
+    });
+    grid_.onChanged = [this] { modelChanged(); };
+    synchroniseScrollBars();
+}
+
+GridWidget::~GridWidget() {
+    grid_.onChanged = nullptr;
+}
+
+GridGeometry GridWidget::cellGeometry() const {
+    return GridGeometry(grid_, viewport()->width(), viewport()->height());
+}
+
+QRect GridWidget::cellRect(int col, int row) const {
+    const GridGeometry g = cellGeometry();
+    for (const CellSpan& c : g.columns()) {
+        if (c.index != col)
+            continue;
+        for (const CellSpan& r : g.rows()) {
+            if (r.index == row)
+                return QRect(c.start, r.start, c.size, r.size);
+        }
+    }
+    return {};
+}
+
+void GridWidget::modelChanged() {
+    synchroniseScrollBars();
+    showEditor();
+    viewport()->update();
+}
+
+void GridWidget::synchroniseScrollBars() {
+    synchronising_ = true;
+    const GridGeometry g = cellGeometry();
+    QScrollBar* horizontal = horizontalScrollBar();
+    horizontal->setRange(grid_.FixedCols(), GridGeometry::lastLeftCol(grid_, viewport()->width()));
+    horizontal->setPageStep(g.wholeScrolledColumns());
+    horizontal->setValue(grid_.LeftCol());
+    QScrollBar* vertical = verticalScrollBar();
+    vertical->setRange(grid_.FixedRows(), GridGeometry::lastTopRow(grid_, viewport()->height()));
+    vertical->setPageStep(g.wholeScrolledRows());
+    vertical->setValue(grid_.TopRow());
+    if (grid_.VisibleCols() != g.wholeScrolledColumns() || grid_.VisibleRows() != g.wholeScrolledRows())
+        grid_.setVisibleCells(g.wholeScrolledColumns(), g.wholeScrolledRows());
+    synchronising_ = false;
+}
+
+void GridWidget::showEditor() {
+    const QRect cell = grid_.EditorMode() ? cellRect(grid_.Col(), grid_.Row()) : QRect();
+    if (cell.isEmpty()) {
+        const bool hadFocus = editor_->hasFocus();
+        editor_->hide();
+        if (hadFocus)
+            setFocus();
+        return;
+    }
+    editor_->setGeometry(cell);
+    const QString text = toQString(grid_.EditorText());
+    if (editor_->text() != text)
+        editor_->setText(text);
+    if (!editor_->isVisible()) {
+        const bool hadFocus = hasFocus();
+        editor_->show();
+        if (hadFocus)
+            editor_->setFocus();
+    }
+}
+
+void GridWidget::paintEvent(QPaintEvent*) {
+    if (grid_.updating())
+        return;
+    QPainter painter(viewport());
+    painter.setFont(font());
+    const GridGeometry g = cellGeometry();
+    GridPainter(grid_, g, palette(), hasFocus() || editor_->hasFocus()).paint(painter, viewport()->rect());
+}
+
+void GridWidget::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    synchroniseScrollBars();
+    showEditor();
+}
+
+// The view follows the model's left column and top row, which the scroll bars set; nothing is scrolled by
+// pixels.
+void GridWidget::scrollContentsBy(int, int) {}
+
+std::optional<GridWidget::Sizing> GridWidget::sizingAt(const QPoint& point) const {
+    const GridGeometry g = cellGeometry();
+    if (point.y() < g.fixedHeight()) {
+        if (const auto col = g.columnBorderNear(point.x(), kSizingSlack))
+            return Sizing{Qt::Horizontal, col->index, col->start};
+    }
+    if (point.x() < g.fixedWidth()) {
+        if (const auto row = g.rowBorderNear(point.y(), kSizingSlack))
+            return Sizing{Qt::Vertical, row->index, row->start};
+    }
+    return std::nullopt;
+}
+
+std::optional<GridCellRef> GridWidget::cellAt(const QMouseEvent& event) const {
+    const QPoint at = event.position().toPoint();
+    return cellGeometry().cellAt(at.x(), at.y());
+}
+
+void GridWidget::mousePressEvent(QMouseEvent* event) {
+    setFocus();
+    if (event->button() == Qt::LeftButton) {
+        sizing_ = sizingAt(event->position().toPoint());
+        if (sizing_)
+            return;
+    }
+    input_.mousePress(*event, cellAt(*event));
+}
+
+void GridWidget::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    if (sizing_) {
+        if (sizing_->orientation == Qt::Horizontal)
+            grid_.setColWidth(sizing_->index, std::max(at.x() - sizing_->start, 0));
+        else
+            grid_.setRowHeight(sizing_->index, std::max(at.y() - sizing_->start, 0));
+        return;
+    }
+    const auto sizing = sizingAt(at);
+    if (!sizing)
+        viewport()->unsetCursor();
+    else
+        viewport()->setCursor(sizing->orientation == Qt::Horizontal ? Qt::SplitHCursor : Qt::SplitVCursor);
+    input_.mouseMove(*event, cellAt(*event));
+}
+
+void GridWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (sizing_) {
+        sizing_.reset();
+        return;
+    }
+    input_.mouseRelease(*event, cellAt(*event));
+}
+
+// The second left press of a double click is the double click; with other buttons it is a press like the first.
+void GridWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        mousePressEvent(event);
+        return;
+    }
+    sizing_ = sizingAt(event->position().toPoint());
+    if (!sizing_)
+        input_.doubleClick();
+}
+
+void GridWidget::keyPressEvent(QKeyEvent* event) {
+    if (!input_.keyPress(*event))
+        typeText(event->text());
+}
+
+void GridWidget::inputMethodEvent(QInputMethodEvent* event) {
+    typeText(event->commitString());
+}
+
+void GridWidget::typeText(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (editor_->isVisible()) {
+            editor_->typeText(text.mid(i));
+            return;
+        }
+        input_.type(text[i].unicode());
+    }
+}
+void GridWidget::keyReleaseEvent(QKeyEvent* event) {
+    input_.keyRelease(*event);
+}
+
+// Tab moves between cells, not out of the grid.
+bool GridWidget::focusNextPrevChild(bool) {
+    return false;
+}
+
+void GridWidget::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void GridWidget::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
+} // namespace qv::qt

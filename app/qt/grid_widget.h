@@ -1,0 +1,61 @@
+#pragma once
+// The view of a string grid model: paints the visible cells, scrolls by whole columns and rows through the
+// model's left column and top row, sizes columns and rows by their header lines, shows the model's cell editor,
+// and hands every other input to its input router.
+#include "app/qt/grid_cell_editor.h"
+#include "app/qt/grid_geometry.h"
+#include "app/qt/grid_input_router.h"
+
+#include <QAbstractScrollArea>
+
+namespace qv::qt {
+
+class GridWidget : public QAbstractScrollArea {
+public:
+    // How close to a header line the pointer must be to size the column or row.
+    static constexpr int kSizingSlack = 2;
+
+    GridWidget(StringGrid& grid, GridInputRouter::Dispatch dispatch, QWidget* parent = nullptr);
+    ~GridWidget() override;
+
+    GridGeometry cellGeometry() const;
+    // The cell's area in viewport coordinates, without its grid lines; empty when the cell is not in view.
+    QRect cellRect(int col, int row) const;
+    GridCellEditor& editor() { return *editor_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+
+private:
+    struct Sizing {
+        Qt::Orientation orientation;
+        int index;
+        int start; // where the sized column (row) begins in the viewport
+    };
+    std::optional<Sizing> sizingAt(const QPoint& point) const;
+    std::optional<GridCellRef> cellAt(const QMouseEvent& event) const;
+    void modelChanged();
+    void synchroniseScrollBars();
+    void showEditor();
+    void typeText(const QString& text);
+
+    StringGrid& grid_;
+    GridInputRouter input_;
+    GridCellEditor* editor_;
+    std::optional<Sizing> sizing_;
+    bool synchronising_ = false;
+};
+
+} // namespace qv::qt

@@ -1,0 +1,30 @@
+#pragma once
+// nTextTikanForm on screen: the small replace dialog, a tool window of fixed size opened centred over the main
+// window.
+#include "text/text_tikan_form.h"
+
+#include <QDialog>
+
+namespace qv {
+class TzarnVNTForm;
+}
+
+namespace qv::qt {
+
+class TextTikanDialog : public QDialog {
+public:
+    static constexpr QSize kClientSize{203, 128};
+
+    TextTikanDialog(TnTextTikanForm& form, TzarnVNTForm& owner, QWidget* parent);
+
+    ModalResult showModal();
+
+protected:
+    void reject() override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    TnTextTikanForm& form_;
+};
+
+} // namespace qv::qt
