@@ -213,6 +213,21 @@ private slots:
         QCOMPARE(fx.form().StringGrid1.cell(1, 1), u"表題");
     }
 
+    void cancelledReplaceDialogChangesNothing() {
+        EditingFixture fx;
+        fx.form().StringGrid1.setSelection({1, 1, 2, 2});
+        const GridRect undoRect = fx.form().UndoRect;
+        QAction* replace = fx.window().popupMenu().findChild<QAction*>(QStringLiteral("N21"));
+        whileModal([&] { replace->trigger(); },
+                   [&](QWidget& dialog) {
+                       QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("Edit2")), "Z");
+                       QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("Button2")), Qt::LeftButton);
+                   });
+        QCOMPARE(fx.form().StringGrid1.cell(1, 1), u"表題");
+        QCOMPARE(fx.form().StringGrid1.cell(2, 1), u"B");
+        QVERIFY(fx.form().UndoRect == undoRect);
+    }
+
     void columnsWithoutTextsArePaintedGreyed() {
         EditingFixture fx;
         StringGrid& grid = fx.form().StringGrid1;

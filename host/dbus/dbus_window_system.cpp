@@ -1,0 +1,81 @@
+#include "host/dbus/dbus_window_system.h"
+
+#include "host/host_error.h"
+#include "host/host_link.h"
+
+#include <QDBusArgument>
+#include <QDBusMetaType>
+
+#include <algorithm>
+
+namespace qv::host::dbus {
+
+DBusWindowSystem::DBusWindowSystem(QDBusConnection connection)
+    : link_(std::move(connection), busNameForProgId(kHostProgId)) {}
+
+std::optional<QVariantList> DBusWindowSystem::call(const char* method, const QVariantList& arguments,
+                                                   const char* replySignature) {
+    try {
+        return link_.call(kWindows, method, arguments, replySignature);
+    } catch (const HostError&) {
+        return std::nullopt;
+    }
+}
+
+void DBusWindowSystem::enumerateTopLevel(const std::function<bool(WindowHandle)>& visit) {
+    const auto reply = call("TopLevelWindows", {}, "at");
+    if (!reply)
+        return;
+    for (qulonglong window : qdbus_cast<QList<qulonglong>>(reply->at(0)))
+        if (!visit(static_cast<WindowHandle>(window)))
+            return;
+}
+
+UString DBusWindowSystem::text(const char* method, WindowHandle window, int bufferUnits) {
+    const auto reply = call(method, {qulonglong(window)}, "s");
+    if (!reply)
+        return {};
+    // As a zero-terminated buffer of bufferUnits would hold it.
+    return toUString(reply->at(0).toString().left(std::max(bufferUnits - 1, 0)));
+}
+
+UString DBusWindowSystem::windowTitle(WindowHandle window, int bufferUnits) {
+    return text("WindowTitle", window, bufferUnits);
+}
+
+UString DBusWindowSystem::className(WindowHandle window, int bufferUnits) {
+    return text("ClassName", window, bufferUnits);
+}
+
+bool DBusWindowSystem::isWindow(WindowHandle window) {
+    const auto reply = call("IsWindow", {qulonglong(window)}, "b");
+    return reply && reply->at(0).toBool();
+}
+
+void DBusWindowSystem::sendCopyData(WindowHandle window, const CopyDataRecord& record) {
+    // The bytes the record points at, as the receiving window would find them: UTF-16 little-endian.
+    const std::size_t bytes = std::min<std::size_t>(record.cbData, 2 * record.lpData.size());
+    QByteArray data(static_cast<qsizetype>(bytes), '\0');
+    for (std::size_t i = 0; i < bytes; ++i)
+        data[static_cast<qsizetype>(i)] = static_cast<char>(record.lpData[i / 2] >> (8 * (i % 2)));
+    call("SendCopyData", {qulonglong(window), qulonglong(record.dwData), uint(record.cbData), data}, "");
+}
+
+void DBusWindowSystem::postNull(WindowHandle window) {
+    link_.post(kWindows, "PostNull", {qulonglong(window)});
+}
+
+void DBusWindowSystem::setForeground(WindowHandle window) {
+    call("SetForeground", {qulonglong(window)}, "");
+}
+
+bool DBusWindowSystem::isIconic(WindowHandle window) {
+    const auto reply = call("IsIconic", {qulonglong(window)}, "b");
+    return reply && reply->at(0).toBool();
+}
+
+void DBusWindowSystem::openIcon(WindowHandle window) {
+    call("OpenIcon", {qulonglong(window)}, "");
+}
+
+} // namespace qv::host::dbus

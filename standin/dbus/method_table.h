@@ -1,0 +1,45 @@
+#pragma once
+// The methods of a service, dispatched straight from the bus messages: each method checks its argument
+// signature, runs its handler and answers, or leaves the answer to the handler for later.
+#include "host/dbus/automation_protocol.h"
+
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
+#include <QHash>
+
+#include <functional>
+#include <optional>
+
+namespace qv::standin::dbus {
+
+class MethodTable : public QDBusVirtualObject {
+public:
+    // The reply's arguments, or none when the handler keeps the call and answers it itself later.
+    using Reply = std::optional<QVariantList>;
+    // May throw host::HostError, which becomes the host error reply with its message.
+    using Handler = std::function<Reply(const QDBusMessage& call)>;
+
+    void add(const host::dbus::ObjectAddress& object, const char* method, const char* inSignature,
+             const char* outSignature, Handler handler);
+
+    // The paths methods were added for, to register this table under.
+    QStringList paths() const;
+
+    QString introspect(const QString& path) const override;
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
+
+private:
+    struct Method {
+        QString interface;
+        QString name;
+        QString inSignature;
+        QString outSignature;
+        Handler handler;
+    };
+    QDBusMessage answer(const Method& method, const QDBusMessage& call) const;
+
+    // Methods of each path, in the order they were added.
+    QHash<QString, QList<Method>> methods_;
+};
+
+} // namespace qv::standin::dbus

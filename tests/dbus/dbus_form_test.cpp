@@ -1,0 +1,170 @@
+// The tool's acquisition and update against a host in another process.
+#include "host/host_link.h"
+#include "tests/dbus/dbus_form_fixture.h"
+#include "tests/dbus/host_process.h"
+#include "tests/dbus/test_drawings.h"
+#include "tests/dbus/test_host_control.h"
+#include "tests/support/form_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace qv::testing {
+namespace {
+
+using Lines = std::vector<UString>;
+
+// Changes "A", empties "C" and types "F" into the empty cell under "D", then updates.
+void editAndUpdate(TzarnVNTForm& form) {
+    form.StringGrid1.setCell(1, 1, u"a");
+    form.StringGrid1.setCell(1, 2, u"");
+    form.StringGrid1.setCell(2, 3, u"F");
+    form.Button2Click();
+}
+
+QStringList described(const host::memory::MemoryDrawing& drawing) {
+    QStringList lines;
+    for (const std::string& line : describe(drawing))
+        lines.append(QString::fromStdString(line));
+    return lines;
+}
+
+struct GridCell {
+    UString text;
+    std::int64_t object;
+    friend bool operator==(const GridCell&, const GridCell&) = default;
+};
+
+std::vector<GridCell> cells(const StringGrid& grid) {
+    std::vector<GridCell> out;
+    for (int r = 0; r < grid.RowCount(); ++r)
+        for (int c = 0; c < grid.ColCount(); ++c)
+            out.push_back({grid.cell(c, r), grid.object(c, r)});
+    return out;
+}
+
+struct DBusFormTest : ::testing::Test {
+    HostProcess host{QV_TEST_HOST};
+    DBusFormFixture remote;
+
+    void acquireAll() {
+        host.control("PickAll");
+        remote.form.Button1Click();
+    }
+};
+
+TEST_F(DBusFormTest, AcquisitionAndUpdateMatchTheSameRoundInProcess) {
+    FormFixture local;
+    drawSmallTable(local.drawing);
+    local.acquireAll();
+    const Lines acquisitionLines = local.form.Memo1.Lines();
+    editAndUpdate(local.form);
+
+    acquireAll();
+    EXPECT_EQ(remote.form.Memo1.Lines(), acquisitionLines);
+    EXPECT_EQ(remote.form.Window.Caption(), local.form.Window.Caption());
+    editAndUpdate(remote.form);
+
+    EXPECT_EQ(remote.form.Memo1.Lines(), local.form.Memo1.Lines());
+    EXPECT_EQ(remote.form.Memo1.Lines().back(), u"[更新] 編集 = 1, 追加 = 1, 削除 = 1");
+    EXPECT_EQ(host.strings("Drawing"), described(local.drawing));
+    EXPECT_EQ(cells(remote.form.StringGrid1), cells(local.form.StringGrid1));
+    EXPECT_EQ(remote.platform.windowEvents, local.platform.windowEvents);
+    EXPECT_TRUE(remote.platform.errors.empty());
+
+    const QString cancel = QString::fromStdU16String(host::kCancelCommand);
+    EXPECT_EQ(host.strings("Commands"), QStringList({cancel, cancel})) << "one cancel command per command";
+    const QString foreground = QStringLiteral("setForeground(%1)").arg(kTestHostWindow);
+    EXPECT_EQ(host.strings("WindowEvents"), QStringList({foreground, foreground}));
+}
+
+TEST_F(DBusFormTest, MinimisedHostWindowIsRestoredBeforeThePick) {
+    host.control("MinimiseWindow");
+    acquireAll();
+    EXPECT_EQ(remote.platform.sleeps, std::vector<int>{500});
+    const QString foreground = QStringLiteral("setForeground(%1)").arg(kTestHostWindow);
+    EXPECT_EQ(host.strings("WindowEvents"),
+              QStringList({foreground, QStringLiteral("openIcon(%1)").arg(kTestHostWindow), foreground}));
+    remote.form.Button1Click();
+    EXPECT_EQ(remote.platform.sleeps, std::vector<int>{500}) << "restored once, the window stays restored";
+}
+
+TEST_F(DBusFormTest, CancelledPickSelectsNothingAndKeepsTheTable) {
+    acquireAll();
+    const auto texts = remote.form.data.TextList.size();
+    host.control("CancelPick");
+    remote.form.Button1Click();
+    ASSERT_FALSE(remote.form.Memo1.Lines().empty());
+    EXPECT_EQ(remote.form.Memo1.Lines().front(), u"Select = 0");
+    EXPECT_EQ(remote.form.data.TextList.size(), texts);
+    EXPECT_TRUE(remote.platform.errors.empty());
+}
+
+TEST_F(DBusFormTest, TextErasedInTheHostAfterAcquisitionIsReportedForItsCell) {
+    acquireAll();
+    host.control("Erase", {qlonglong(remote.form.StringGrid1.object(1, 1))});
+    remote.form.StringGrid1.setCell(1, 1, u"a");
+    const std::size_t before = remote.form.Memo1.Lines().size();
+    remote.form.Button2Click();
+    const Lines& log = remote.form.Memo1.Lines();
+    EXPECT_EQ(Lines(log.begin() + static_cast<std::ptrdiff_t>(before), log.end()),
+              (Lines{u"Row= 1, Col= 1 : 無効な ObjectID です.", u"[更新] 編集 = 0, 追加 = 0, 削除 = 0"}));
+    EXPECT_TRUE(remote.platform.errors.empty());
+}
+
+TEST_F(DBusFormTest, HostKilledDuringAcquisitionGivesTheErrorReportAndKeepsTheLists) {
+    acquireAll();
+    const std::vector<GridCell> grid = cells(remote.form.StringGrid1);
+    const auto lines = remote.form.data.LineList.size();
+    std::vector<UString> texts;
+    for (const TVntText& t : remote.form.data.TextList)
+        texts.push_back(t.sText);
+
+    host.control("PickAll");
+    int items = 0;
+    remote.platform.onProcessMessages = [&] {
+        if (++items == 3)
+            host.kill();
+    };
+    remote.form.dispatch([&] { remote.form.Button1Click(); });
+
+    EXPECT_EQ(items, 3);
+    EXPECT_EQ(remote.platform.errors.size(), 1u);
+    EXPECT_EQ(remote.form.data.LineList.size(), lines);
+    std::vector<UString> textsAfter;
+    for (const TVntText& t : remote.form.data.TextList)
+        textsAfter.push_back(t.sText);
+    EXPECT_EQ(textsAfter, texts);
+    EXPECT_EQ(cells(remote.form.StringGrid1), grid);
+
+    // Gone is gone: the next command finds no host and does nothing.
+    const Lines log = remote.form.Memo1.Lines();
+    remote.form.dispatch([&] { remote.form.Button1Click(); });
+    EXPECT_EQ(remote.form.Memo1.Lines(), log);
+    EXPECT_EQ(remote.platform.errors.size(), 1u);
+}
+
+TEST(DBusFormWithoutHostTest, NoRunningHostMakesBothCommandsDoNothing) {
+    DBusFormFixture remote;
+    const Lines log = remote.form.Memo1.Lines();
+    const UString caption = remote.form.Window.Caption();
+    remote.form.dispatch([&] { remote.form.Button1Click(); });
+    remote.form.dispatch([&] { remote.form.Button2Click(); });
+    EXPECT_EQ(remote.form.Memo1.Lines(), log);
+    EXPECT_EQ(remote.form.Window.Caption(), caption);
+    EXPECT_TRUE(remote.platform.errors.empty());
+    EXPECT_TRUE(remote.platform.windowEvents.empty());
+}
+
+TEST(DBusFormWithoutHostTest, NoSessionBusGoesToTheErrorReport) {
+    const QDBusConnection noBus =
+        QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), QStringLiteral("no-bus"));
+    DBusFormFixture remote(noBus);
+    const Lines log = remote.form.Memo1.Lines();
+    remote.form.dispatch([&] { remote.form.Button1Click(); });
+    remote.form.dispatch([&] { remote.form.Button2Click(); });
+    EXPECT_EQ(remote.platform.errors.size(), 2u);
+    EXPECT_EQ(remote.form.Memo1.Lines(), log);
+}
+
+} // namespace
+} // namespace qv::testing

@@ -1,0 +1,29 @@
+#pragma once
+// The test host run as a process of its own, and steered through its control object.
+#include "host/dbus/dbus_link.h"
+
+#include <QProcess>
+#include <QStringList>
+
+namespace qv::testing {
+
+class HostProcess {
+public:
+    // Starts the host and returns once it serves the bus; throws std::runtime_error when it does not.
+    explicit HostProcess(const QString& program, const QStringList& arguments = {});
+    ~HostProcess();
+    HostProcess(const HostProcess&) = delete;
+    HostProcess& operator=(const HostProcess&) = delete;
+
+    // Kills the host at once, as a crash would, and returns when the bus has let its name go.
+    void kill();
+
+    QVariantList control(const char* method, const QVariantList& arguments = {}, const char* replySignature = "");
+    QStringList strings(const char* method);
+
+private:
+    QProcess process_;
+    host::dbus::DBusLink link_;
+};
+
+} // namespace qv::testing

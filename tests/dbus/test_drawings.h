@@ -1,0 +1,56 @@
+#pragma once
+// Drawings shared by the tool side and the host side of the two-process tests, and a plain-text view of a
+// drawing to compare rounds by.
+#include "host/memory/memory_drawing.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace qv::testing {
+
+// A 2 x 3 table of 10 x 10 cells: a closed polyline around it, inner lines, five texts, and cell (2, 3) empty
+// so that a text typed there is made from the text above it. "B" is anchored by its alignment point.
+inline void drawSmallTable(host::memory::MemoryDrawing& drawing) {
+    drawing.addPolyline({0, 0, 20, 0, 20, 30, 0, 30}, true);
+    drawing.addLine({10, 0, 0}, {10, 30, 0});
+    drawing.addLine({0, 10, 0}, {20, 10, 0});
+    drawing.addLine({0, 20, 0}, {20, 20, 0});
+    drawing.addText(u"A", 0, {2, 22, 0}, {0, 0, 0});
+    drawing.addText(u"B", 1, {0, 0, 0}, {15, 25, 0});
+    drawing.addText(u"C", 0, {2, 12, 0}, {0, 0, 0});
+    drawing.addText(u"D", 0, {12, 12, 0}, {0, 0, 0});
+    drawing.addText(u"E", 0, {2, 2, 0}, {0, 0, 0});
+}
+
+// rows x cols cells of 30 x 8 with one text each, ruled by a top and a left segment per cell and the closing
+// right and bottom segments: rows * cols texts and about 2 * rows * cols segments.
+inline void drawLargeTable(host::memory::MemoryDrawing& drawing, int rows, int cols) {
+    const double w = 30, h = 8;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            const double x = c * w, y = -r * h;
+            drawing.addLine({x, y, 0}, {x + w, y, 0});
+            drawing.addLine({x, y, 0}, {x, y - h, 0});
+            drawing.addText(u"T" + decimal(r * cols + c), 0, {x + 2, y - 6, 0}, {});
+        }
+        drawing.addLine({cols * w, -r * h, 0}, {cols * w, -(r + 1) * h, 0});
+    }
+    for (int c = 0; c < cols; ++c)
+        drawing.addLine({c * w, -rows * h, 0}, {(c + 1) * w, -rows * h, 0});
+}
+
+// One line per live entity, in drawing order: id, class, text and anchor points.
+inline std::vector<std::string> describe(const host::memory::MemoryDrawing& drawing) {
+    std::vector<std::string> lines;
+    for (host::ObjectId id : drawing.ids()) {
+        const host::memory::MemoryEntity& e = *drawing.find(id);
+        char points[160];
+        std::snprintf(points, sizeof points, " %d (%g,%g,%g) (%g,%g,%g)", e.alignment, e.insertion[0], e.insertion[1],
+                      e.insertion[2], e.alignmentPoint[0], e.alignmentPoint[1], e.alignmentPoint[2]);
+        lines.push_back(std::to_string(id) + " " + toUtf8(e.name) + " '" + toUtf8(e.text) + "'" + points);
+    }
+    return lines;
+}
+
+} // namespace qv::testing

@@ -1,0 +1,123 @@
+// A host for the two-process tests and the link benchmark: an in-memory drawing served on the session bus, with
+// a scripted pick and an object of its own for the tests to steer it by. Prints "ready" once it is served.
+//   dbus_test_host            the small table
+//   dbus_test_host ROWS COLS  a large table of ROWS x COLS cells, with the call record off
+#include "host/memory/memory_automation.h"
+#include "standin/dbus/automation_service.h"
+#include "tests/dbus/holding_application.h"
+#include "tests/dbus/test_drawings.h"
+#include "tests/dbus/test_host_control.h"
+
+#include <QCoreApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMetaType>
+#include <QStringList>
+
+#include <cstdio>
+
+using namespace qv;
+using namespace qv::testing;
+using standin::dbus::MethodTable;
+using Reply = MethodTable::Reply;
+
+namespace {
+
+QStringList toStringList(const std::vector<std::string>& lines) {
+    QStringList list;
+    for (const std::string& line : lines)
+        list.append(QString::fromStdString(line));
+    return list;
+}
+
+void addControl(MethodTable& control, host::memory::MemoryDrawing& drawing, PickHold& hold,
+                standin::dbus::AutomationService& service, const QStringList& commands,
+                const QStringList& windowEvents) {
+    control.add(kTestHostControl, "PickAll", "", "", [&drawing](const QDBusMessage&) -> Reply {
+        drawing.scriptPick(drawing.ids());
+        return QVariantList{};
+    });
+    control.add(kTestHostControl, "CancelPick", "", "", [&drawing](const QDBusMessage&) -> Reply {
+        drawing.scriptCancelledPick();
+        return QVariantList{};
+    });
+    control.add(kTestHostControl, "HoldPick", "", "", [&hold](const QDBusMessage&) -> Reply {
+        hold.hold();
+        return QVariantList{};
+    });
+    control.add(kTestHostControl, "ReleasePick", "", "", [&hold](const QDBusMessage&) -> Reply {
+        hold.end(false);
+        return QVariantList{};
+    });
+    control.add(kTestHostControl, "DieInPick", "", "", [&hold](const QDBusMessage&) -> Reply {
+        hold.next = PickHold::Next::Die;
+        return QVariantList{};
+    });
+    control.add(kTestHostControl, "Erase", "x", "", [&drawing](const QDBusMessage& call) -> Reply {
+        drawing.erase(call.arguments().at(0).toLongLong());
+        return QVariantList{};
+    });
+    control.add(kTestHostControl, "Drawing", "", "as",
+                [&drawing](const QDBusMessage&) -> Reply { return QVariantList{toStringList(describe(drawing))}; });
+    control.add(kTestHostControl, "Commands", "", "as",
+                [&commands](const QDBusMessage&) -> Reply { return QVariantList{commands}; });
+    control.add(kTestHostControl, "WindowEvents", "", "as",
+                [&windowEvents](const QDBusMessage&) -> Reply { return QVariantList{windowEvents}; });
+    control.add(kTestHostControl, "MinimiseWindow", "", "", [&service](const QDBusMessage&) -> Reply {
+        QList<standin::dbus::ReportedWindow> windows = service.windows();
+        for (standin::dbus::ReportedWindow& window : windows)
+            window.iconic = window.handle == kTestHostWindow;
+        service.setWindows(windows);
+        return QVariantList{};
+    });
+    control.add(kTestHostControl, "SetWindows", "atasas", "", [&service](const QDBusMessage& call) -> Reply {
+        const auto handles = qdbus_cast<QList<qulonglong>>(call.arguments().at(0));
+        const QStringList titles = call.arguments().at(1).toStringList();
+        const QStringList classes = call.arguments().at(2).toStringList();
+        QList<standin::dbus::ReportedWindow> windows;
+        for (qsizetype i = 0; i < handles.size() && i < titles.size() && i < classes.size(); ++i)
+            windows.append(standin::dbus::ReportedWindow{handles[i], titles[i], classes[i], false});
+        service.setWindows(windows);
+        return QVariantList{};
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    host::memory::MemoryDrawing drawing;
+    const QStringList args = app.arguments();
+    if (args.size() == 3) {
+        drawing.recordCalls = false;
+        drawLargeTable(drawing, args[1].toInt(), args[2].toInt());
+    } else {
+        drawSmallTable(drawing);
+    }
+    PickHold hold;
+    HoldingApplication application(host::memory::makeApplication(drawing, kTestHostWindow), hold);
+    standin::dbus::AutomationService service(application);
+    service.setWindows({{kTestHostWindow, kTestHostWindowTitle, kTestHostWindowClass, false}});
+
+    QStringList commands, windowEvents;
+    QObject::connect(&service, &standin::dbus::AutomationService::commandDelivered,
+                     [&commands](const QString& command) { commands.append(command); });
+    QObject::connect(&service, &standin::dbus::AutomationService::pickCancelRequested, [&hold] { hold.end(true); });
+    QObject::connect(&service, &standin::dbus::AutomationService::foregroundRequested,
+                     [&windowEvents](quint64 w) { windowEvents.append(QStringLiteral("setForeground(%1)").arg(w)); });
+    QObject::connect(&service, &standin::dbus::AutomationService::openIconRequested,
+                     [&windowEvents](quint64 w) { windowEvents.append(QStringLiteral("openIcon(%1)").arg(w)); });
+
+    MethodTable control;
+    addControl(control, drawing, hold, service, commands, windowEvents);
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    bus.registerVirtualObject(QString::fromLatin1(kTestHostControl.path), &control);
+    QString error;
+    if (!service.start(bus, &error)) {
+        std::fprintf(stderr, "dbus_test_host: %s\n", qPrintable(error));
+        return 1;
+    }
+    std::printf("ready\n");
+    std::fflush(stdout);
+    return app.exec();
+}
