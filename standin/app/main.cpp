@@ -1,4 +1,5 @@
 #include "standin/app/host_arguments.h"
+#include "standin/app/host_bus_link.h"
 #include "standin/app/host_window.h"
 
 #include <QApplication>
@@ -38,5 +39,10 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
+    // Without the bus the window still shows and edits drawings; only the tool cannot reach it.
+    HostBusLink link(window);
+    QString error;
+    if (!link.start(QDBusConnection::sessionBus(), &error))
+        std::cerr << "warning: the drawing is not served to the tool: " << error.toStdString() << '\n';
     return application.exec();
 }
