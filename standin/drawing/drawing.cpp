@@ -92,7 +92,7 @@ EntityId Drawing::copy(EntityId original) {
     }
     entities_.push_back(std::move(made));
     index(entities_.back());
-    modified_ = true;
+    setModified();
     return entities_.back().id;
 }
 
@@ -101,13 +101,19 @@ bool Drawing::erase(EntityId id) {
     if (!entity)
         return false;
     entity->erased = true;
-    modified_ = true;
+    setModified();
     return true;
 }
 
 void Drawing::markChanged(Entity& entity) {
     entity.changed = true;
+    setModified();
+}
+
+void Drawing::setModified() {
     modified_ = true;
+    if (onModified)
+        onModified();
 }
 
 void Drawing::update(EntityId id) {

@@ -29,6 +29,8 @@ public:
     // Told when an entity should be redrawn, and when the whole view should be.
     std::function<void(EntityId)> onUpdate;
     std::function<void()> onRegen;
+    // Told after every edit, so that a window can mark its drawing as unsaved.
+    std::function<void()> onModified;
 
     NameIndex intern(std::u16string_view name);
     const UString& name(NameIndex index) const { return names_[index]; }
@@ -69,6 +71,7 @@ private:
     // Files list their entities by ascending handle as a rule: those are found by binary search in place, and
     // only the others need an index of their own.
     void index(const Entity& added);
+    void setModified();
 
     std::vector<UString> names_;
     std::unordered_map<UString, NameIndex> nameIndex_;

@@ -1,0 +1,40 @@
+#include "standin/app/drawing_extents.h"
+
+#include "standin/app/entity_outline.h"
+
+#include <algorithm>
+
+namespace qv::standin {
+
+namespace {
+
+void include(std::optional<Box>& extents, DrawingPoint point) {
+    if (!extents) {
+        extents = Box{point.x, point.y, point.x, point.y};
+        return;
+    }
+    extents->minX = std::min(extents->minX, point.x);
+    extents->minY = std::min(extents->minY, point.y);
+    extents->maxX = std::max(extents->maxX, point.x);
+    extents->maxY = std::max(extents->maxY, point.y);
+}
+
+} // namespace
+
+std::optional<Box> drawingExtents(const Drawing& drawing) {
+    std::optional<Box> extents;
+    for (const Entity& entity : drawing.entities()) {
+        if (!entity.live() || entity.paperSpace)
+            continue;
+        const Outline outline = outlineOf(entity);
+        for (const auto& run : outline.runs)
+            for (const DrawingPoint& point : run)
+                include(extents, point);
+        if (outline.area)
+            for (const DrawingPoint& corner : *outline.area)
+                include(extents, corner);
+    }
+    return extents;
+}
+
+} // namespace qv::standin

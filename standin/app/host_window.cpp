@@ -1,0 +1,196 @@
+#include "standin/app/host_window.h"
+
+#include "standin/app/drawing_view.h"
+#include "standin/app/pick_geometry.h"
+#include "standin/drawing/window_pick.h"
+#include "standin/dxf/dxf_reader.h"
+#include "standin/dxf/dxf_writer.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QStatusBar>
+
+namespace qv::standin {
+
+namespace {
+
+const QString kProgramName = QStringLiteral("Qorvex_Vantoro Host");
+const QString kDxfFiles = QStringLiteral("DXF drawings (*.dxf);;All files (*)");
+
+std::string localPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+} // namespace
+
+HostWindow::HostWindow(QWidget* parent)
+    : QMainWindow(parent), automation_(
+                               drawing_, [this] { return pickOnScreen(); }, static_cast<host::WindowHandle>(winId())),
+      view_(new DrawingView(drawing_, this)), prompts_(messageBoxPrompts(this)) {
+    setCentralWidget(view_);
+    createMenus();
+    watchDrawing();
+    updateTitle();
+    resize(1000, 700);
+}
+
+void HostWindow::createMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    openAction_ = file->addAction(QStringLiteral("&Open..."), QKeySequence::Open, this, &HostWindow::chooseAndOpen);
+    saveAction_ = file->addAction(QStringLiteral("&Save"), QKeySequence::Save, this, &HostWindow::save);
+    saveAsAction_ =
+        file->addAction(QStringLiteral("Save &As..."), QKeySequence::SaveAs, this, &HostWindow::chooseAndSaveAs);
+    file->addSeparator();
+    file->addAction(QStringLiteral("&Quit"), QKeySequence::Quit, this, &QWidget::close);
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    view->addAction(QStringLiteral("Zoom &Extents"), QKeySequence(Qt::Key_Home), view_, &DrawingView::zoomExtents);
+    saveAction_->setEnabled(false);
+    saveAsAction_->setEnabled(false);
+}
+
+// Reading a file replaces the drawing object's hooks with those of the file's fresh drawing.
+void HostWindow::watchDrawing() {
+    drawing_.onUpdate = [this](EntityId) { view_->update(); };
+    drawing_.onRegen = [this] { view_->update(); };
+    drawing_.onModified = [this] {
+        unsaved_ = true;
+        updateTitle();
+    };
+}
+
+void HostWindow::updateTitle() {
+    if (!hasDrawing_) {
+        setWindowTitle(kProgramName);
+        return;
+    }
+    const QString name = QFileInfo(QString::fromUtf8(drawing_.source.path)).fileName();
+    setWindowTitle(name + (unsaved_ ? QStringLiteral(" *") : QString()) + QStringLiteral(" - ") + kProgramName);
+}
+
+bool HostWindow::openDrawing(const QString& path) {
+    if (!settleUnsavedChanges())
+        return false;
+    try {
+        drawing_ = readDxfFile(localPath(path));
+    } catch (const std::exception& e) {
+        prompts_.showError(QString::fromUtf8(e.what()));
+        return false;
+    }
+    hasDrawing_ = true;
+    unsaved_ = false;
+    watchDrawing();
+    saveAction_->setEnabled(true);
+    saveAsAction_->setEnabled(true);
+    view_->highlight({});
+    view_->zoomExtents();
+    updateTitle();
+    return true;
+}
+
+bool HostWindow::writeTo(const QString& path) {
+    try {
+        writeDxfFile(drawing_, localPath(path));
+    } catch (const std::exception& e) {
+        prompts_.showError(QString::fromUtf8(e.what()));
+        return false;
+    }
+    unsaved_ = false;
+    updateTitle();
+    return true;
+}
+
+bool HostWindow::save() {
+    return hasDrawing_ && writeTo(QString::fromUtf8(drawing_.source.path));
+}
+
+bool HostWindow::saveAs(const QString& path) {
+    if (!hasDrawing_ || !writeTo(path))
+        return false;
+    // The document is now the new file: its name is what the title and the automation model report.
+    drawing_.source.path = localPath(path);
+    updateTitle();
+    return true;
+}
+
+void HostWindow::chooseAndOpen() {
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Open Drawing"), QString(), kDxfFiles);
+    if (!path.isEmpty())
+        openDrawing(path);
+}
+
+void HostWindow::chooseAndSaveAs() {
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save Drawing As"),
+                                                      QString::fromUtf8(drawing_.source.path), kDxfFiles);
+    if (!path.isEmpty())
+        saveAs(path);
+}
+
+bool HostWindow::settleUnsavedChanges() {
+    if (!unsaved_)
+        return true;
+    switch (prompts_.askToSave(QFileInfo(QString::fromUtf8(drawing_.source.path)).fileName())) {
+    case QMessageBox::Save:
+        return save();
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void HostWindow::closeEvent(QCloseEvent* event) {
+    if (!settleUnsavedChanges()) {
+        event->ignore();
+        return;
+    }
+    cancelPick();
+    event->accept();
+}
+
+std::vector<EntityId> HostWindow::scriptedPickResult() const {
+    const auto [from, to] = *scriptedPick_;
+    const Box box = boxSpanning(from, to);
+    return to.x >= from.x ? pickByWindow(drawing_, box) : pickByCrossing(drawing_, box);
+}
+
+std::optional<std::vector<EntityId>> HostWindow::pickOnScreen() {
+    // A second pick while one runs would take the view away from the first; the host refuses it as failed.
+    if (view_->picking())
+        return std::nullopt;
+    if (scriptedPick_) {
+        const auto picked = scriptedPickResult();
+        view_->highlight(picked);
+        return picked;
+    }
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
+    // Another drawing would pull the entities away from under the pick.
+    openAction_->setEnabled(false);
+    statusBar()->showMessage(QStringLiteral("Select objects: click them, drag a window (left to right) or a crossing "
+                                            "(right to left); Enter or right click ends, Esc cancels."));
+    std::optional<std::vector<EntityId>> result;
+    QEventLoop loop;
+    connect(view_, &DrawingView::pickFinished, &loop, [&](const std::vector<EntityId>& picked) {
+        result = picked;
+        loop.quit();
+    });
+    connect(view_, &DrawingView::pickCancelled, &loop, &QEventLoop::quit);
+    view_->beginPick();
+    loop.exec();
+    statusBar()->clearMessage();
+    openAction_->setEnabled(true);
+    return result;
+}
+
+void HostWindow::cancelPick() {
+    view_->cancelPick();
+}
+
+} // namespace qv::standin

@@ -1,0 +1,71 @@
+#pragma once
+// The stand-in host's main window: one drawing at a time, shown in a view, saved through the DXF writer, and
+// served to the tool through the automation model with the user's on-screen pick.
+#include "standin/app/host_arguments.h"
+#include "standin/app/host_prompts.h"
+#include "standin/automation/drawing_automation.h"
+#include "standin/drawing/drawing.h"
+
+#include <QMainWindow>
+
+#include <optional>
+#include <vector>
+
+class QAction;
+
+namespace qv::standin {
+
+class DrawingView;
+
+class HostWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit HostWindow(QWidget* parent = nullptr);
+
+    // Replaces the drawing shown, after asking about unsaved changes; false with the reason shown when the file
+    // cannot be read, false without a word when the user keeps the current drawing.
+    bool openDrawing(const QString& path);
+    bool save();
+    bool saveAs(const QString& path);
+
+    // Answers every later pick with this window at once instead of waiting for the user.
+    void setScriptedPick(const std::optional<ScriptedPick>& pick) { scriptedPick_ = pick; }
+    void setPrompts(HostPrompts prompts) { prompts_ = std::move(prompts); }
+
+    // Runs the user's pick while the window keeps handling events; none when the user cancels it.
+    std::optional<std::vector<EntityId>> pickOnScreen();
+    // Ends a running pick as cancelled, as the host's cancel command does.
+    void cancelPick();
+
+    host::AutomationServer& automation() { return automation_; }
+    const Drawing& drawing() const { return drawing_; }
+    DrawingView& view() { return *view_; }
+    bool hasUnsavedChanges() const { return unsaved_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createMenus();
+    void watchDrawing();
+    void updateTitle();
+    // False when the user cancels or saving fails: the changes must not be dropped then.
+    bool settleUnsavedChanges();
+    bool writeTo(const QString& path);
+    void chooseAndOpen();
+    void chooseAndSaveAs();
+    std::vector<EntityId> scriptedPickResult() const;
+
+    Drawing drawing_;
+    bool hasDrawing_ = false;
+    bool unsaved_ = false;
+    DrawingAutomationServer automation_;
+    DrawingView* view_;
+    HostPrompts prompts_;
+    std::optional<ScriptedPick> scriptedPick_;
+    QAction* openAction_ = nullptr;
+    QAction* saveAction_ = nullptr;
+    QAction* saveAsAction_ = nullptr;
+};
+
+} // namespace qv::standin

@@ -1,0 +1,27 @@
+#pragma once
+// What an on-screen pick takes from a drawing. A click takes the entity under it; a drag spans a window when it
+// goes from left to right (entities lying wholly inside) and a crossing when it goes from right to left
+// (entities inside or touched), as CAD programs do.
+#include "standin/app/view_transform.h"
+#include "standin/drawing/drawing.h"
+
+#include <optional>
+#include <vector>
+
+namespace qv::standin {
+
+enum class PickKind { Point, Window, Crossing };
+
+// A press and release closer than threshold pixels on both axes are a click.
+PickKind pickKindOfDrag(ScreenPoint from, ScreenPoint to, double threshold);
+
+// The smallest box holding both points.
+Box boxSpanning(DrawingPoint a, DrawingPoint b);
+
+// The live model-space entities inside the box or touching it, in drawing order.
+std::vector<EntityId> pickByCrossing(const Drawing& drawing, const Box& crossing);
+
+// The entity drawn last among those passing within tolerance of the point: the one the user sees on top.
+std::optional<EntityId> pickAtPoint(const Drawing& drawing, DrawingPoint point, double tolerance);
+
+} // namespace qv::standin

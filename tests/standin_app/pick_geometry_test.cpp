@@ -1,0 +1,106 @@
+// What a click, a window and a crossing take from a drawing, and which entity types the pick's filter lets
+// through.
+#include "standin/app/pick_geometry.h"
+#include "standin/automation/type_filter.h"
+#include "standin/drawing/window_pick.h"
+#include "standin/dxf/dxf_reader.h"
+#include "tests/standin_app/tiny_drawing.h"
+
+#include <gtest/gtest.h>
+
+namespace qv::standin {
+namespace {
+
+using namespace testing;
+
+const Drawing& tinyDrawing() {
+    static const Drawing drawing = readDxf(tinyDrawingText(), "tiny.dxf");
+    return drawing;
+}
+
+struct AreaCase {
+    const char* what;
+    PickKind kind;
+    Box area;
+    std::vector<EntityId> expected;
+};
+
+TEST(HostPickGeometry, WindowsTakeWhatLiesInsideAndCrossingsWhatTheyTouch) {
+    const std::vector<AreaCase> cases = {
+        {"window around a line", PickKind::Window, {-1, -1, 11, 1}, {0xA1}},
+        {"window over half a line", PickKind::Window, {-1, -1, 5, 1}, {}},
+        {"crossing over half a line", PickKind::Crossing, {-1, -1, 5, 1}, {0xA1}},
+        {"crossing across a line's middle", PickKind::Crossing, {15, 4, 25, 6}, {0xA2}},
+        {"crossing inside a square, touching no edge", PickKind::Crossing, {33, 3, 37, 7}, {}},
+        {"crossing over a square's edge", PickKind::Crossing, {35, -1, 36, 1}, {0xA3}},
+        {"window around a text", PickKind::Window, {-1, 19, 3, 23}, {0xA4}},
+        {"crossing inside a text's box", PickKind::Crossing, {0.5, 20.5, 1, 21}, {0xA4}},
+        {"crossing over a circle's rim", PickKind::Crossing, {52.5, 4, 54, 6}, {0xA5}},
+        {"crossing inside a circle", PickKind::Crossing, {49, 4, 51, 6}, {}},
+        {"crossing over the bottom of a bulge", PickKind::Crossing, {4, -26, 6, -24}, {0xA7}},
+        {"crossing where the bulge is not", PickKind::Crossing, {4, -16, 6, -14}, {}},
+        {"window around everything",
+         PickKind::Window,
+         {-100, -100, 100, 100},
+         {0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7}},
+    };
+    for (const auto& c : cases) {
+        const auto picked =
+            c.kind == PickKind::Window ? pickByWindow(tinyDrawing(), c.area) : pickByCrossing(tinyDrawing(), c.area);
+        EXPECT_EQ(picked, c.expected) << c.what;
+    }
+}
+
+struct PointCase {
+    const char* what;
+    DrawingPoint at;
+    std::optional<EntityId> expected;
+};
+
+TEST(HostPickGeometry, ClickTakesTheEntityWithinTheAperture) {
+    const std::vector<PointCase> cases = {
+        {"on a line", {5, 0.3}, 0xA1},
+        {"beyond a line's end", {10.8, 0}, std::nullopt},
+        {"inside a square", {35, 5}, std::nullopt},
+        {"near the closing edge of a square", {30.2, 5}, 0xA3},
+        {"inside a text", {1, 21}, 0xA4},
+        {"on a circle", {47, 5}, 0xA5},
+        {"at the centre of a circle", {50, 5}, std::nullopt},
+        {"at the bottom of a bulge", {5, -25}, 0xA7},
+        {"on the chord of a bulge", {5, -20}, std::nullopt},
+        {"on a paragraph text", {60.5, 9}, 0xA6},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pickAtPoint(tinyDrawing(), c.at, 0.5), c.expected) << c.what;
+}
+
+TEST(HostPickGeometry, ErasedEntitiesCannotBePicked) {
+    Drawing drawing = readDxf(tinyDrawingText(), "tiny.dxf");
+    drawing.erase(0xA1);
+    EXPECT_EQ(pickAtPoint(drawing, {5, 0}, 0.5), std::nullopt);
+    EXPECT_TRUE(pickByCrossing(drawing, {-1, -1, 5, 1}).empty());
+}
+
+TEST(HostPickGeometry, DragDirectionChoosesWindowOrCrossing) {
+    const std::vector<std::tuple<ScreenPoint, ScreenPoint, PickKind>> cases = {
+        {{100, 100}, {102, 97}, PickKind::Point},    {{100, 100}, {100, 100}, PickKind::Point},
+        {{100, 100}, {180, 40}, PickKind::Window},   {{100, 100}, {100, 160}, PickKind::Window},
+        {{100, 100}, {20, 160}, PickKind::Crossing}, {{100, 100}, {95, 100}, PickKind::Crossing},
+    };
+    for (const auto& [from, to, kind] : cases)
+        EXPECT_EQ(pickKindOfDrag(from, to, 4), kind) << to.x << ", " << to.y;
+}
+
+TEST(HostPickFilter, TextAndLinesPassTheAcquisitionFilter) {
+    const std::vector<std::pair<std::u16string_view, bool>> cases = {
+        {u"LINE", true},   {u"LWPOLYLINE", true}, {u"POLYLINE", true}, {u"XLINE", true},
+        {u"MLINE", true},  {u"SPLINE", true},     {u"TEXT", true},     {u"line", true},
+        {u"MTEXT", false}, {u"INSERT", false},    {u"CIRCLE", false},  {u"ARC", false},
+        {u"HATCH", false}, {u"DIMENSION", false}, {u"LINES", false},   {u"ATEXT", false},
+    };
+    for (const auto& [type, passes] : cases)
+        EXPECT_EQ(matchesTypeFilter(type, u"TEXT,*LINE"), passes) << toUtf8(UString(type));
+}
+
+} // namespace
+} // namespace qv::standin
