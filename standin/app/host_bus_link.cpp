@@ -1,9 +1,13 @@
 #include "standin/app/host_bus_link.h"
 
+#include "host/host_error.h"
 #include "host/host_link.h"
+#include "standin/app/host_control.h"
 #include "standin/app/host_window.h"
+#include "standin/dbus/call_arguments.h"
 
 #include <QEvent>
+#include <QPixmap>
 
 namespace qv::standin {
 
@@ -25,6 +29,7 @@ HostBusLink::HostBusLink(HostWindow& window)
         window_.activateWindow();
     });
     connect(service_.get(), &dbus::AutomationService::openIconRequested, &window_, [this] { window_.showNormal(); });
+    addControls();
     connect(&window_, &QWidget::windowTitleChanged, this, &HostBusLink::reportWindow);
     window_.installEventFilter(this);
     reportWindow();
@@ -32,6 +37,45 @@ HostBusLink::HostBusLink(HostWindow& window)
 
 bool HostBusLink::start(const QDBusConnection& bus, QString* error) {
     return service_->start(bus, error);
+}
+
+namespace {
+
+void throwUnless(bool done, const QString& reason) {
+    if (!done)
+        throw host::HostError(reason.toStdU16String());
+}
+
+} // namespace
+
+void HostBusLink::addControls() {
+    using dbus::argument;
+    using Reply = dbus::MethodTable::Reply;
+    HostWindow& window = window_;
+    service_->addMethod(kHostControl, "PickWindow", "dddd", "", [&window](const QDBusMessage& call) -> Reply {
+        window.setScriptedPick(ScriptedPick{{argument(call, 0).toDouble(), argument(call, 1).toDouble()},
+                                            {argument(call, 2).toDouble(), argument(call, 3).toDouble()}});
+        return QVariantList{};
+    });
+    service_->addMethod(kHostControl, "PickEscape", "", "", [&window](const QDBusMessage&) -> Reply {
+        window.setEscapeEveryPick();
+        return QVariantList{};
+    });
+    service_->addMethod(kHostControl, "Save", "", "", [&window](const QDBusMessage&) -> Reply {
+        QString error;
+        throwUnless(window.save(&error), error);
+        return QVariantList{};
+    });
+    service_->addMethod(kHostControl, "SaveAs", "s", "", [&window](const QDBusMessage& call) -> Reply {
+        QString error;
+        throwUnless(window.saveAs(argument(call, 0).toString(), &error), error);
+        return QVariantList{};
+    });
+    service_->addMethod(kHostControl, "Screenshot", "s", "", [&window](const QDBusMessage& call) -> Reply {
+        const QString path = argument(call, 0).toString();
+        throwUnless(window.grab().save(path), path + QStringLiteral(": the image cannot be written"));
+        return QVariantList{};
+    });
 }
 
 bool HostBusLink::eventFilter(QObject* watched, QEvent* event) {

@@ -24,6 +24,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The host's own controls for scripts and tests (standin/app/host_control.h).
+    void addControls();
     void reportWindow();
 
     HostWindow& window_;

@@ -6,13 +6,16 @@
 #include "standin/dxf/dxf_reader.h"
 #include "standin/dxf/dxf_writer.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTimer>
 
 namespace qv::standin {
 
@@ -41,7 +44,7 @@ HostWindow::HostWindow(QWidget* parent)
 void HostWindow::createMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     openAction_ = file->addAction(QStringLiteral("&Open..."), QKeySequence::Open, this, &HostWindow::chooseAndOpen);
-    saveAction_ = file->addAction(QStringLiteral("&Save"), QKeySequence::Save, this, &HostWindow::save);
+    saveAction_ = file->addAction(QStringLiteral("&Save"), QKeySequence::Save, this, [this] { save(); });
     saveAsAction_ =
         file->addAction(QStringLiteral("Save &As..."), QKeySequence::SaveAs, this, &HostWindow::chooseAndSaveAs);
     file->addSeparator();
@@ -91,11 +94,14 @@ bool HostWindow::openDrawing(const QString& path) {
     return true;
 }
 
-bool HostWindow::writeTo(const QString& path) {
+bool HostWindow::writeTo(const QString& path, QString* error) {
     try {
         writeDxfFile(drawing_, localPath(path));
     } catch (const std::exception& e) {
-        prompts_.showError(QString::fromUtf8(e.what()));
+        if (error)
+            *error = QString::fromUtf8(e.what());
+        else
+            prompts_.showError(QString::fromUtf8(e.what()));
         return false;
     }
     unsaved_ = false;
@@ -103,12 +109,17 @@ bool HostWindow::writeTo(const QString& path) {
     return true;
 }
 
-bool HostWindow::save() {
-    return hasDrawing_ && writeTo(QString::fromUtf8(drawing_.source.path));
+bool HostWindow::save(QString* error) {
+    return saveAs(QString::fromUtf8(drawing_.source.path), error);
 }
 
-bool HostWindow::saveAs(const QString& path) {
-    if (!hasDrawing_ || !writeTo(path))
+bool HostWindow::saveAs(const QString& path, QString* error) {
+    if (!hasDrawing_) {
+        if (error)
+            *error = QStringLiteral("No drawing is open.");
+        return false;
+    }
+    if (!writeTo(path, error))
         return false;
     // The document is now the new file: its name is what the title and the automation model report.
     drawing_.source.path = localPath(path);
@@ -183,6 +194,13 @@ std::optional<std::vector<EntityId>> HostWindow::pickOnScreen() {
     });
     connect(view_, &DrawingView::pickCancelled, &loop, &QEventLoop::quit);
     view_->beginPick();
+    if (escapeScriptedPick_) {
+        // Through the view's own key handling, so that a script cancels exactly as the user's key does.
+        QTimer::singleShot(0, view_, [this] {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(view_, &escape);
+        });
+    }
     loop.exec();
     statusBar()->clearMessage();
     openAction_->setEnabled(true);

@@ -25,11 +25,20 @@ public:
     // Replaces the drawing shown, after asking about unsaved changes; false with the reason shown when the file
     // cannot be read, false without a word when the user keeps the current drawing.
     bool openDrawing(const QString& path);
-    bool save();
-    bool saveAs(const QString& path);
+    // With error given, a failure is told there instead of to the user.
+    bool save(QString* error = nullptr);
+    bool saveAs(const QString& path, QString* error = nullptr);
 
     // Answers every later pick with this window at once instead of waiting for the user.
-    void setScriptedPick(const std::optional<ScriptedPick>& pick) { scriptedPick_ = pick; }
+    void setScriptedPick(const std::optional<ScriptedPick>& pick) {
+        scriptedPick_ = pick;
+        escapeScriptedPick_ = false;
+    }
+    // Ends every later pick as the user's Escape key does.
+    void setEscapeEveryPick() {
+        scriptedPick_.reset();
+        escapeScriptedPick_ = true;
+    }
     void setPrompts(HostPrompts prompts) { prompts_ = std::move(prompts); }
 
     // Runs the user's pick while the window keeps handling events; none when the user cancels it.
@@ -51,7 +60,7 @@ private:
     void updateTitle();
     // False when the user cancels or saving fails: the changes must not be dropped then.
     bool settleUnsavedChanges();
-    bool writeTo(const QString& path);
+    bool writeTo(const QString& path, QString* error);
     void chooseAndOpen();
     void chooseAndSaveAs();
     std::vector<EntityId> scriptedPickResult() const;
@@ -63,6 +72,7 @@ private:
     DrawingView* view_;
     HostPrompts prompts_;
     std::optional<ScriptedPick> scriptedPick_;
+    bool escapeScriptedPick_ = false;
     QAction* openAction_ = nullptr;
     QAction* saveAction_ = nullptr;
     QAction* saveAsAction_ = nullptr;

@@ -26,6 +26,12 @@ public:
     // name already has an owner: another host runs).
     bool start(const QDBusConnection& connection, QString* error);
 
+    // Serves a further method beside the object model, such as a host's own controls; call it before start.
+    void addMethod(const host::dbus::ObjectAddress& object, const char* method, const char* inSignature,
+                   const char* outSignature, MethodTable::Handler handler) {
+        methods_.add(object, method, inSignature, outSignature, std::move(handler));
+    }
+
     void setWindows(const QList<ReportedWindow>& windows) { windows_ = windows; }
     const QList<ReportedWindow>& windows() const { return windows_; }
 

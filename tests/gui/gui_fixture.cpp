@@ -1,9 +1,5 @@
 #include "tests/gui/gui_fixture.h"
 
-#include <QApplication>
-#include <QMessageBox>
-#include <QTimer>
-
 namespace qv::testing {
 
 void GuiFixture::drawSmallTable() {
@@ -13,21 +9,6 @@ void GuiFixture::drawSmallTable() {
     drawing.addText(u"表題", 0, {2, 7, 0}, {0, 0, 0});
     drawing.addText(u"B", 0, {12, 7, 0}, {0, 0, 0});
     drawing.addText(u"C", 0, {2, 2, 0}, {0, 0, 0});
-}
-
-QStringList acceptMessageBoxes(const std::function<void()>& action) {
-    QStringList texts;
-    QTimer watcher;
-    watcher.setInterval(10);
-    QObject::connect(&watcher, &QTimer::timeout, [&texts] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            texts.push_back(box->text());
-            box->accept();
-        }
-    });
-    watcher.start();
-    action();
-    return texts;
 }
 
 } // namespace qv::testing

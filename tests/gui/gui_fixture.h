@@ -1,14 +1,11 @@
 #pragma once
-// The program's windows over an in-memory host, and a way through the modal message boxes they open.
+// The program's windows over an in-memory host.
 #include "app/qt/program_windows.h"
 #include "host/memory/memory_automation.h"
 #include "host/memory/memory_windows.h"
+#include "tests/gui/message_boxes.h"
 #include "tests/support/fake_platform.h"
 #include "text/portable_width_mapping.h"
-
-#include <QStringList>
-
-#include <functional>
 
 namespace qv::testing {
 
@@ -41,8 +38,5 @@ struct GuiFixture {
     host::memory::MemoryAutomationServer server{drawing, kHostWindow};
     qt::ProgramWindows program;
 };
-
-// Runs action and answers every message box it opens with OK; returns the boxes' texts in order.
-QStringList acceptMessageBoxes(const std::function<void()>& action);
 
 } // namespace qv::testing

@@ -1,0 +1,14 @@
+#pragma once
+// The stand-in host's own controls on the session bus, beside the automation object model: what a script or a
+// test needs to drive the host without a person at it. Failures come back as host errors with their reason.
+//   PickWindow(x1, y1, x2, y2)  later picks answer at once with this window (drawing units, as --pick-window)
+//   PickEscape()                later picks end as the user's Escape ends them
+//   Save() / SaveAs(path)       writes the drawing, as File > Save and Save As do
+//   Screenshot(path)            saves a picture of the host window
+#include "host/dbus/automation_protocol.h"
+
+namespace qv::standin {
+
+inline constexpr host::dbus::ObjectAddress kHostControl{"/StandIn", "QorvexVantoro.StandIn"};
+
+} // namespace qv::standin

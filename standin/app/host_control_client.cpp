@@ -1,0 +1,31 @@
+#include "standin/app/host_control_client.h"
+
+#include "host/host_link.h"
+#include "standin/app/host_control.h"
+
+namespace qv::standin {
+
+HostControlClient::HostControlClient(const QDBusConnection& bus)
+    : link_(bus, host::dbus::busNameForProgId(host::kHostProgId)) {}
+
+void HostControlClient::pickWindow(DrawingPoint from, DrawingPoint to) const {
+    link_.call(kHostControl, "PickWindow", {from.x, from.y, to.x, to.y}, "");
+}
+
+void HostControlClient::escapeEveryPick() const {
+    link_.call(kHostControl, "PickEscape", {}, "");
+}
+
+void HostControlClient::save() const {
+    link_.call(kHostControl, "Save", {}, "");
+}
+
+void HostControlClient::saveAs(const QString& path) const {
+    link_.call(kHostControl, "SaveAs", {path}, "");
+}
+
+void HostControlClient::screenshot(const QString& path) const {
+    link_.call(kHostControl, "Screenshot", {path}, "");
+}
+
+} // namespace qv::standin

@@ -1,0 +1,39 @@
+#pragma once
+// The tool's real windows, reaching whatever host serves the session bus, driven as a user drives them.
+#include "app/qt/program_windows.h"
+#include "host/dbus/dbus_automation_server.h"
+#include "host/dbus/dbus_window_system.h"
+#include "tests/support/fake_platform.h"
+
+#include <QStringList>
+
+namespace qv::testing {
+
+class ToolWindow {
+public:
+    ToolWindow();
+
+    TzarnVNTForm& form() { return program_.form(); }
+    qt::ZarnVNTWindow& window() { return program_.mainWindow(); }
+
+    // Clicks the named button and answers the message boxes it brings up; returns their texts.
+    QStringList press(const char* button);
+    // Clicks a cell, types into it and ends the editing with Enter; composed text arrives as from an input method.
+    void typeInto(int col, int row, const QString& text);
+    // Selects a cell and clears it with the Delete key.
+    void clear(int col, int row);
+
+    QStringList log();
+    // The data cells as the grid shows them, row by row, tab-separated.
+    QStringList cells();
+
+private:
+    void click(int col, int row);
+
+    MemoryIni settings_;
+    host::dbus::DBusAutomationServer server_;
+    host::dbus::DBusWindowSystem windows_;
+    qt::ProgramWindows program_;
+};
+
+} // namespace qv::testing
