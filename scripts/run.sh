@@ -1,21 +1,34 @@
 #!/usr/bin/env bash
 # Builds the tool and the stand-in host, starts the host with a drawing (the bundled sample unless one is given)
 # and then the tool, on the session bus (a private one when there is none). Closing the tool ends the host too.
+#
+# Without a display it runs one scripted round instead, on a virtual display (Xvfb) with the bundled sample:
+# acquire the parts list, change a cell, empty one, fill an empty one, update, save; the pictures of both windows
+# and the saved drawing are left in build/run/.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
-drawing="$(realpath "${1:-samples/parts_list.dxf}")"
+sample="$root/samples/parts_list.dxf"
+drawing="$(realpath "${1:-$sample}")"
+round_folder="$root/build/run"
+# The parts list of the sample drawing, in drawing units: the scripted pick's window.
+sample_parts_window=(-1 39 161 101)
 
 if [ -z "${QV_RUN_BUILT:-}" ]; then
   bash scripts/setup.sh
   cmake --preset dev
-  cmake --build --preset dev -j "$(nproc)" --target Qorvex_Vantoro Qorvex_Vantoro_Host
+  cmake --build --preset dev -j "$(nproc)" --target Qorvex_Vantoro Qorvex_Vantoro_Host Qorvex_Vantoro_Round
   export QV_RUN_BUILT=1
 fi
 
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  echo "run: no display; start this from a desktop session (the tests run without one: scripts/test.sh)" >&2
-  exit 1
+  if [ "$drawing" != "$sample" ]; then
+    echo "run: no display; the scripted round works on the bundled sample only" >&2
+    exit 1
+  fi
+  echo "run: no display; running a scripted round on a virtual display, results in build/run/"
+  export QV_RUN_SCRIPTED=1
+  exec xvfb-run -a -s "-screen 0 1600x1000x24" bash "$0"
 fi
 
 # The tool finds the host through the session bus; give both one of their own when the desktop has none.
@@ -23,7 +36,9 @@ if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
   exec dbus-run-session -- bash "$0" "$drawing"
 fi
 
-build/dev/standin/app/Qorvex_Vantoro_Host "$drawing" &
+host_options=()
+[ -n "${QV_RUN_SCRIPTED:-}" ] && host_options=(--pick-window "${sample_parts_window[@]}")
+build/dev/standin/app/Qorvex_Vantoro_Host "$drawing" "${host_options[@]}" &
 host=$!
 trap 'kill "$host" 2>/dev/null || true' EXIT
 for _ in $(seq 100); do
@@ -33,4 +48,9 @@ for _ in $(seq 100); do
   fi
   sleep 0.1
 done
-build/dev/app/qt/Qorvex_Vantoro
+
+if [ -n "${QV_RUN_SCRIPTED:-}" ]; then
+  build/dev/scripted/Qorvex_Vantoro_Round "$round_folder"
+else
+  build/dev/app/qt/Qorvex_Vantoro
+fi

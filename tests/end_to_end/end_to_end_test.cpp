@@ -6,7 +6,8 @@
 #include "standin/app/host_control_client.h"
 #include "tests/end_to_end/drawing_listing.h"
 #include "tests/end_to_end/host_program.h"
-#include "tests/end_to_end/tool_window.h"
+#include "scripted/tool_driver.h"
+#include "tests/support/fake_platform.h"
 #include "tests/standin/dxf_text.h"
 
 #include <QFile>
@@ -28,6 +29,11 @@ const QStringList kPickParts = {QStringLiteral("--pick-window"), QStringLiteral(
 QStringList sampleHost() {
     return QStringList{kSample} + kPickParts;
 }
+
+// The tool's windows with settings of their own.
+struct ToolWindow : MemoryIni, scripted::ToolDriver {
+    ToolWindow() : scripted::ToolDriver(static_cast<MemoryIni&>(*this)) {}
+};
 
 std::map<QString, ListedEntity> byHandle(const QList<ListedEntity>& entities) {
     std::map<QString, ListedEntity> out;

@@ -3,11 +3,13 @@
 #include "app/qt/program_windows.h"
 #include "host/memory/memory_automation.h"
 #include "host/memory/memory_windows.h"
-#include "tests/gui/message_boxes.h"
+#include "scripted/message_boxes.h"
 #include "tests/support/fake_platform.h"
 #include "text/portable_width_mapping.h"
 
 namespace qv::testing {
+
+using scripted::acceptMessageBoxes;
 
 struct GuiFixture {
     static constexpr host::WindowHandle kHostWindow = 0x5150;

@@ -1,8 +1,8 @@
-#include "tests/end_to_end/tool_window.h"
+#include "scripted/tool_driver.h"
 
 #include "app/qt/grid_widget.h"
 #include "app/qt/memo_view.h"
-#include "tests/gui/message_boxes.h"
+#include "scripted/message_boxes.h"
 #include "text/portable_width_mapping.h"
 
 #include <QApplication>
@@ -12,44 +12,53 @@
 
 #include <stdexcept>
 
-namespace qv::testing {
+namespace qv::scripted {
 
-ToolWindow::ToolWindow() : program_(settings_, server_, windows_, portableWidthMapping()) {
+ToolDriver::ToolDriver(IniFile& settings) : program_(settings, server_, windows_, portableWidthMapping()) {
     program_.show();
-    // Without a window manager nothing activates a window that is shown.
+    // Without a window manager nothing activates a window that is shown; keys go nowhere until it is active.
     window().activateWindow();
+    if (!QTest::qWaitForWindowActive(&window()))
+        throw std::runtime_error("the tool's window did not become active");
 }
 
-QStringList ToolWindow::press(const char* name) {
+QWidget& ToolDriver::focused() {
+    QWidget* widget = QApplication::focusWidget();
+    if (!widget)
+        throw std::runtime_error("no window of the tool has the keyboard focus");
+    return *widget;
+}
+
+QStringList ToolDriver::press(const char* name) {
     auto* button = window().findChild<QPushButton*>(QString::fromLatin1(name));
     if (!button)
         throw std::logic_error(std::string("no button ") + name);
     return acceptMessageBoxes([button] { QTest::mouseClick(button, Qt::LeftButton); });
 }
 
-void ToolWindow::click(int col, int row) {
+void ToolDriver::click(int col, int row) {
     QTest::mouseClick(window().grid().viewport(), Qt::LeftButton, {}, window().grid().cellRect(col, row).center());
 }
 
-void ToolWindow::typeInto(int col, int row, const QString& text) {
+void ToolDriver::typeInto(int col, int row, const QString& text) {
     click(col, row);
     QInputMethodEvent commit;
     commit.setCommitString(text);
-    QApplication::sendEvent(QApplication::focusWidget(), &commit);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::sendEvent(&focused(), &commit);
+    QTest::keyClick(&focused(), Qt::Key_Return);
 }
 
-void ToolWindow::clear(int col, int row) {
+void ToolDriver::clear(int col, int row) {
     click(col, row);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    QTest::keyClick(&focused(), Qt::Key_Delete);
 }
 
-QStringList ToolWindow::log() {
+QStringList ToolDriver::log() {
     window().memo().synchronise();
     return window().memo().toPlainText().split(u'\n');
 }
 
-QStringList ToolWindow::cells() {
+QStringList ToolDriver::cells() {
     const StringGrid& grid = form().StringGrid1;
     QStringList rows;
     for (int r = 1; r < grid.RowCount(); ++r) {
@@ -61,4 +70,4 @@ QStringList ToolWindow::cells() {
     return rows;
 }
 
-} // namespace qv::testing
+} // namespace qv::scripted

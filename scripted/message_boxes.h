@@ -4,9 +4,9 @@
 
 #include <functional>
 
-namespace qv::testing {
+namespace qv::scripted {
 
 // Runs action and answers every message box it opens with OK; returns the boxes' texts in order.
 QStringList acceptMessageBoxes(const std::function<void()>& action);
 
-} // namespace qv::testing
+} // namespace qv::scripted

@@ -1,17 +1,18 @@
 #pragma once
 // The tool's real windows, reaching whatever host serves the session bus, driven as a user drives them.
+#include "app/ini_file.h"
 #include "app/qt/program_windows.h"
 #include "host/dbus/dbus_automation_server.h"
 #include "host/dbus/dbus_window_system.h"
-#include "tests/support/fake_platform.h"
 
 #include <QStringList>
 
-namespace qv::testing {
+namespace qv::scripted {
 
-class ToolWindow {
+class ToolDriver {
 public:
-    ToolWindow();
+    // Shows the windows and waits until the main window is active; throws std::runtime_error when it is not.
+    explicit ToolDriver(IniFile& settings);
 
     TzarnVNTForm& form() { return program_.form(); }
     qt::ZarnVNTWindow& window() { return program_.mainWindow(); }
@@ -29,11 +30,12 @@ public:
 
 private:
     void click(int col, int row);
+    // Where typed keys go, as for a person typing.
+    static QWidget& focused();
 
-    MemoryIni settings_;
     host::dbus::DBusAutomationServer server_;
     host::dbus::DBusWindowSystem windows_;
     qt::ProgramWindows program_;
 };
 
-} // namespace qv::testing
+} // namespace qv::scripted

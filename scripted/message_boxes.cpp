@@ -1,10 +1,10 @@
-#include "tests/gui/message_boxes.h"
+#include "scripted/message_boxes.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
 
-namespace qv::testing {
+namespace qv::scripted {
 
 QStringList acceptMessageBoxes(const std::function<void()>& action) {
     QStringList texts;
@@ -21,4 +21,4 @@ QStringList acceptMessageBoxes(const std::function<void()>& action) {
     return texts;
 }
 
-} // namespace qv::testing
+} // namespace qv::scripted
