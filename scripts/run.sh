@@ -10,7 +10,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 sample="$root/samples/parts_list.dxf"
 drawing="$(realpath "${1:-$sample}")"
-round_folder="$root/build/run"
+round_folder="${QV_RUN_FOLDER:-$root/build/run}"
 # The parts list of the sample drawing, in drawing units: the scripted pick's window.
 sample_parts_window=(-1 39 161 101)
 
@@ -28,6 +28,8 @@ if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   fi
   echo "run: no display; running a scripted round on a virtual display, results in build/run/"
   export QV_RUN_SCRIPTED=1
+  # On the virtual X display, whatever platform the caller's environment names.
+  export QT_QPA_PLATFORM=xcb
   exec xvfb-run -a -s "-screen 0 1600x1000x24" bash "$0"
 fi
 

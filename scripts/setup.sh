@@ -7,7 +7,7 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   libicu-dev
   qt6-base-dev qt6-base-dev-tools libqt6test6 libgl-dev
-  fonts-ipafont-gothic xvfb xauth dbus-daemon dbus-x11
+  fonts-ipafont-gothic xvfb xauth dbus-daemon dbus-bin dbus-x11
   g++-mingw-w64-x86-64
   wine wine64
   python3-ezdxf
