@@ -48,8 +48,9 @@ void DrawingView::fitIfPending() {
         transform_.fit(*extents);
 }
 
-void DrawingView::beginPick() {
+void DrawingView::beginPick(std::function<bool(EntityId)> selectable) {
     picking_ = true;
+    selectable_ = std::move(selectable);
     highlighted_.clear();
     dragFrom_.reset();
     setFocus(Qt::OtherFocusReason);
@@ -86,7 +87,8 @@ void DrawingView::pickByGesture(QPoint from, QPoint to) {
     std::vector<EntityId> taken;
     switch (pickKindOfDrag(start, end, kClickSlack)) {
     case PickKind::Point:
-        if (const auto id = pickAtPoint(drawing_, transform_.toDrawing(end), kPickAperture / transform_.scale()))
+        if (const auto id =
+                pickAtPoint(drawing_, transform_.toDrawing(end), kPickAperture / transform_.scale(), selectable_))
             taken.push_back(*id);
         break;
     case PickKind::Window:
@@ -97,7 +99,8 @@ void DrawingView::pickByGesture(QPoint from, QPoint to) {
         break;
     }
     for (EntityId id : taken)
-        if (std::find(highlighted_.begin(), highlighted_.end(), id) == highlighted_.end())
+        if ((!selectable_ || selectable_(id)) &&
+            std::find(highlighted_.begin(), highlighted_.end(), id) == highlighted_.end())
             highlighted_.push_back(id);
 }
 

@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -21,7 +22,8 @@ public:
     void zoomExtents();
     const ViewTransform& transform() const { return transform_; }
 
-    void beginPick();
+    // Starts a pick of the entities for which selectable holds (all when it is empty).
+    void beginPick(std::function<bool(EntityId)> selectable = nullptr);
     bool picking() const { return picking_; }
     // Ends a running pick as cancelled.
     void cancelPick();
@@ -52,6 +54,7 @@ private:
     bool fitPending_ = false;
     std::optional<QPoint> panFrom_;
     bool picking_ = false;
+    std::function<bool(EntityId)> selectable_;
     std::optional<QPoint> dragFrom_;
     QPoint dragTo_;
     std::vector<EntityId> highlighted_;

@@ -32,7 +32,7 @@ std::string localPath(const QString& path) {
 
 HostWindow::HostWindow(QWidget* parent)
     : QMainWindow(parent), automation_(
-                               drawing_, [this] { return pickOnScreen(); }, static_cast<host::WindowHandle>(winId())),
+                               drawing_, [this](const Selectable& selectable) { return pickOnScreen(selectable); }, static_cast<host::WindowHandle>(winId())),
       view_(new DrawingView(drawing_, this)), prompts_(messageBoxPrompts(this)) {
     setCentralWidget(view_);
     createMenus();
@@ -162,18 +162,21 @@ void HostWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-std::vector<EntityId> HostWindow::scriptedPickResult() const {
+std::vector<EntityId> HostWindow::scriptedPickResult(const Selectable& selectable) const {
     const auto [from, to] = *scriptedPick_;
     const Box box = boxSpanning(from, to);
-    return to.x >= from.x ? pickByWindow(drawing_, box) : pickByCrossing(drawing_, box);
+    std::vector<EntityId> picked = to.x >= from.x ? pickByWindow(drawing_, box) : pickByCrossing(drawing_, box);
+    if (selectable)
+        std::erase_if(picked, [&selectable](EntityId id) { return !selectable(id); });
+    return picked;
 }
 
-std::optional<std::vector<EntityId>> HostWindow::pickOnScreen() {
+std::optional<std::vector<EntityId>> HostWindow::pickOnScreen(const Selectable& selectable) {
     // A second pick while one runs would take the view away from the first; the host refuses it as failed.
     if (view_->picking())
         return std::nullopt;
     if (scriptedPick_) {
-        const auto picked = scriptedPickResult();
+        const auto picked = scriptedPickResult(selectable);
         view_->highlight(picked);
         return picked;
     }
@@ -193,7 +196,7 @@ std::optional<std::vector<EntityId>> HostWindow::pickOnScreen() {
         loop.quit();
     });
     connect(view_, &DrawingView::pickCancelled, &loop, &QEventLoop::quit);
-    view_->beginPick();
+    view_->beginPick(selectable);
     if (escapeScriptedPick_) {
         // Through the view's own key handling, so that a script cancels exactly as the user's key does.
         QTimer::singleShot(0, view_, [this] {

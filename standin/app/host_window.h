@@ -41,8 +41,9 @@ public:
     }
     void setPrompts(HostPrompts prompts) { prompts_ = std::move(prompts); }
 
-    // Runs the user's pick while the window keeps handling events; none when the user cancels it.
-    std::optional<std::vector<EntityId>> pickOnScreen();
+    // Runs the user's pick of selectable entities (all when it is empty) while the window keeps handling events;
+    // none when the user cancels it.
+    std::optional<std::vector<EntityId>> pickOnScreen(const Selectable& selectable = nullptr);
     // Ends a running pick as cancelled, as the host's cancel command does.
     void cancelPick();
 
@@ -63,7 +64,7 @@ private:
     bool writeTo(const QString& path, QString* error);
     void chooseAndOpen();
     void chooseAndSaveAs();
-    std::vector<EntityId> scriptedPickResult() const;
+    std::vector<EntityId> scriptedPickResult(const Selectable& selectable) const;
 
     Drawing drawing_;
     bool hasDrawing_ = false;

@@ -121,10 +121,11 @@ std::vector<EntityId> pickByCrossing(const Drawing& drawing, const Box& crossing
     return picked;
 }
 
-std::optional<EntityId> pickAtPoint(const Drawing& drawing, DrawingPoint point, double tolerance) {
+std::optional<EntityId> pickAtPoint(const Drawing& drawing, DrawingPoint point, double tolerance,
+                                    const std::function<bool(EntityId)>& selectable) {
     const auto& entities = drawing.entities();
     for (auto entity = entities.rbegin(); entity != entities.rend(); ++entity)
-        if (pickable(*entity) && near(outlineOf(*entity), point, tolerance))
+        if (pickable(*entity) && (!selectable || selectable(entity->id)) && near(outlineOf(*entity), point, tolerance))
             return entity->id;
     return std::nullopt;
 }

@@ -5,6 +5,7 @@
 #include "standin/app/view_transform.h"
 #include "standin/drawing/drawing.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -21,7 +22,9 @@ Box boxSpanning(DrawingPoint a, DrawingPoint b);
 // The live model-space entities inside the box or touching it, in drawing order.
 std::vector<EntityId> pickByCrossing(const Drawing& drawing, const Box& crossing);
 
-// The entity drawn last among those passing within tolerance of the point: the one the user sees on top.
-std::optional<EntityId> pickAtPoint(const Drawing& drawing, DrawingPoint point, double tolerance);
+// The entity drawn last among those passing within tolerance of the point: the one the user sees on top. With
+// selectable given, the entities it refuses are passed over, as if they were not drawn.
+std::optional<EntityId> pickAtPoint(const Drawing& drawing, DrawingPoint point, double tolerance,
+                                    const std::function<bool(EntityId)>& selectable = nullptr);
 
 } // namespace qv::standin

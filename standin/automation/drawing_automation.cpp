@@ -33,12 +33,15 @@ public:
         NamedSelection& selection = set();
         if (filterTypes.size() != filterData.size())
             throw host::HostError(u"The filter types and values do not match.");
-        const auto picked = picker_ ? picker_() : std::nullopt;
+        const Selectable selectable = [&](EntityId id) {
+            const Entity* entity = drawing_.find(id);
+            return entity && passes(*entity, filterTypes, filterData);
+        };
+        const auto picked = picker_ ? picker_(selectable) : std::nullopt;
         if (!picked)
             throw host::HostError(u"The pick was cancelled.");
         for (EntityId id : *picked) {
-            const Entity* entity = drawing_.find(id);
-            if (!entity || !passes(*entity, filterTypes, filterData))
+            if (!selectable(id))
                 continue;
             if (std::find(selection.members.begin(), selection.members.end(), id) == selection.members.end())
                 selection.members.push_back(id);

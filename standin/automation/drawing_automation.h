@@ -10,9 +10,11 @@
 
 namespace qv::standin {
 
-// The user's on-screen pick: the entities picked, or none when the user cancels. The selection set keeps those
-// that pass the pick's type filter.
-using Picker = std::function<std::optional<std::vector<EntityId>>()>;
+// Whether an entity passes the running pick's filter.
+using Selectable = std::function<bool(EntityId)>;
+// The user's on-screen pick: the entities picked, or none when the user cancels. A picker lets the user pick
+// only selectable entities, as the host's own pick does; the selection set keeps only those in any case.
+using Picker = std::function<std::optional<std::vector<EntityId>>(const Selectable& selectable)>;
 
 class DrawingAutomationServer : public host::AutomationServer {
 public:

@@ -31,7 +31,7 @@ class BatchTable {
 public:
     BatchTable(const BatchArguments& args, std::ostream& err)
         : drawing_(read(args, err)), window_(args.window),
-          server_(drawing_, [this] { return std::optional(pickByWindow(drawing_, window_)); }), platform_(err),
+          server_(drawing_, [this](const Selectable&) { return std::optional(pickByWindow(drawing_, window_)); }), platform_(err),
           form_(FormServices{platform_, settings_, server_, windows_, portableWidthMapping()}) {
         form_.FormCreate();
         if (args.tolerance)

@@ -31,7 +31,7 @@ struct Host {
 
     Drawing drawing;
     std::optional<std::vector<EntityId>> picked;
-    DrawingAutomationServer server{drawing, [this] { return picked; }};
+    DrawingAutomationServer server{drawing, [this](const Selectable&) { return picked; }};
     std::unique_ptr<host::Application> application;
     std::unique_ptr<host::Document> active;
 };

@@ -162,6 +162,19 @@ TEST_F(HostWindowTest, PickedEntitiesAreHighlightedWhileThePickRuns) {
     EXPECT_FALSE(window.view().picking());
 }
 
+TEST_F(HostWindowTest, EntitiesTheFilterRefusesAreNeverHighlightedDuringThePick) {
+    std::vector<EntityId> afterClickOnCircle, afterWindowAroundAll;
+    pick([&](DrawingView& view) {
+        click(view, {47, 5});
+        afterClickOnCircle = view.highlighted();
+        drag(view, {-5, -30}, {70, 25});
+        afterWindowAroundAll = view.highlighted();
+        QTest::keyClick(&view, Qt::Key_Enter);
+    });
+    EXPECT_EQ(afterClickOnCircle, std::vector<EntityId>{}) << "a circle is not TEXT or *LINE";
+    EXPECT_EQ(afterWindowAroundAll, (std::vector<EntityId>{0xA1, 0xA2, 0xA3, 0xA4, 0xA7})) << "no circle, no MTEXT";
+}
+
 TEST_F(HostWindowTest, EscapeCancelsThePickAndTheCallFails) {
     const PickOutcome outcome = pick([](DrawingView& view) {
         drag(view, {-5, -30}, {70, 25});
