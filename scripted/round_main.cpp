@@ -94,8 +94,8 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     const auto settings = qv::qt::openSettingsFile(folder.filePath(QStringLiteral("Qorvex_Vantoro.ini")));
-    ToolDriver tool(*settings);
     try {
+        ToolDriver tool(*settings);
         runRound(tool, folder);
     } catch (const qv::host::HostError& e) {
         std::cerr << "error: the host: " << QString::fromStdU16String(e.message()).toStdString() << '\n';

@@ -11,12 +11,15 @@
 #include "tests/standin/dxf_text.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QProgressBar>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
+#include <stdexcept>
 
 namespace qv::testing {
 namespace {
