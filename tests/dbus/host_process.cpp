@@ -10,16 +10,30 @@
 
 namespace qv::testing {
 
+bool hostServesBus() {
+    return QDBusConnection::sessionBus().interface()->isServiceRegistered(
+        host::dbus::busNameForProgId(host::kHostProgId));
+}
+
+void killHost(QProcess& process) {
+    process.kill();
+    process.waitForFinished();
+    for (int tries = 0; tries < 500 && hostServesBus(); ++tries)
+        QThread::msleep(10);
+}
+
 HostProcess::HostProcess(const QString& program, const QStringList& arguments)
     : link_(QDBusConnection::sessionBus(), host::dbus::busNameForProgId(host::kHostProgId)) {
-    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.setProcessChannelMode(QProcess::ForwardedChannels);
     process_.start(program, arguments);
-    // A large drawing takes a while to build; a host that cannot take the bus name exits instead.
-    while (process_.waitForReadyRead(60000)) {
-        if (process_.canReadLine() && process_.readLine().trimmed() == "ready")
-            return;
+    // A host takes its bus name once it serves everything. A large drawing takes a while to build or read; a host
+    // that cannot take the name exits instead, which waiting on the process notices at once.
+    for (int tries = 0; tries < 6000 && !hostServesBus(); ++tries) {
+        if (process_.waitForFinished(10))
+            break;
     }
-    throw std::runtime_error("the test host did not start");
+    if (!hostServesBus())
+        throw std::runtime_error("the host did not start serving the bus");
 }
 
 HostProcess::~HostProcess() {
@@ -28,11 +42,7 @@ HostProcess::~HostProcess() {
 }
 
 void HostProcess::kill() {
-    process_.kill();
-    process_.waitForFinished();
-    const QString name = host::dbus::busNameForProgId(host::kHostProgId);
-    for (int tries = 0; tries < 500 && QDBusConnection::sessionBus().interface()->isServiceRegistered(name); ++tries)
-        QThread::msleep(10);
+    killHost(process_);
 }
 
 QVariantList HostProcess::control(const char* method, const QVariantList& arguments, const char* replySignature) {

@@ -1,11 +1,16 @@
 #pragma once
-// The test host run as a process of its own, and steered through its control object.
+// A host program run as a process of its own; the test host can be steered through its control object.
 #include "host/dbus/dbus_link.h"
 
 #include <QProcess>
 #include <QStringList>
 
 namespace qv::testing {
+
+// Whether a host serves the session bus under the host's ProgID.
+bool hostServesBus();
+// Kills a host process at once, as a crash would, and returns when the bus has let its name go.
+void killHost(QProcess& process);
 
 class HostProcess {
 public:

@@ -1,5 +1,5 @@
 // A host for the two-process tests and the link benchmark: an in-memory drawing served on the session bus, with
-// a scripted pick and an object of its own for the tests to steer it by. Prints "ready" once it is served.
+// a scripted pick and an object of its own for the tests to steer it by. It takes the bus name last.
 //   dbus_test_host            the small table
 //   dbus_test_host ROWS COLS  a large table of ROWS x COLS cells, with the call record off
 #include "host/memory/memory_automation.h"
@@ -117,7 +117,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "dbus_test_host: %s\n", qPrintable(error));
         return 1;
     }
-    std::printf("ready\n");
-    std::fflush(stdout);
     return app.exec();
 }

@@ -3,12 +3,12 @@
 #include "host/dbus/dbus_automation_server.h"
 #include "host/host_error.h"
 #include "host/host_link.h"
-#include "standin/app/host_control_client.h"
-#include "tests/end_to_end/drawing_listing.h"
-#include "tests/end_to_end/host_program.h"
 #include "scripted/tool_driver.h"
-#include "tests/support/fake_platform.h"
+#include "standin/app/host_control_client.h"
+#include "tests/dbus/host_process.h"
+#include "tests/end_to_end/drawing_listing.h"
 #include "tests/standin/dxf_text.h"
+#include "tests/support/fake_platform.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -28,6 +28,11 @@ const QString kSample = QStringLiteral(QV_SAMPLE_DRAWING);
 // The parts list of the sample drawing, wholly inside this window; the revision table below it is not.
 const QStringList kPickParts = {QStringLiteral("--pick-window"), QStringLiteral("-1"), QStringLiteral("39"),
                                 QStringLiteral("161"), QStringLiteral("101")};
+
+// The host program as a user starts it beside the tool.
+struct HostProgram : HostProcess {
+    explicit HostProgram(const QStringList& arguments) : HostProcess(QStringLiteral(QV_HOST_PROGRAM), arguments) {}
+};
 
 QStringList sampleHost() {
     return QStringList{kSample} + kPickParts;
