@@ -48,7 +48,7 @@ void DrawingView::fitIfPending() {
         transform_.fit(*extents);
 }
 
-void DrawingView::beginPick(std::function<bool(EntityId)> selectable) {
+void DrawingView::beginPick(Selectable selectable) {
     picking_ = true;
     selectable_ = std::move(selectable);
     highlighted_.clear();

@@ -3,11 +3,11 @@
 // (clicks, windows and crossings, highlighted as they are taken; Enter or a right click ends it, Escape cancels).
 #include "standin/app/view_transform.h"
 #include "standin/drawing/drawing.h"
+#include "standin/drawing/window_pick.h"
 
 #include <QPoint>
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -23,7 +23,7 @@ public:
     const ViewTransform& transform() const { return transform_; }
 
     // Starts a pick of the entities for which selectable holds (all when it is empty).
-    void beginPick(std::function<bool(EntityId)> selectable = nullptr);
+    void beginPick(Selectable selectable = nullptr);
     bool picking() const { return picking_; }
     // Ends a running pick as cancelled.
     void cancelPick();
@@ -54,7 +54,7 @@ private:
     bool fitPending_ = false;
     std::optional<QPoint> panFrom_;
     bool picking_ = false;
-    std::function<bool(EntityId)> selectable_;
+    Selectable selectable_;
     std::optional<QPoint> dragFrom_;
     QPoint dragTo_;
     std::vector<EntityId> highlighted_;

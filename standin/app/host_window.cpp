@@ -32,7 +32,8 @@ std::string localPath(const QString& path) {
 
 HostWindow::HostWindow(QWidget* parent)
     : QMainWindow(parent), automation_(
-                               drawing_, [this](const Selectable& selectable) { return pickOnScreen(selectable); }, static_cast<host::WindowHandle>(winId())),
+                               drawing_, [this](const Selectable& selectable) { return pickOnScreen(selectable); },
+                               static_cast<host::WindowHandle>(winId())),
       view_(new DrawingView(drawing_, this)), prompts_(messageBoxPrompts(this)) {
     setCentralWidget(view_);
     createMenus();

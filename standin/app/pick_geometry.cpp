@@ -122,7 +122,7 @@ std::vector<EntityId> pickByCrossing(const Drawing& drawing, const Box& crossing
 }
 
 std::optional<EntityId> pickAtPoint(const Drawing& drawing, DrawingPoint point, double tolerance,
-                                    const std::function<bool(EntityId)>& selectable) {
+                                    const Selectable& selectable) {
     const auto& entities = drawing.entities();
     for (auto entity = entities.rbegin(); entity != entities.rend(); ++entity)
         if (pickable(*entity) && (!selectable || selectable(entity->id)) && near(outlineOf(*entity), point, tolerance))

@@ -4,8 +4,8 @@
 // (entities inside or touched), as CAD programs do.
 #include "standin/app/view_transform.h"
 #include "standin/drawing/drawing.h"
+#include "standin/drawing/window_pick.h"
 
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -25,6 +25,6 @@ std::vector<EntityId> pickByCrossing(const Drawing& drawing, const Box& crossing
 // The entity drawn last among those passing within tolerance of the point: the one the user sees on top. With
 // selectable given, the entities it refuses are passed over, as if they were not drawn.
 std::optional<EntityId> pickAtPoint(const Drawing& drawing, DrawingPoint point, double tolerance,
-                                    const std::function<bool(EntityId)>& selectable = nullptr);
+                                    const Selectable& selectable = nullptr);
 
 } // namespace qv::standin

@@ -3,6 +3,7 @@
 // a DXF drawing opened by the stand-in host. The D-Bus service serves these same objects.
 #include "host/host_system.h"
 #include "standin/drawing/drawing.h"
+#include "standin/drawing/window_pick.h"
 
 #include <functional>
 #include <optional>
@@ -10,8 +11,6 @@
 
 namespace qv::standin {
 
-// Whether an entity passes the running pick's filter.
-using Selectable = std::function<bool(EntityId)>;
 // The user's on-screen pick: the entities picked, or none when the user cancels. A picker lets the user pick
 // only selectable entities, as the host's own pick does; the selection set keeps only those in any case.
 using Picker = std::function<std::optional<std::vector<EntityId>>(const Selectable& selectable)>;

@@ -9,8 +9,8 @@
 #include "standin/dxf/code_page.h"
 #include "standin/dxf/dxf_error.h"
 #include "standin/dxf/dxf_reader.h"
-#include "text/portable_width_mapping.h"
 #include "standin/dxf/dxf_writer.h"
+#include "text/portable_width_mapping.h"
 
 #include <fstream>
 #include <iterator>
@@ -31,8 +31,8 @@ class BatchTable {
 public:
     BatchTable(const BatchArguments& args, std::ostream& err)
         : drawing_(read(args, err)), window_(args.window),
-          server_(drawing_, [this](const Selectable&) { return std::optional(pickByWindow(drawing_, window_)); }), platform_(err),
-          form_(FormServices{platform_, settings_, server_, windows_, portableWidthMapping()}) {
+          server_(drawing_, [this](const Selectable&) { return std::optional(pickByWindow(drawing_, window_)); }),
+          platform_(err), form_(FormServices{platform_, settings_, server_, windows_, portableWidthMapping()}) {
         form_.FormCreate();
         if (args.tolerance)
             form_.Edit1.setText(fromUtf8(*args.tolerance));

@@ -4,10 +4,14 @@
 #include "standin/drawing/bounds.h"
 #include "standin/drawing/drawing.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
 namespace qv::standin {
+
+// Whether a pick may take an entity: the pick's filter, as the host applies it while the user picks.
+using Selectable = std::function<bool(EntityId)>;
 
 std::vector<EntityId> pickByWindow(const Drawing& drawing, const std::optional<Box>& window);
 

@@ -10,17 +10,14 @@
 
 namespace qv::testing {
 
+namespace {
+
 bool hostServesBus() {
     return QDBusConnection::sessionBus().interface()->isServiceRegistered(
         host::dbus::busNameForProgId(host::kHostProgId));
 }
 
-void killHost(QProcess& process) {
-    process.kill();
-    process.waitForFinished();
-    for (int tries = 0; tries < 500 && hostServesBus(); ++tries)
-        QThread::msleep(10);
-}
+} // namespace
 
 HostProcess::HostProcess(const QString& program, const QStringList& arguments)
     : link_(QDBusConnection::sessionBus(), host::dbus::busNameForProgId(host::kHostProgId)) {
@@ -42,7 +39,10 @@ HostProcess::~HostProcess() {
 }
 
 void HostProcess::kill() {
-    killHost(process_);
+    process_.kill();
+    process_.waitForFinished();
+    for (int tries = 0; tries < 500 && hostServesBus(); ++tries)
+        QThread::msleep(10);
 }
 
 QVariantList HostProcess::control(const char* method, const QVariantList& arguments, const char* replySignature) {

@@ -7,11 +7,6 @@
 
 namespace qv::testing {
 
-// Whether a host serves the session bus under the host's ProgID.
-bool hostServesBus();
-// Kills a host process at once, as a crash would, and returns when the bus has let its name go.
-void killHost(QProcess& process);
-
 class HostProcess {
 public:
     // Starts the host and returns once it serves the bus; throws std::runtime_error when it does not.

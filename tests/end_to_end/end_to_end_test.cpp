@@ -64,8 +64,13 @@ std::string largeTable(int rows) {
     int handle = 0x100;
     auto next = [&handle] { return QString::number(handle++, 16).toUpper().toStdString(); };
     auto line = [&](double x1, double y1, double x2, double y2) {
-        tags.insert(tags.end(), {{0, "LINE"}, {5, next()}, {8, "0"}, {10, std::to_string(x1)}, {20, std::to_string(y1)},
-                                 {11, std::to_string(x2)}, {21, std::to_string(y2)}});
+        tags.insert(tags.end(), {{0, "LINE"},
+                                 {5, next()},
+                                 {8, "0"},
+                                 {10, std::to_string(x1)},
+                                 {20, std::to_string(y1)},
+                                 {11, std::to_string(x2)},
+                                 {21, std::to_string(y2)}});
     };
     for (int r = 0; r <= rows; ++r)
         line(0, -10.0 * r, 80, -10.0 * r);
@@ -73,8 +78,12 @@ std::string largeTable(int rows) {
         line(20.0 * c, 0, 20.0 * c, -10.0 * rows);
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < 4; ++c)
-            tags.insert(tags.end(), {{0, "TEXT"}, {5, next()}, {8, "0"}, {10, std::to_string(20.0 * c + 2)},
-                                     {20, std::to_string(-10.0 * r - 7)}, {40, "3"},
+            tags.insert(tags.end(), {{0, "TEXT"},
+                                     {5, next()},
+                                     {8, "0"},
+                                     {10, std::to_string(20.0 * c + 2)},
+                                     {20, std::to_string(-10.0 * r - 7)},
+                                     {40, "3"},
                                      {1, "R" + std::to_string(r) + "C" + std::to_string(c)}});
     return standin::testing::drawingText("AC1015", "ANSI_1252", tags, next());
 }
@@ -98,9 +107,11 @@ TEST(EndToEnd, AcquiringTheSampleFillsTheGridWithItsPartsList) {
 }
 
 TEST(EndToEnd, UpdatedDrawingSavedByTheHostHoldsExactlyTheEdits) {
+    // The host edits and saves a copy of the sample in place, as File > Save does.
     QTemporaryDir folder;
-    const QString saved = folder.filePath(QStringLiteral("edited.dxf"));
-    HostProgram host(sampleHost());
+    const QString saved = folder.filePath(QStringLiteral("parts_list.dxf"));
+    ASSERT_TRUE(QFile::copy(kSample, saved));
+    HostProgram host(QStringList{saved} + kPickParts);
     ToolWindow tool;
     ASSERT_EQ(tool.press("Button1"), QStringList());
 
@@ -109,7 +120,7 @@ TEST(EndToEnd, UpdatedDrawingSavedByTheHostHoldsExactlyTheEdits) {
     tool.typeInto(2, 6, QStringLiteral("スペーサー"));
     EXPECT_EQ(tool.press("Button2"), QStringList());
     EXPECT_EQ(tool.log().back(), QStringLiteral("[更新] 編集 = 1, 追加 = 1, 削除 = 1"));
-    standin::HostControlClient().saveAs(saved);
+    standin::HostControlClient().save();
 
     const QList<ListedEntity> before = listDrawing(kSample);
     const QList<ListedEntity> after = listDrawing(saved);
@@ -202,7 +213,10 @@ TEST(EndToEnd, TextErasedInTheHostAfterAcquisitionIsReportedForItsCell) {
     ToolWindow tool;
     ASSERT_EQ(tool.press("Button1"), QStringList());
     host::dbus::DBusAutomationServer server;
-    server.activeObject(host::kHostProgId)->ActiveDocument()->ObjectIdToObject(tool.form().StringGrid1.object(2, 2))->Delete();
+    server.activeObject(host::kHostProgId)
+        ->ActiveDocument()
+        ->ObjectIdToObject(tool.form().StringGrid1.object(2, 2))
+        ->Delete();
 
     tool.typeInto(2, 2, QStringLiteral("Bolt"));
     EXPECT_EQ(tool.press("Button2"), QStringList());
@@ -213,12 +227,15 @@ TEST(EndToEnd, TextErasedInTheHostAfterAcquisitionIsReportedForItsCell) {
 }
 
 TEST(EndToEnd, PickEndedWithEscapeSelectsNothingAndRebuildsThePreviousTable) {
-    HostProgram host(sampleHost());
+    HostProgram host({kSample});
+    const standin::HostControlClient hostControl;
+    hostControl.pickWindow({-1, 39}, {161, 101});
     ToolWindow tool;
     ASSERT_EQ(tool.press("Button1"), QStringList());
+    ASSERT_EQ(tool.cells().size(), 6) << "the parts list, picked by the window given over the bus";
     const QStringList cells = tool.cells();
 
-    standin::HostControlClient().escapeEveryPick();
+    hostControl.escapeEveryPick();
     EXPECT_EQ(tool.press("Button1"), QStringList());
     EXPECT_EQ(tool.log().front(), QStringLiteral("Select = 0"));
     EXPECT_EQ(tool.cells(), cells);
