@@ -28,7 +28,8 @@ private:
 // Buttons, speed buttons, labels and menu items: a caption and an enabled state.
 class CaptionedControl : public ControlModel {
 public:
-    explicit CaptionedControl(UString caption, bool enabled = true) : ControlModel(enabled), caption_(std::move(caption)) {}
+    explicit CaptionedControl(UString caption, bool enabled = true)
+        : ControlModel(enabled), caption_(std::move(caption)) {}
     const UString& Caption() const { return caption_; }
     void setCaption(const UString& caption);
 
@@ -140,7 +141,8 @@ private:
 // The outer geometry and caption of a window.
 class WindowModel : public ControlModel {
 public:
-    WindowModel(UString caption, int width, int height) : caption_(std::move(caption)), width_(width), height_(height) {}
+    WindowModel(UString caption, int width, int height)
+        : caption_(std::move(caption)), width_(width), height_(height) {}
     const UString& Caption() const { return caption_; }
     void setCaption(const UString& caption);
     int Left() const { return left_; }

@@ -88,7 +88,9 @@ void TzarnVNTForm::UpDown2Click() {
         StringGrid1.setFixedCols(p + 1);
 }
 
-void TzarnVNTForm::N6Click() { Button2Click(); }
+void TzarnVNTForm::N6Click() {
+    Button2Click();
+}
 
 void TzarnVNTForm::dispatch(const std::function<void()>& handler) {
     try {

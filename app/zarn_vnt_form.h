@@ -30,7 +30,7 @@ struct FormServices {
 
 class TzarnVNTForm {
 public:
-    static constexpr int kWidth = 651;  // outer size for a client area of 635 x 349
+    static constexpr int kWidth = 651; // outer size for a client area of 635 x 349
     static constexpr int kHeight = 388;
 
     explicit TzarnVNTForm(FormServices services);

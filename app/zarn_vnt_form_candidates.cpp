@@ -32,7 +32,8 @@ bool TzarnVNTForm::makeInputList() {
     std::vector<UString> candidates = ColumnCandidates(StringGrid1, StringGrid1.Col());
     if (candidates.empty())
         return false;
-    SortCandidates(candidates, [&](const UString& a, const UString& b) { return platform.CompareTextIgnoreCase(a, b); });
+    SortCandidates(candidates,
+                   [&](const UString& a, const UString& b) { return platform.CompareTextIgnoreCase(a, b); });
 
     UString chosen;
     InputListForm.ListBox1.setItems(std::move(candidates));

@@ -16,8 +16,12 @@ void TzarnVNTForm::wireGridHandlers() {
     for (StringGrid* grid : {&StringGrid1, &StringGrid2}) {
         StringGrid& sender = *grid;
         sender.onClick = [this, &sender] { StringGrid1Click(sender); };
-        sender.onKeyPress = [this, &sender](char16_t& key, ShiftState shift) { StringGrid1KeyPress(sender, key, shift); };
-        sender.onKeyUp = [this, &sender](std::uint16_t& key, ShiftState shift) { StringGrid1KeyUp(sender, key, shift); };
+        sender.onKeyPress = [this, &sender](char16_t& key, ShiftState shift) {
+            StringGrid1KeyPress(sender, key, shift);
+        };
+        sender.onKeyUp = [this, &sender](std::uint16_t& key, ShiftState shift) {
+            StringGrid1KeyUp(sender, key, shift);
+        };
         sender.onMouseDown = [this, &sender](MouseButton b, ShiftState s, int c, int r) {
             StringGrid1MouseDown(sender, b, s, c, r);
         };
@@ -31,7 +35,9 @@ void TzarnVNTForm::wireGridHandlers() {
     }
 }
 
-void TzarnVNTForm::FormDestroy() { FUndoCells.reset(); }
+void TzarnVNTForm::FormDestroy() {
+    FUndoCells.reset();
+}
 
 void TzarnVNTForm::StringGrid1GetEditText(StringGrid& sender, int ACol, int ARow, UString&) {
     if (FUndoCells)

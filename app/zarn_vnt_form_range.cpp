@@ -49,7 +49,8 @@ void TzarnVNTForm::RangeKeyUp(StringGrid& grid, StringGrid& snapshot, std::uint1
         Memo1.append(u"[Ctrl]+[A]");
         grid.setSelection(DataRange(grid));
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -90,8 +90,8 @@ void TzarnVNTForm::acquireFromHost() {
         if (count > 0)
             readPicked(*set, count);
     });
-    Memo1.append(u"Line = " + decimal(static_cast<std::int64_t>(data.LineList.size())) +
-                 u", Text = " + decimal(static_cast<std::int64_t>(data.TextList.size())));
+    Memo1.append(u"Line = " + decimal(static_cast<std::int64_t>(data.LineList.size())) + u", Text = " +
+                 decimal(static_cast<std::int64_t>(data.TextList.size())));
 
     const double tol = tolerance();
     ClassifySegments(data.LineList, tol, data.ColEdges, data.RowEdges);
@@ -163,8 +163,8 @@ void TzarnVNTForm::Button2Click() {
     }
     ProgressBar1.setPosition(0);
     CopyGrid(StringGrid1, StringGrid2);
-    Memo1.append(u"[更新] 編集 = " + decimal(counts.edits) + u", 追加 = " + decimal(counts.additions) +
-                 u", 削除 = " + decimal(counts.deletions));
+    Memo1.append(u"[更新] 編集 = " + decimal(counts.edits) + u", 追加 = " + decimal(counts.additions) + u", 削除 = " +
+                 decimal(counts.deletions));
     if (counts.regenerate)
         document->Regen(0);
     ProgressBar1.setPosition(0);

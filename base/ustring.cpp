@@ -50,7 +50,10 @@ UString fromUtf8(std::string_view text) {
     while (i < text.size()) {
         const auto lead = static_cast<unsigned char>(text[i]);
         const int extra = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-        std::uint32_t cp = extra == 0 ? lead : extra == 1 ? (lead & 0x1Fu) : extra == 2 ? (lead & 0x0Fu) : (lead & 0x07u);
+        std::uint32_t cp = extra == 0   ? lead
+                           : extra == 1 ? (lead & 0x1Fu)
+                           : extra == 2 ? (lead & 0x0Fu)
+                                        : (lead & 0x07u);
         bool ok = extra >= 0 && i + static_cast<std::size_t>(extra) < text.size();
         for (int k = 1; ok && k <= extra; ++k) {
             const auto cont = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);

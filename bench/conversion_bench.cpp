@@ -19,7 +19,7 @@ constexpr int kCharacters = 20;
 
 const std::vector<UString>& texts() {
     static const std::vector<UString> all = [] {
-        const std::span<const std::u16string_view> tables[] = {qv::zenKana, qv::hanKana, qv::zenSuji, qv::hanSuji,
+        const std::span<const std::u16string_view> tables[] = {qv::zenKana,  qv::hanKana,  qv::zenSuji, qv::hanSuji,
                                                                qv::zenAlpha, qv::hanAlpha, qv::zenKigo, qv::hanKigo};
         std::mt19937 random(42);
         std::uniform_int_distribution<std::size_t> pickTable(0, std::size(tables) - 1);
@@ -47,8 +47,12 @@ void convertAll(benchmark::State& state, void (*convert)(UString&)) {
     state.SetItemsProcessed(state.iterations() * kTexts);
 }
 
-void toZenPortable(UString& text) { qv::toZen(text, qv::portableWidthMapping()); }
-void toHanPortable(UString& text) { qv::toHan(text, qv::portableWidthMapping()); }
+void toZenPortable(UString& text) {
+    qv::toZen(text, qv::portableWidthMapping());
+}
+void toHanPortable(UString& text) {
+    qv::toHan(text, qv::portableWidthMapping());
+}
 
 } // namespace
 

@@ -25,7 +25,8 @@ struct Times {
     double cpu = 0;  // seconds of this process's processor time
 };
 
-template <class Body> Times timed(Body body) {
+template <class Body>
+Times timed(Body body) {
     const auto wall0 = std::chrono::steady_clock::now();
     const std::clock_t cpu0 = std::clock();
     body();

@@ -63,7 +63,7 @@ void ConvertSelection(benchmark::State& state) {
     constexpr int kSide = 100;
     grid.setColCount(kSide + 1);
     grid.setRowCount(kSide + 1);
-    const std::span<const std::u16string_view> tables[] = {qv::zenKana, qv::hanKana, qv::zenSuji, qv::hanSuji,
+    const std::span<const std::u16string_view> tables[] = {qv::zenKana,  qv::hanKana,  qv::zenSuji, qv::hanSuji,
                                                            qv::zenAlpha, qv::hanAlpha, qv::zenKigo, qv::hanKigo};
     std::mt19937 random(7);
     for (int r = 1; r <= kSide; ++r) {

@@ -47,7 +47,8 @@ struct Frames {
 };
 
 // Renders one frame per step through the widget's own paint handler.
-template <class Step> Frames measure(qv::qt::GridWidget& widget, int frames, Step step) {
+template <class Step>
+Frames measure(qv::qt::GridWidget& widget, int frames, Step step) {
     QImage target(widget.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     Frames f;
     double total = 0;

@@ -4,9 +4,9 @@
 #include "table/grid_lines.h"
 #include "tests/support/form_fixture.h"
 
-#include <ctime>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -17,7 +17,9 @@ struct Clock {
     static time_point now() { return std::clock(); }
 };
 
-double msSince(Clock::time_point start) { return 1000.0 * static_cast<double>(Clock::now() - start) / CLOCKS_PER_SEC; }
+double msSince(Clock::time_point start) {
+    return 1000.0 * static_cast<double>(Clock::now() - start) / CLOCKS_PER_SEC;
+}
 
 struct Figures {
     double acquisition, detection, fill, update;

@@ -15,6 +15,7 @@ class StringGrid;
 std::vector<UString> ColumnCandidates(const StringGrid& grid, int col);
 
 // compare answers like a three-way comparison; texts it calls equal keep no defined order.
-void SortCandidates(std::vector<UString>& candidates, const std::function<int(const UString&, const UString&)>& compare);
+void SortCandidates(std::vector<UString>& candidates,
+                    const std::function<int(const UString&, const UString&)>& compare);
 
 } // namespace qv

@@ -2,7 +2,9 @@
 
 namespace qv {
 
-void TInputListForm::ListBox1DblClick() { setModalResult(ModalResult::OK); }
+void TInputListForm::ListBox1DblClick() {
+    setModalResult(ModalResult::OK);
+}
 
 void TInputListForm::ListBox1KeyDown(std::uint16_t& key, ShiftState) {
     if (key == vk::Return)
@@ -11,6 +13,8 @@ void TInputListForm::ListBox1KeyDown(std::uint16_t& key, ShiftState) {
         setModalResult(ModalResult::Cancel);
 }
 
-void TInputListForm::ApplicationDeactivated() { setModalResult(ModalResult::Cancel); }
+void TInputListForm::ApplicationDeactivated() {
+    setModalResult(ModalResult::Cancel);
+}
 
 } // namespace qv

@@ -6,8 +6,12 @@ namespace qv {
 
 namespace {
 
-CursorStep col(int value) { return {CursorStep::Axis::Col, value}; }
-CursorStep row(int value) { return {CursorStep::Axis::Row, value}; }
+CursorStep col(int value) {
+    return {CursorStep::Axis::Col, value};
+}
+CursorStep row(int value) {
+    return {CursorStep::Axis::Row, value};
+}
 
 struct Bounds {
     int firstCol, firstRow, lastCol, lastRow;
@@ -34,7 +38,8 @@ std::vector<CursorStep> EnterForwardSteps(const StringGrid& grid, EnterDirection
         if (c < b.lastCol)
             return {row(b.firstRow), col(c + 1)};
         return {row(b.firstRow), col(b.firstCol)};
-    case EnterDirection::None: break;
+    case EnterDirection::None:
+        break;
     }
     return {};
 }
@@ -56,7 +61,8 @@ std::vector<CursorStep> EnterBackwardSteps(const StringGrid& grid, EnterDirectio
         if (c > b.firstCol)
             return {col(c - 1), row(b.lastRow)};
         return {row(b.lastRow), col(b.lastCol)};
-    case EnterDirection::None: break;
+    case EnterDirection::None:
+        break;
     }
     return {};
 }

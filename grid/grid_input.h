@@ -30,7 +30,9 @@ constexpr std::uint16_t Right = 0x27;
 constexpr std::uint16_t Down = 0x28;
 constexpr std::uint16_t Delete = 0x2E;
 // Letter keys: the code of the upper-case letter.
-constexpr std::uint16_t letter(char upper) { return static_cast<std::uint16_t>(upper); }
+constexpr std::uint16_t letter(char upper) {
+    return static_cast<std::uint16_t>(upper);
+}
 } // namespace vk
 
 // A rectangle in pixels; Right and Bottom lie just outside it.

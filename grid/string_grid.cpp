@@ -8,7 +8,9 @@ namespace {
 const UString kEmpty;
 }
 
-StringGrid::StringGrid(int colCount, int rowCount) : colCount_(0), rowCount_(0) { resize(colCount, rowCount); }
+StringGrid::StringGrid(int colCount, int rowCount) : colCount_(0), rowCount_(0) {
+    resize(colCount, rowCount);
+}
 
 void StringGrid::resize(int colCount, int rowCount) {
     colCount = std::max(colCount, 1);
@@ -21,8 +23,8 @@ void StringGrid::resize(int colCount, int rowCount) {
     const int keepRows = std::min(rowCount, rowCount_);
     for (int r = 0; r < keepRows; ++r) {
         for (int c = 0; c < keepCols; ++c) {
-            GridCell& target = cells[static_cast<std::size_t>(r) * static_cast<std::size_t>(colCount) +
-                                     static_cast<std::size_t>(c)];
+            GridCell& target =
+                cells[static_cast<std::size_t>(r) * static_cast<std::size_t>(colCount) + static_cast<std::size_t>(c)];
             target = std::move(cells_[index(c, r)]);
             if (r >= 1 && target.object != 0)
                 ++counts[static_cast<std::size_t>(c)];
@@ -41,8 +43,12 @@ void StringGrid::resize(int colCount, int rowCount) {
     changed();
 }
 
-void StringGrid::setColCount(int count) { resize(count, rowCount_); }
-void StringGrid::setRowCount(int count) { resize(colCount_, count); }
+void StringGrid::setColCount(int count) {
+    resize(count, rowCount_);
+}
+void StringGrid::setRowCount(int count) {
+    resize(colCount_, count);
+}
 
 void StringGrid::setFixedCols(int count) {
     fixedCols_ = std::clamp(count, 0, colCount_ - 1);
@@ -75,7 +81,9 @@ void StringGrid::keepCursorInside() {
     topRow_ = inside(topRow_, fixedRows_, rowCount_ - 1);
 }
 
-const UString& StringGrid::cell(int col, int row) const { return contains(col, row) ? cells_[index(col, row)].text : kEmpty; }
+const UString& StringGrid::cell(int col, int row) const {
+    return contains(col, row) ? cells_[index(col, row)].text : kEmpty;
+}
 
 void StringGrid::setCell(int col, int row, const UString& text) {
     if (!contains(col, row))
@@ -135,8 +143,12 @@ void StringGrid::setRowHeight(int row, int height) {
     changed();
 }
 
-void StringGrid::setCol(int col) { moveCurrent(col, row_); }
-void StringGrid::setRow(int row) { moveCurrent(col_, row); }
+void StringGrid::setCol(int col) {
+    moveCurrent(col, row_);
+}
+void StringGrid::setRow(int row) {
+    moveCurrent(col_, row);
+}
 
 void StringGrid::moveCurrent(int col, int row) {
     if (!contains(col, row) || (col == col_ && row == row_))
@@ -216,7 +228,9 @@ void StringGrid::scrollToCursor() {
     }
 }
 
-void StringGrid::beginUpdate() { ++updateLock_; }
+void StringGrid::beginUpdate() {
+    ++updateLock_;
+}
 
 void StringGrid::endUpdate() {
     if (updateLock_ > 0 && --updateLock_ == 0 && changedWhileLocked_) {

@@ -92,12 +92,24 @@ bool StringGrid::moveByKey(std::uint16_t keyCode, ShiftState shift, int& col, in
     auto rowStep = [&](int delta) { row = std::clamp(row + delta, fixedRows_, std::max(fixedRows_, lastRow)); };
     auto colStep = [&](int delta) { col = std::clamp(col + delta, fixedCols_, std::max(fixedCols_, lastCol)); };
     switch (keyCode) {
-    case vk::Up: rowStep(-1); return true;
-    case vk::Down: rowStep(1); return true;
-    case vk::Left: colStep(-1); return true;
-    case vk::Right: colStep(1); return true;
-    case vk::PageUp: rowStep(-visibleRows_); return true;
-    case vk::PageDown: rowStep(visibleRows_); return true;
+    case vk::Up:
+        rowStep(-1);
+        return true;
+    case vk::Down:
+        rowStep(1);
+        return true;
+    case vk::Left:
+        colStep(-1);
+        return true;
+    case vk::Right:
+        colStep(1);
+        return true;
+    case vk::PageUp:
+        rowStep(-visibleRows_);
+        return true;
+    case vk::PageDown:
+        rowStep(visibleRows_);
+        return true;
     case vk::Home:
         col = fixedCols_;
         if (shift.Ctrl)
@@ -124,7 +136,8 @@ bool StringGrid::moveByKey(std::uint16_t keyCode, ShiftState shift, int& col, in
             row = row < lastRow ? row + 1 : fixedRows_;
         }
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -171,8 +184,8 @@ void StringGrid::mouseMove(ShiftState shift, int col, int row) {
 }
 
 void StringGrid::mouseUp(MouseButton button, ShiftState shift, int col, int row) {
-    const bool fixedClick = button == MouseButton::Left && col == pressCol_ && row == pressRow_ &&
-                            contains(col, row) && isFixed(col, row);
+    const bool fixedClick =
+        button == MouseButton::Left && col == pressCol_ && row == pressRow_ && contains(col, row) && isFixed(col, row);
     pressCol_ = -1;
     pressRow_ = -1;
     if (fixedClick && onFixedCellClick)

@@ -4,7 +4,9 @@
 
 namespace qv {
 
-TUndoCells::~TUndoCells() { Clear(); }
+TUndoCells::~TUndoCells() {
+    Clear();
+}
 
 int TUndoCells::newestOf(const StringGrid* aGrid) const {
     int best = -1;
@@ -31,7 +33,9 @@ TUndoCell* TUndoCells::Add(StringGrid* aGrid, int ACol, int ARow) {
     return FList.back().get();
 }
 
-void TUndoCells::Clear() { FList.clear(); }
+void TUndoCells::Clear() {
+    FList.clear();
+}
 
 void TUndoCells::Undo(StringGrid* aGrid) {
     for (int newest = newestOf(aGrid); newest >= 0; newest = newestOf(aGrid)) {

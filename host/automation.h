@@ -67,7 +67,8 @@ public:
     virtual void Clear() = 0;
     virtual void Delete() = 0;
     // Returns when the user's pick ends; a cancelled pick throws.
-    virtual void SelectOnScreen(const std::vector<std::int16_t>& filterTypes, const std::vector<UString>& filterData) = 0;
+    virtual void SelectOnScreen(const std::vector<std::int16_t>& filterTypes,
+                                const std::vector<UString>& filterData) = 0;
     virtual int Count() = 0;
     virtual std::unique_ptr<Entity> Item(int index) = 0;
 };

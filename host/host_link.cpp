@@ -2,7 +2,9 @@
 
 namespace qv::host {
 
-bool IsHostRunning(AutomationServer& server) { return server.hasActiveObject(kHostProgId); }
+bool IsHostRunning(AutomationServer& server) {
+    return server.hasActiveObject(kHostProgId);
+}
 
 std::unique_ptr<SelectionSet> GetTempSelectionSet(Document& document) {
     auto sets = document.SelectionSets();

@@ -13,7 +13,9 @@ bool HasTable(const DrawingData& data) {
 namespace {
 
 // Width for a pixel count, as the grid stores widths: truncated.
-int widened(double pixels) { return static_cast<int>(pixels * 1.4); }
+int widened(double pixels) {
+    return static_cast<int>(pixels * 1.4);
+}
 
 void fitColumnsToDrawing(StringGrid& grid, const TDblAry& colEdges, double scale) {
     for (int c = 1; c < grid.ColCount(); ++c) {

@@ -14,9 +14,9 @@ struct TVntLine {
 };
 
 struct TVntText {
-    Point base{}; // the anchor point: finds the text's cell, and places new texts copied from it
+    Point base{};          // the anchor point: finds the text's cell, and places new texts copied from it
     std::int32_t code = 0; // the host's alignment code
-    UString sText; // the text as last read or written
+    UString sText;         // the text as last read or written
     std::int64_t objID = 0;
 };
 

@@ -12,8 +12,8 @@ using width_table::Shift;
 using width_table::Split;
 
 char32_t shifted(std::span<const Shift> shifts, char32_t cp) {
-    const auto it = std::upper_bound(shifts.begin(), shifts.end(), cp,
-                                     [](char32_t c, const Shift& s) { return c < s.first; });
+    const auto it =
+        std::upper_bound(shifts.begin(), shifts.end(), cp, [](char32_t c, const Shift& s) { return c < s.first; });
     if (it == shifts.begin() || cp > std::prev(it)->last)
         return cp;
     return static_cast<char32_t>(static_cast<std::int32_t>(cp) + std::prev(it)->delta);
@@ -29,8 +29,12 @@ void append(UString& out, char32_t cp) {
     }
 }
 
-bool isHigh(char16_t c) { return c >= 0xD800 && c < 0xDC00; }
-bool isLow(char16_t c) { return c >= 0xDC00 && c < 0xE000; }
+bool isHigh(char16_t c) {
+    return c >= 0xD800 && c < 0xDC00;
+}
+bool isLow(char16_t c) {
+    return c >= 0xDC00 && c < 0xE000;
+}
 
 const Join* findJoin(char16_t base, char16_t mark) {
     const auto joins = width_table::fullWidthJoins;
@@ -42,8 +46,8 @@ const Join* findJoin(char16_t base, char16_t mark) {
 
 const Split* findSplit(char16_t full) {
     const auto splits = width_table::halfWidthSplits;
-    const auto it = std::lower_bound(splits.begin(), splits.end(), full,
-                                     [](const Split& s, char16_t c) { return s.full < c; });
+    const auto it =
+        std::lower_bound(splits.begin(), splits.end(), full, [](const Split& s, char16_t c) { return s.full < c; });
     return it != splits.end() && it->full == full ? &*it : nullptr;
 }
 

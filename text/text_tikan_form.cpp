@@ -12,7 +12,11 @@ void TnTextTikanForm::FormCreate() {
     Edit2.setText(UString());
 }
 
-void TnTextTikanForm::Button1Click() { setModalResult(ModalResult::OK); }
-void TnTextTikanForm::Button2Click() { setModalResult(ModalResult::Cancel); }
+void TnTextTikanForm::Button1Click() {
+    setModalResult(ModalResult::OK);
+}
+void TnTextTikanForm::Button2Click() {
+    setModalResult(ModalResult::Cancel);
+}
 
 } // namespace qv

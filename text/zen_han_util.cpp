@@ -193,8 +193,12 @@ void zenKigoToHan(UString& text) {
     replacer.apply(text);
 }
 
-void toZen(UString& text, const WidthMapping& mapping) { text = mapping.toFullWidth(text); }
+void toZen(UString& text, const WidthMapping& mapping) {
+    text = mapping.toFullWidth(text);
+}
 
-void toHan(UString& text, const WidthMapping& mapping) { text = mapping.toHalfWidth(text); }
+void toHan(UString& text, const WidthMapping& mapping) {
+    text = mapping.toHalfWidth(text);
+}
 
 } // namespace qv

@@ -47,13 +47,17 @@ void TextIndex::remove(std::int64_t id, int index) {
     }
 }
 
-void TextIndex::appended(std::int64_t id, int index) { insert(id, index); }
+void TextIndex::appended(std::int64_t id, int index) {
+    insert(id, index);
+}
 
 void TextIndex::idChanged(int index, std::int64_t from, std::int64_t to) {
     remove(from, index);
     insert(to, index);
 }
 
-void TextIndex::removedLast(std::int64_t id, int index) { remove(id, index); }
+void TextIndex::removedLast(std::int64_t id, int index) {
+    remove(id, index);
+}
 
 } // namespace qv

@@ -8,9 +8,13 @@ namespace qv {
 WriteBack::WriteBack(StringGrid& grid, DrawingData& data, MemoModel& log)
     : grid_(grid), data_(data), log_(log), index_(data.TextList) {}
 
-int WriteBack::ColSpanIndex(double x) const { return qv::ColSpanIndex(data_.ColEdges, x); }
+int WriteBack::ColSpanIndex(double x) const {
+    return qv::ColSpanIndex(data_.ColEdges, x);
+}
 
-int WriteBack::RowSpanIndex(double y) const { return qv::RowSpanIndex(data_.RowEdges, y); }
+int WriteBack::RowSpanIndex(double y) const {
+    return qv::RowSpanIndex(data_.RowEdges, y);
+}
 
 std::int64_t WriteBack::FindReferenceText(int col, double& dx, double& dy) const {
     if (grid_.RowCount() <= 2)

@@ -35,7 +35,8 @@ public:
     WriteBackCounts run(host::Document& document, const std::function<void()>& beforeCell);
 
 private:
-    void rewrite(host::Document& document, int col, int row, std::int64_t id, const UString& text, WriteBackCounts& counts);
+    void rewrite(host::Document& document, int col, int row, std::int64_t id, const UString& text,
+                 WriteBackCounts& counts);
     void create(host::Document& document, int col, int row, const UString& text, WriteBackCounts& counts);
     void logCell(int col, int row, const UString& message);
 

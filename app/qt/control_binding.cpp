@@ -10,7 +10,8 @@ namespace qv::qt {
 namespace {
 
 // Runs show now and after every change of the model, for as long as the widget lives.
-template <class Widget, class Show> void mirror(Widget& widget, ControlModel& model, Show show) {
+template <class Widget, class Show>
+void mirror(Widget& widget, ControlModel& model, Show show) {
     show(widget);
     model.observe([target = QPointer<Widget>(&widget), show] {
         if (target)

@@ -30,7 +30,8 @@ void preferLatinInput(QWidget& widget) {
     widget.setInputMethodHints(widget.inputMethodHints() | Qt::ImhPreferLatin);
 }
 
-template <class Widget> Widget* named(Widget* widget, const char* name) {
+template <class Widget>
+Widget* named(Widget* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
 }

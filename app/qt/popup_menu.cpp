@@ -15,7 +15,8 @@ struct Item {
     Handler handler;
 };
 
-template <void (TzarnVNTForm::*click)()> void plain(TzarnVNTForm& form, const MenuItemModel&) {
+template <void (TzarnVNTForm::*click)()>
+void plain(TzarnVNTForm& form, const MenuItemModel&) {
     (form.*click)();
 }
 

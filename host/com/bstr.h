@@ -42,6 +42,8 @@ private:
 UString toUString(BSTR text);
 
 // The same UTF-16 units seen through the Windows wide-character type.
-inline const wchar_t* wide(const UString& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
+inline const wchar_t* wide(const UString& text) {
+    return reinterpret_cast<const wchar_t*>(text.c_str());
+}
 
 } // namespace qv::host::com

@@ -5,7 +5,9 @@
 
 namespace qv::host::com {
 
-UString ComDocument::FullName() { return document_.get(u"FullName").toString(u"FullName"); }
+UString ComDocument::FullName() {
+    return document_.get(u"FullName").toString(u"FullName");
+}
 
 std::unique_ptr<host::SelectionSets> ComDocument::SelectionSets() {
     return std::make_unique<ComSelectionSets>(Dispatch(document_.get(u"SelectionSets").toObject(u"SelectionSets")));

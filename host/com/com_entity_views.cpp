@@ -2,25 +2,41 @@
 
 namespace qv::host::com {
 
-Point ComLine::StartPoint() { return line_.get(u"StartPoint").toPoint(u"StartPoint"); }
+Point ComLine::StartPoint() {
+    return line_.get(u"StartPoint").toPoint(u"StartPoint");
+}
 
-Point ComLine::EndPoint() { return line_.get(u"EndPoint").toPoint(u"EndPoint"); }
+Point ComLine::EndPoint() {
+    return line_.get(u"EndPoint").toPoint(u"EndPoint");
+}
 
 std::vector<double> ComPolyline::Coordinates() {
     return polyline_.get(u"Coordinates").toDoubles(u"Coordinates");
 }
 
-bool ComPolyline::Closed() { return polyline_.get(u"Closed").toBool(u"Closed"); }
+bool ComPolyline::Closed() {
+    return polyline_.get(u"Closed").toBool(u"Closed");
+}
 
-UString ComText::TextString() { return text_.get(u"TextString").toString(u"TextString"); }
+UString ComText::TextString() {
+    return text_.get(u"TextString").toString(u"TextString");
+}
 
-void ComText::setTextString(const UString& value) { text_.put(u"TextString", Variant::string(value)); }
+void ComText::setTextString(const UString& value) {
+    text_.put(u"TextString", Variant::string(value));
+}
 
-int ComText::Alignment() { return text_.get(u"Alignment").toInt32(u"Alignment"); }
+int ComText::Alignment() {
+    return text_.get(u"Alignment").toInt32(u"Alignment");
+}
 
-Point ComText::InsertionPoint() { return text_.get(u"InsertionPoint").toPoint(u"InsertionPoint"); }
+Point ComText::InsertionPoint() {
+    return text_.get(u"InsertionPoint").toPoint(u"InsertionPoint");
+}
 
-void ComText::setInsertionPoint(const Point& value) { text_.put(u"InsertionPoint", Variant::point(value)); }
+void ComText::setInsertionPoint(const Point& value) {
+    text_.put(u"InsertionPoint", Variant::point(value));
+}
 
 Point ComText::TextAlignmentPoint() {
     return text_.get(u"TextAlignmentPoint").toPoint(u"TextAlignmentPoint");

@@ -4,11 +4,17 @@
 
 namespace qv::host::com {
 
-UString ComSelectionSet::Name() { return set_.get(u"Name").toString(u"Name"); }
+UString ComSelectionSet::Name() {
+    return set_.get(u"Name").toString(u"Name");
+}
 
-void ComSelectionSet::Clear() { set_.call(u"Clear"); }
+void ComSelectionSet::Clear() {
+    set_.call(u"Clear");
+}
 
-void ComSelectionSet::Delete() { set_.call(u"Delete"); }
+void ComSelectionSet::Delete() {
+    set_.call(u"Delete");
+}
 
 void ComSelectionSet::SelectOnScreen(const std::vector<std::int16_t>& filterTypes,
                                      const std::vector<UString>& filterData) {
@@ -17,14 +23,18 @@ void ComSelectionSet::SelectOnScreen(const std::vector<std::int16_t>& filterType
     set_.call(u"SelectOnScreen", {&types, &data});
 }
 
-int ComSelectionSet::Count() { return set_.get(u"Count").toInt32(u"Count"); }
+int ComSelectionSet::Count() {
+    return set_.get(u"Count").toInt32(u"Count");
+}
 
 std::unique_ptr<Entity> ComSelectionSet::Item(int index) {
     const Variant position = Variant::int32(index);
     return std::make_unique<ComEntity>(Dispatch(set_.get(u"Item", {&position}).toObject(u"Item")));
 }
 
-int ComSelectionSets::Count() { return sets_.get(u"Count").toInt32(u"Count"); }
+int ComSelectionSets::Count() {
+    return sets_.get(u"Count").toInt32(u"Count");
+}
 
 std::unique_ptr<SelectionSet> ComSelectionSets::Item(int index) {
     const Variant position = Variant::int32(index);

@@ -40,6 +40,8 @@ MessageFilterRegistration::MessageFilterRegistration(std::chrono::milliseconds l
     check(CoRegisterMessageFilter(filter.get(), previous_.put()), u"CoRegisterMessageFilter");
 }
 
-MessageFilterRegistration::~MessageFilterRegistration() { CoRegisterMessageFilter(previous_.get(), nullptr); }
+MessageFilterRegistration::~MessageFilterRegistration() {
+    CoRegisterMessageFilter(previous_.get(), nullptr);
+}
 
 } // namespace qv::host::com

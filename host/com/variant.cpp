@@ -13,8 +13,7 @@ namespace {
 // An array being built: destroyed unless handed over to a variant.
 class OwnedArray {
 public:
-    OwnedArray(VARTYPE type, std::size_t count)
-        : array_(SafeArrayCreateVector(type, 0, static_cast<ULONG>(count))) {
+    OwnedArray(VARTYPE type, std::size_t count) : array_(SafeArrayCreateVector(type, 0, static_cast<ULONG>(count))) {
         if (!array_)
             throw std::bad_alloc();
     }
@@ -43,7 +42,9 @@ Variant arrayVariant(VARTYPE elementType, const std::vector<Element>& values) {
 
 } // namespace
 
-Variant::Variant(Variant&& other) noexcept : value_(other.value_) { VariantInit(&other.value_); }
+Variant::Variant(Variant&& other) noexcept : value_(other.value_) {
+    VariantInit(&other.value_);
+}
 
 Variant& Variant::operator=(Variant&& other) noexcept {
     std::swap(value_, other.value_);
@@ -91,7 +92,9 @@ Variant Variant::string(std::u16string_view value) {
     return v;
 }
 
-Variant Variant::doubles(const std::vector<double>& values) { return arrayVariant<double>(VT_R8, values); }
+Variant Variant::doubles(const std::vector<double>& values) {
+    return arrayVariant<double>(VT_R8, values);
+}
 
 Variant Variant::shorts(const std::vector<std::int16_t>& values) {
     return arrayVariant<std::int16_t>(VT_I2, values);
@@ -124,9 +127,13 @@ Variant Variant::converted(VARTYPE type, std::u16string_view what) const {
     return result;
 }
 
-std::int32_t Variant::toInt32(std::u16string_view what) const { return converted(VT_I4, what).value_.lVal; }
+std::int32_t Variant::toInt32(std::u16string_view what) const {
+    return converted(VT_I4, what).value_.lVal;
+}
 
-std::int64_t Variant::toInt64(std::u16string_view what) const { return converted(VT_I8, what).value_.llVal; }
+std::int64_t Variant::toInt64(std::u16string_view what) const {
+    return converted(VT_I8, what).value_.llVal;
+}
 
 bool Variant::toBool(std::u16string_view what) const {
     return converted(VT_BOOL, what).value_.boolVal != VARIANT_FALSE;

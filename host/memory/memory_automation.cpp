@@ -119,7 +119,8 @@ public:
         drawing_.enter("SelectionSets.Item");
         if (index < 0 || index >= static_cast<int>(drawing_.selectionSets.size()))
             throw HostError(u"Index out of range.");
-        return std::make_unique<SelectionSetRef>(drawing_, drawing_.selectionSets[static_cast<std::size_t>(index)].first);
+        return std::make_unique<SelectionSetRef>(drawing_,
+                                                 drawing_.selectionSets[static_cast<std::size_t>(index)].first);
     }
     std::unique_ptr<SelectionSet> Add(const UString& name) override {
         drawing_.enter("SelectionSets.Add");

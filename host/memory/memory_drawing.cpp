@@ -55,7 +55,9 @@ ObjectId MemoryDrawing::copyEntity(ObjectId source) {
     return add(*original);
 }
 
-void MemoryDrawing::erase(ObjectId id) { entities_.erase(id); }
+void MemoryDrawing::erase(ObjectId id) {
+    entities_.erase(id);
+}
 
 const MemoryEntity* MemoryDrawing::find(ObjectId id) const {
     auto it = entities_.find(id);
@@ -76,11 +78,17 @@ std::vector<ObjectId> MemoryDrawing::ids() const {
     return live;
 }
 
-void MemoryDrawing::scriptPick(std::vector<ObjectId> ids) { pick_ = std::move(ids); }
+void MemoryDrawing::scriptPick(std::vector<ObjectId> ids) {
+    pick_ = std::move(ids);
+}
 
-void MemoryDrawing::scriptCancelledPick() { pick_.reset(); }
+void MemoryDrawing::scriptCancelledPick() {
+    pick_.reset();
+}
 
-std::optional<std::vector<ObjectId>> MemoryDrawing::takeScriptedPick() { return pick_; }
+std::optional<std::vector<ObjectId>> MemoryDrawing::takeScriptedPick() {
+    return pick_;
+}
 
 void MemoryDrawing::failOn(std::string call, std::optional<ObjectId> entity, UString message) {
     failures_.push_back({std::move(call), entity, std::move(message)});

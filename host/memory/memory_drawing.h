@@ -3,9 +3,9 @@
 // a record of every automation call made on it and failures injected into any chosen call.
 #include "host/automation.h"
 
-#include <unordered_map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace qv::host::memory {
@@ -57,8 +57,7 @@ public:
     // Benchmarks turn the record off: it would cost more than the work measured.
     bool recordCalls = true;
     // The named call fails with a HostError carrying message; limited to one entity when entity is given.
-    void failOn(std::string call, std::optional<ObjectId> entity = std::nullopt,
-                UString message = u"Automation error");
+    void failOn(std::string call, std::optional<ObjectId> entity = std::nullopt, UString message = u"Automation error");
     void clearFailures() { failures_.clear(); }
 
     // Records the call and throws when a failure was injected for it.

@@ -44,15 +44,21 @@ UString MemoryWindowSystem::className(WindowHandle window, int bufferUnits) {
     return w ? clipped(w->className, bufferUnits) : UString();
 }
 
-bool MemoryWindowSystem::isWindow(WindowHandle window) { return window != 0 && find(window) != nullptr; }
+bool MemoryWindowSystem::isWindow(WindowHandle window) {
+    return window != 0 && find(window) != nullptr;
+}
 
 void MemoryWindowSystem::sendCopyData(WindowHandle window, const CopyDataRecord& record) {
     copyData.push_back({window, record});
 }
 
-void MemoryWindowSystem::postNull(WindowHandle window) { note("postNull", window); }
+void MemoryWindowSystem::postNull(WindowHandle window) {
+    note("postNull", window);
+}
 
-void MemoryWindowSystem::setForeground(WindowHandle window) { note("setForeground", window); }
+void MemoryWindowSystem::setForeground(WindowHandle window) {
+    note("setForeground", window);
+}
 
 bool MemoryWindowSystem::isIconic(WindowHandle window) {
     const FakeWindow* w = find(window);

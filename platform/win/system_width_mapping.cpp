@@ -26,8 +26,12 @@ UString mapWidth(std::u16string_view text, DWORD flag) {
 
 } // namespace
 
-UString SystemWidthMapping::toFullWidth(std::u16string_view text) const { return mapWidth(text, LCMAP_FULLWIDTH); }
+UString SystemWidthMapping::toFullWidth(std::u16string_view text) const {
+    return mapWidth(text, LCMAP_FULLWIDTH);
+}
 
-UString SystemWidthMapping::toHalfWidth(std::u16string_view text) const { return mapWidth(text, LCMAP_HALFWIDTH); }
+UString SystemWidthMapping::toHalfWidth(std::u16string_view text) const {
+    return mapWidth(text, LCMAP_HALFWIDTH);
+}
 
 } // namespace qv::platform::win

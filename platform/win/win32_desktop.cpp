@@ -4,15 +4,25 @@
 
 namespace qv::platform::win {
 namespace {
-bool keyHeld(int virtualKey) { return GetKeyState(virtualKey) < 0; }
+bool keyHeld(int virtualKey) {
+    return GetKeyState(virtualKey) < 0;
+}
 } // namespace
 
-std::uint32_t tickCount() { return GetTickCount(); }
+std::uint32_t tickCount() {
+    return GetTickCount();
+}
 
-void sleepMilliseconds(int milliseconds) { Sleep(milliseconds > 0 ? static_cast<DWORD>(milliseconds) : 0); }
+void sleepMilliseconds(int milliseconds) {
+    Sleep(milliseconds > 0 ? static_cast<DWORD>(milliseconds) : 0);
+}
 
-bool ctrlHeld() { return keyHeld(VK_CONTROL); }
+bool ctrlHeld() {
+    return keyHeld(VK_CONTROL);
+}
 
-bool shiftHeld() { return keyHeld(VK_SHIFT); }
+bool shiftHeld() {
+    return keyHeld(VK_SHIFT);
+}
 
 } // namespace qv::platform::win

@@ -8,7 +8,9 @@
 namespace qv::platform::win {
 namespace {
 
-HWND handleOf(host::WindowHandle window) { return reinterpret_cast<HWND>(window); }
+HWND handleOf(host::WindowHandle window) {
+    return reinterpret_cast<HWND>(window);
+}
 
 struct EnumerationState {
     const std::function<bool(host::WindowHandle)>* visit;
@@ -45,18 +47,18 @@ void Win32WindowSystem::enumerateTopLevel(const std::function<bool(host::WindowH
 }
 
 UString Win32WindowSystem::windowTitle(host::WindowHandle window, int bufferUnits) {
-    return readWindowText(bufferUnits, [window](wchar_t* buffer, int size) {
-        return GetWindowTextW(handleOf(window), buffer, size);
-    });
+    return readWindowText(
+        bufferUnits, [window](wchar_t* buffer, int size) { return GetWindowTextW(handleOf(window), buffer, size); });
 }
 
 UString Win32WindowSystem::className(host::WindowHandle window, int bufferUnits) {
-    return readWindowText(bufferUnits, [window](wchar_t* buffer, int size) {
-        return GetClassNameW(handleOf(window), buffer, size);
-    });
+    return readWindowText(
+        bufferUnits, [window](wchar_t* buffer, int size) { return GetClassNameW(handleOf(window), buffer, size); });
 }
 
-bool Win32WindowSystem::isWindow(host::WindowHandle window) { return IsWindow(handleOf(window)) != FALSE; }
+bool Win32WindowSystem::isWindow(host::WindowHandle window) {
+    return IsWindow(handleOf(window)) != FALSE;
+}
 
 void Win32WindowSystem::sendCopyData(host::WindowHandle window, const host::CopyDataRecord& record) {
     COPYDATASTRUCT data{};
@@ -69,12 +71,20 @@ void Win32WindowSystem::sendCopyData(host::WindowHandle window, const host::Copy
                         static_cast<UINT>(kCopyDataTimeout.count()), &answer);
 }
 
-void Win32WindowSystem::postNull(host::WindowHandle window) { PostMessageW(handleOf(window), WM_NULL, 0, 0); }
+void Win32WindowSystem::postNull(host::WindowHandle window) {
+    PostMessageW(handleOf(window), WM_NULL, 0, 0);
+}
 
-void Win32WindowSystem::setForeground(host::WindowHandle window) { SetForegroundWindow(handleOf(window)); }
+void Win32WindowSystem::setForeground(host::WindowHandle window) {
+    SetForegroundWindow(handleOf(window));
+}
 
-bool Win32WindowSystem::isIconic(host::WindowHandle window) { return IsIconic(handleOf(window)) != FALSE; }
+bool Win32WindowSystem::isIconic(host::WindowHandle window) {
+    return IsIconic(handleOf(window)) != FALSE;
+}
 
-void Win32WindowSystem::openIcon(host::WindowHandle window) { OpenIcon(handleOf(window)); }
+void Win32WindowSystem::openIcon(host::WindowHandle window) {
+    OpenIcon(handleOf(window));
+}
 
 } // namespace qv::platform::win

@@ -53,7 +53,8 @@ host::Text* EntityObject::queryText() {
 
 namespace {
 
-template <class Shape> Shape& shapeOf(standin::Entity& entity, const char16_t* what) {
+template <class Shape>
+Shape& shapeOf(standin::Entity& entity, const char16_t* what) {
     auto* shape = std::get_if<Shape>(&entity.shape);
     if (!shape)
         throw host::HostError(UString(u"The object is not a ") + what + u".");

@@ -13,7 +13,8 @@ inline QVariant argument(const QDBusMessage& call, int index) {
 }
 
 // Arrays other than of bytes and strings arrive as a QDBusArgument to be read into their list type.
-template <class List> List listArgument(const QDBusMessage& call, int index) {
+template <class List>
+List listArgument(const QDBusMessage& call, int index) {
     return qdbus_cast<List>(argument(call, index));
 }
 

@@ -24,12 +24,10 @@ TEST_F(ConvertTest, EachEntryRunsItsOwnConversion) {
         const char16_t* text;
         const char16_t* result;
     } cases[] = {
-        {form.N8, u"ＡＢ１ガ", u"AB1ｶﾞ"},   {form.N9, u"AB1ｶﾞ", u"ＡＢ１ガ"},
-        {form.N11, u"ｶﾞ1a!", u"ガ1a!"},      {form.N12, u"ｶﾞ1a!", u"ｶﾞ１a!"},
-        {form.N13, u"ｶﾞ1a!", u"ｶﾞ1ａ!"},     {form.N14, u"ｶﾞ1a!", u"ｶﾞ1a！"},
-        {form.N16, u"ガ１ａ！", u"ｶﾞ１ａ！"}, {form.N17, u"ガ１ａ！", u"ガ1ａ！"},
-        {form.N18, u"ガ１ａ！", u"ガ１a！"},  {form.N19, u"ガ１ａ！", u"ガ１ａ!"},
-        {form.N21, u"ＡＢ", u"ＡＢ"},         {form.N10, u"ＡＢ", u"ＡＢ"},
+        {form.N8, u"ＡＢ１ガ", u"AB1ｶﾞ"},     {form.N9, u"AB1ｶﾞ", u"ＡＢ１ガ"},    {form.N11, u"ｶﾞ1a!", u"ガ1a!"},
+        {form.N12, u"ｶﾞ1a!", u"ｶﾞ１a!"},      {form.N13, u"ｶﾞ1a!", u"ｶﾞ1ａ!"},     {form.N14, u"ｶﾞ1a!", u"ｶﾞ1a！"},
+        {form.N16, u"ガ１ａ！", u"ｶﾞ１ａ！"}, {form.N17, u"ガ１ａ！", u"ガ1ａ！"}, {form.N18, u"ガ１ａ！", u"ガ１a！"},
+        {form.N19, u"ガ１ａ！", u"ガ１ａ!"},  {form.N21, u"ＡＢ", u"ＡＢ"},        {form.N10, u"ＡＢ", u"ＡＢ"},
     };
     for (const Case& c : cases) {
         convertOne(c.entry, c.text);

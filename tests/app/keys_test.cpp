@@ -97,7 +97,7 @@ TEST_F(KeysTest, UpperCaseTouchesOnlyAsciiLetters) {
     form.CheckBox4.setChecked(true);
     grid.showEditor();
     const std::pair<char16_t, char16_t> cases[] = {
-        {u'a', u'A'}, {u'z', u'Z'}, {u'A', u'A'}, {u'`', u'`'}, {u'{', u'{'},
+        {u'a', u'A'},   {u'z', u'Z'}, {u'A', u'A'}, {u'`', u'`'},   {u'{', u'{'},
         {u'ａ', u'ａ'}, {u'é', u'é'}, {u'ß', u'ß'}, {u'\b', u'\b'},
     };
     for (const auto& [typed, arrives] : cases)

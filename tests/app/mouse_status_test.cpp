@@ -76,11 +76,8 @@ TEST_F(MouseTest, FixedCellClicksSelectAllARowOrAColumnWithoutNotifications) {
         int fixedCols, fixedRows, col, row;
         GridRect selection;
     } cases[] = {
-        {1, 1, 0, 0, {1, 1, 5, 4}},
-        {1, 1, 0, 3, {1, 3, 5, 3}},
-        {1, 1, 3, 0, {3, 1, 3, 4}},
-        {1, 2, 3, 0, {3, 2, 3, 4}},
-        {2, 1, 1, 3, {2, 2, 2, 2}},
+        {1, 1, 0, 0, {1, 1, 5, 4}}, {1, 1, 0, 3, {1, 3, 5, 3}}, {1, 1, 3, 0, {3, 1, 3, 4}},
+        {1, 2, 3, 0, {3, 2, 3, 4}}, {2, 1, 1, 3, {2, 2, 2, 2}},
     };
     for (const Case& c : cases) {
         grid.setFixedCols(c.fixedCols);
@@ -103,8 +100,7 @@ TEST_F(MouseTest, ColumnsWithoutObjectsAreGreyedAndWarnedAbout) {
     grid.setObject(4, 1, 5);
     grid.setCell(3, 4, u"text");
     const PixelRect rect{40, 20, 80, 40};
-    EXPECT_EQ(grid.drawCell(3, 4, rect, grid.drawStateOf(3, 4)),
-              (CellOverpaint{{36, 20, 81, 41}, rect, u"text"}));
+    EXPECT_EQ(grid.drawCell(3, 4, rect, grid.drawStateOf(3, 4)), (CellOverpaint{{36, 20, 81, 41}, rect, u"text"}));
     EXPECT_EQ(grid.drawCell(3, 0, rect, grid.drawStateOf(3, 0)), std::nullopt) << "fixed cells keep their look";
     EXPECT_EQ(grid.drawCell(2, 4, rect, grid.drawStateOf(2, 4)), std::nullopt);
     EXPECT_EQ(grid.drawCell(4, 4, rect, grid.drawStateOf(4, 4)), std::nullopt) << "an id in a fixed row counts";

@@ -10,9 +10,19 @@ namespace {
 
 TEST(CaseFold, FoldsLettersOfTheWholeBasicPlane) {
     const std::pair<char16_t, char16_t> cases[] = {
-        {u'A', u'a'},     {u'a', u'a'},       {u'Ｚ', u'ｚ'},     {u'Σ', u'σ'},       {u'ς', u'σ'},
-        {u'Ā', u'ā'},     {u'ẞ', u'ß'},       {u'İ', u'İ'},       {u'\uAB70', u'\u13A0'}, {u'Ⅻ', u'ⅻ'},
-        {u'ア', u'ア'},   {u'1', u'1'},       {char16_t(0xD801), char16_t(0xD801)},
+        {u'A', u'a'},
+        {u'a', u'a'},
+        {u'Ｚ', u'ｚ'},
+        {u'Σ', u'σ'},
+        {u'ς', u'σ'},
+        {u'Ā', u'ā'},
+        {u'ẞ', u'ß'},
+        {u'İ', u'İ'},
+        {u'\uAB70', u'\u13A0'},
+        {u'Ⅻ', u'ⅻ'},
+        {u'ア', u'ア'},
+        {u'1', u'1'},
+        {char16_t(0xD801), char16_t(0xD801)},
     };
     for (const auto& [letter, folded] : cases)
         EXPECT_EQ(FoldCase(letter), folded) << static_cast<int>(letter);

@@ -62,7 +62,8 @@ TEST_F(AcquisitionTest, PolylinesGiveTheirSegments) {
     FormFixture fx;
     fx.drawing.addPolyline({3, 4}, true);
     fx.acquireAll();
-    EXPECT_EQ(fx.form.data.LineList[0].st, fx.form.data.LineList[0].ed) << "a one-vertex closed polyline closes on itself";
+    EXPECT_EQ(fx.form.data.LineList[0].st, fx.form.data.LineList[0].ed)
+        << "a one-vertex closed polyline closes on itself";
 }
 
 TEST_F(AcquisitionTest, TextsUseTheAnchorOfTheirAlignmentAndLinesKeepZ) {

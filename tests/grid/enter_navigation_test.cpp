@@ -7,8 +7,12 @@ namespace qv {
 namespace {
 
 using Steps = std::vector<CursorStep>;
-CursorStep C(int v) { return {CursorStep::Axis::Col, v}; }
-CursorStep R(int v) { return {CursorStep::Axis::Row, v}; }
+CursorStep C(int v) {
+    return {CursorStep::Axis::Col, v};
+}
+CursorStep R(int v) {
+    return {CursorStep::Axis::Row, v};
+}
 
 struct Case {
     const char* name;

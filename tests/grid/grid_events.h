@@ -8,7 +8,9 @@
 
 namespace qv::testing {
 
-inline std::string cellName(int col, int row) { return std::to_string(col) + "," + std::to_string(row); }
+inline std::string cellName(int col, int row) {
+    return std::to_string(col) + "," + std::to_string(row);
+}
 
 struct RecordingGrid {
     StringGrid grid{4, 3};
@@ -28,7 +30,9 @@ struct RecordingGrid {
             events.push_back("set " + cellName(c, r) + " " + toUtf8(text) + " [" + cellName(s.Left, s.Top) + "-" +
                              cellName(s.Right, s.Bottom) + "]");
         };
-        grid.onMouseDown = [this](MouseButton, ShiftState, int c, int r) { events.push_back("down " + cellName(c, r)); };
+        grid.onMouseDown = [this](MouseButton, ShiftState, int c, int r) {
+            events.push_back("down " + cellName(c, r));
+        };
         grid.onFixedCellClick = [this](int c, int r) { events.push_back("fixed " + cellName(c, r)); };
     }
 };

@@ -69,8 +69,9 @@ private slots:
         fx.type("Bx");
         fx.key(Qt::Key_Return, Qt::ControlModifier);
         QCOMPARE(fx.drawing.find(b)->text, u"Bx");
-        QCOMPARE(fx.log().mid(fx.log().size() - 2),
-                 QStringList({QStringLiteral("[Ctrl]+[Enter]"), QStringLiteral("[更新] 編集 = 1, 追加 = 0, 削除 = 0")}));
+        QCOMPARE(
+            fx.log().mid(fx.log().size() - 2),
+            QStringList({QStringLiteral("[Ctrl]+[Enter]"), QStringLiteral("[更新] 編集 = 1, 追加 = 0, 削除 = 0")}));
     }
 
     void typingOpensTheEditorAndEnterStoresTheText() {

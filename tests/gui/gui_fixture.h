@@ -24,7 +24,8 @@ struct GuiFixture {
 
     TzarnVNTForm& form() { return program.form(); }
     qt::ZarnVNTWindow& window() { return program.mainWindow(); }
-    template <class Widget> Widget& child(const char* name) {
+    template <class Widget>
+    Widget& child(const char* name) {
         auto* widget = window().findChild<Widget*>(QString::fromLatin1(name));
         if (!widget)
             throw std::logic_error(std::string("no control ") + name);

@@ -5,9 +5,13 @@
 namespace qv {
 namespace {
 
-TVntText text(const char16_t* s, double x, double y, std::int64_t id) { return {{x, y, 0}, 0, s, id}; }
+TVntText text(const char16_t* s, double x, double y, std::int64_t id) {
+    return {{x, y, 0}, 0, s, id};
+}
 
-int widthOfLength(const UString& s) { return static_cast<int>(s.size()); }
+int widthOfLength(const UString& s) {
+    return static_cast<int>(s.size());
+}
 
 TEST(FillMainGrid, HeadersTextsAndIds) {
     StringGrid grid;

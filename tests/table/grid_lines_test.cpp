@@ -5,7 +5,9 @@
 namespace qv {
 namespace {
 
-TVntLine segment(double x1, double y1, double x2, double y2) { return {{x1, y1, 0}, {x2, y2, 0}}; }
+TVntLine segment(double x1, double y1, double x2, double y2) {
+    return {{x1, y1, 0}, {x2, y2, 0}};
+}
 
 TDblAry merged(TDblAry cols, double tolerance) {
     TDblAry rows;
@@ -31,8 +33,9 @@ TEST(GridLines, RowsSortDescending) {
 TEST(GridLines, ClassifiesByStartPointAndIgnoresSlantedLines) {
     TDblAry cols{99};
     TDblAry rows{99};
-    ClassifySegments({segment(3, 0, 3.05, 10), segment(0, 7, 10, 7.01), segment(0, 0, 10, 10), segment(1, 1, 1.01, 1.01)},
-                     0.1, cols, rows);
+    ClassifySegments(
+        {segment(3, 0, 3.05, 10), segment(0, 7, 10, 7.01), segment(0, 0, 10, 10), segment(1, 1, 1.01, 1.01)}, 0.1, cols,
+        rows);
     EXPECT_EQ(cols, (TDblAry{3, 1}));
     EXPECT_EQ(rows, (TDblAry{7}));
 }
@@ -55,8 +58,8 @@ TEST(GridLines, ToleranceText) {
         char16_t separator;
         double expected;
     } cases[] = {
-        {u"0.5", u'.', 0.5}, {u"0,5", u',', 0.5}, {u"0.5", u',', 0.5}, {u" 2 ", u'.', 2},
-        {u"abc", u'.', 0.1}, {u"", u'.', 0.1},    {u"0,5", u'.', 0.1}, {u"1e400", u'.', 0.1},
+        {u"0.5", u'.', 0.5}, {u"0,5", u',', 0.5}, {u"0.5", u',', 0.5},   {u" 2 ", u'.', 2},
+        {u"abc", u'.', 0.1}, {u"", u'.', 0.1},    {u"0,5", u'.', 0.1},   {u"1e400", u'.', 0.1},
         {u"-1", u'.', -1},   {u"nan", u'.', 0.1}, {u"０.５", u'.', 0.1},
     };
     for (const Case& c : cases)

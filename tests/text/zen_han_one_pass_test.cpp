@@ -43,9 +43,9 @@ struct Operation {
 };
 
 const Operation kOperations[] = {
-    {"hanKanaToZen", hanKanaToZen, hanKana, zenKana}, {"hanSujiToZen", hanSujiToZen, hanSuji, zenSuji},
+    {"hanKanaToZen", hanKanaToZen, hanKana, zenKana},     {"hanSujiToZen", hanSujiToZen, hanSuji, zenSuji},
     {"hanAlphaToZen", hanAlphaToZen, hanAlpha, zenAlpha}, {"hanKigoToZen", hanKigoToZen, hanKigo, zenKigo},
-    {"zenKanaToHan", zenKanaToHan, zenKana, hanKana}, {"zenSujiToHan", zenSujiToHan, zenSuji, hanSuji},
+    {"zenKanaToHan", zenKanaToHan, zenKana, hanKana},     {"zenSujiToHan", zenSujiToHan, zenSuji, hanSuji},
     {"zenAlphaToHan", zenAlphaToHan, zenAlpha, hanAlpha}, {"zenKigoToHan", zenKigoToHan, zenKigo, hanKigo},
 };
 
@@ -63,10 +63,11 @@ std::vector<UString> pieces() {
                 out.emplace_back(1, c);
         }
     }
-    for (const char16_t* other : {u"が", u"ぱ", u"か", u"ヵ", u"ヶ", u"ヮ", u"ヰ", u"ヱ", u"ヷ", u"ヽ", u"・",
-                                  u"、", u"。", u"\uFF02", u"\uFF07", u"\uFF3C", u"\uFF40", u"\u201C",
-                                  u"\u3099", u"\u309A", u"\u309B", u"\u309C", u"\uFF61", u"\uFF64", u"\uFF65",
-                                  u"\u00A5", u"漢", u"\t", u"\r\n", u"\U0001D400", u"\xD835", u"\xDC00", u"é"})
+    for (const char16_t* other :
+         {u"が",     u"ぱ",     u"か",         u"ヵ",     u"ヶ",     u"ヮ",     u"ヰ",     u"ヱ",     u"ヷ",
+          u"ヽ",     u"・",     u"、",         u"。",     u"\uFF02", u"\uFF07", u"\uFF3C", u"\uFF40", u"\u201C",
+          u"\u3099", u"\u309A", u"\u309B",     u"\u309C", u"\uFF61", u"\uFF64", u"\uFF65", u"\u00A5", u"漢",
+          u"\t",     u"\r\n",   u"\U0001D400", u"\xD835", u"\xDC00", u"é"})
         out.emplace_back(other);
     return out;
 }

@@ -1,5 +1,5 @@
-// The edge cases of the width conversions, one row per case, for the eight class-restricted operations and for toZen/toHan
-// over the portable mapping.
+// The edge cases of the width conversions, one row per case, for the eight class-restricted operations and for
+// toZen/toHan over the portable mapping.
 #include "text/zen_han_util.h"
 
 #include "tests/text/hex_units.h"
@@ -12,8 +12,12 @@ namespace {
 
 using Operation = void (*)(UString&);
 
-void toZenPortable(UString& text) { toZen(text, portableWidthMapping()); }
-void toHanPortable(UString& text) { toHan(text, portableWidthMapping()); }
+void toZenPortable(UString& text) {
+    toZen(text, portableWidthMapping());
+}
+void toHanPortable(UString& text) {
+    toHan(text, portableWidthMapping());
+}
 
 struct Case {
     const char* name;
@@ -22,7 +26,9 @@ struct Case {
     UString expected;
 };
 
-std::ostream& operator<<(std::ostream& os, const Case& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const Case& c) {
+    return os << c.name;
+}
 
 const Case kCases[] = {
     // hanKanaToZen: the voiced forms come before their base letters, so a sound mark joins the letter before it.
@@ -63,8 +69,7 @@ const Case kCases[] = {
     {"ZenKigoLeftSingleQuote", zenKigoToHan, u"\u2018", u"`"},
     {"ZenKigoFullWidthFormsOutsideTableStay", zenKigoToHan, u"\uFF02\uFF07\uFF3C\uFF40", u"\uFF02\uFF07\uFF3C\uFF40"},
     {"ZenKigoLeftDoubleQuoteStays", zenKigoToHan, u"\u201C", u"\u201C"},
-    {"ZenKigoWholeTable", zenKigoToHan,
-     u"！”＃＄％＆’\u3000（）＊＋，－．／：；＜＝＞？＠［］＾＿‘｛｝｜～￥",
+    {"ZenKigoWholeTable", zenKigoToHan, u"！”＃＄％＆’\u3000（）＊＋，－．／：；＜＝＞？＠［］＾＿‘｛｝｜～￥",
      u"!\"#$%&' ()*+,-./:;<=>?@[]^_`{}|~\\"},
     {"ZenKigoOnlySymbols", zenKigoToHan, u"１Ａ！ア", u"１Ａ!ア"},
 
@@ -120,8 +125,7 @@ const Case kCases[] = {
     // Surrogates: toZen maps a few supplementary characters (one level only, so 𝐀 gives A, not Ａ); a lone
     // surrogate stays in both directions, and toHan never touches the supplementary planes.
     {"ToZenMathematicalBoldA", toZenPortable, u"\U0001D400", u"A"},
-    {"ToZenLoneSurrogatesStay", toZenPortable, UString{0xD835, u'a', 0xDC00},
-     UString{0xD835, u'ａ', 0xDC00}},
+    {"ToZenLoneSurrogatesStay", toZenPortable, UString{0xD835, u'a', 0xDC00}, UString{0xD835, u'ａ', 0xDC00}},
     {"ToZenHighSurrogateAtEnd", toZenPortable, u"a\xD835", u"ａ\xD835"},
     {"ToHanSupplementaryStays", toHanPortable, u"\U0001D400\U0002F800", u"\U0001D400\U0002F800"},
 };

@@ -46,7 +46,11 @@ TEST(Variant, ReadersConvertWhatTheHostMaySendAndRejectTheRest) {
         HRESULT result;
     };
     for (const Failure& f : {
-             Failure{"two numbers as a point", [] { Variant::doubles({1, 2}).toPoint(u"p"); }, DISP_E_TYPEMISMATCH},
+             Failure{"two numbers as a point",
+                     [] {
+                         Variant::doubles({1, 2}).toPoint(u"p");
+                     },
+                     DISP_E_TYPEMISMATCH},
              Failure{"shorts as numbers", [] { Variant::shorts({1}).toDoubles(u"p"); }, DISP_E_TYPEMISMATCH},
              Failure{"text as a count", [] { Variant::string(u"x").toInt32(u"Count"); }, DISP_E_TYPEMISMATCH},
              Failure{"no object", [] { Variant::object(nullptr).toObject(u"Item"); }, E_POINTER},

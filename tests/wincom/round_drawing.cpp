@@ -3,7 +3,9 @@
 namespace qv::wincom {
 namespace {
 
-std::string number(double value) { return toUtf8(fixed3(value)); }
+std::string number(double value) {
+    return toUtf8(fixed3(value));
+}
 
 std::string point(const Point& p) {
     std::string text = "(";
@@ -38,8 +40,14 @@ std::string dumpDrawing(const host::memory::MemoryDrawing& drawing) {
         const host::memory::MemoryEntity& e = *drawing.find(id);
         dump.append(std::to_string(id)).append(" ").append(toUtf8(e.name));
         if (e.name == u"AcDbText")
-            dump.append(" '").append(toUtf8(e.text)).append("' ").append(std::to_string(e.alignment)).append(" ")
-                .append(point(e.insertion)).append(" ").append(point(e.alignmentPoint));
+            dump.append(" '")
+                .append(toUtf8(e.text))
+                .append("' ")
+                .append(std::to_string(e.alignment))
+                .append(" ")
+                .append(point(e.insertion))
+                .append(" ")
+                .append(point(e.alignmentPoint));
         else if (e.name == u"AcDbLine")
             dump.append(" ").append(point(e.start)).append(" ").append(point(e.end));
         else {

@@ -19,7 +19,8 @@ TEST(SystemWidthMapping, SoundMarksJoinAndSplitSoLengthsChange) {
     struct Case {
         std::u16string_view half, full;
     };
-    for (const Case& c : {Case{u"ｶﾞｷﾞ", u"ガギ"}, Case{u"ﾊﾟ", u"パ"}, Case{u"ｳﾞ", u"ヴ"}, Case{u"A1 ", u"Ａ１\u3000"}}) {
+    for (const Case& c :
+         {Case{u"ｶﾞｷﾞ", u"ガギ"}, Case{u"ﾊﾟ", u"パ"}, Case{u"ｳﾞ", u"ヴ"}, Case{u"A1 ", u"Ａ１\u3000"}}) {
         EXPECT_EQ(mapping.toFullWidth(c.half), c.full);
         EXPECT_EQ(mapping.toHalfWidth(c.full), c.half);
     }

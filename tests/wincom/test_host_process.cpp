@@ -32,8 +32,7 @@ TestHostProcess::TestHostProcess() {
     std::wstring commandLine = L"\"" + besideThisProgram(L"wincom_test_host.exe") + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process_))
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process_))
         throw host::com::ComError(HRESULT_FROM_WIN32(GetLastError()), u"CreateProcessW",
                                   u"The test host cannot be started.");
     // The host registers itself once its windows exist; a process start under wine takes a second or two, more
@@ -48,7 +47,9 @@ TestHostProcess::TestHostProcess() {
     throw host::com::ComError(MK_E_UNAVAILABLE, u"GetActiveObject", u"The test host did not register itself.");
 }
 
-TestHostProcess::~TestHostProcess() { stop(); }
+TestHostProcess::~TestHostProcess() {
+    stop();
+}
 
 void TestHostProcess::stop() {
     if (!process_.hProcess)

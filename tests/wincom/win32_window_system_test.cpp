@@ -34,9 +34,9 @@ public:
         windowClass.lpszClassName = reinterpret_cast<const wchar_t*>(name.c_str());
         RegisterClassW(&windowClass);
         const UString caption(title);
-        window_ = CreateWindowExW(0, windowClass.lpszClassName, reinterpret_cast<const wchar_t*>(caption.c_str()),
-                                  WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, windowClass.hInstance,
-                                  nullptr);
+        window_ =
+            CreateWindowExW(0, windowClass.lpszClassName, reinterpret_cast<const wchar_t*>(caption.c_str()),
+                            WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, windowClass.hInstance, nullptr);
     }
     TopLevelWindow(const TopLevelWindow&) = delete;
     TopLevelWindow& operator=(const TopLevelWindow&) = delete;

@@ -86,10 +86,9 @@ TEST_F(WriteBackTest, FailuresStayInTheirCellAndAreLoggedInWalkOrder) {
     grid().setCell(2, 2, u"");
     form.Button2Click();
     form.Button2Click();
-    EXPECT_EQ(form.Memo1.Lines(), (Lines{u"Row= 1, Col= 1 : 無効な ObjectID です.",
-                                         u"[更新] 編集 = 0, 追加 = 1, 削除 = 1",
-                                         u"Row= 1, Col= 1 : 無効な ObjectID です.",
-                                         u"[更新] 編集 = 0, 追加 = 0, 削除 = 0"}));
+    EXPECT_EQ(form.Memo1.Lines(),
+              (Lines{u"Row= 1, Col= 1 : 無効な ObjectID です.", u"[更新] 編集 = 0, 追加 = 1, 削除 = 1",
+                     u"Row= 1, Col= 1 : 無効な ObjectID です.", u"[更新] 編集 = 0, 追加 = 0, 削除 = 0"}));
     EXPECT_EQ(form.data.TextList[0].sText, u"top") << "a failed cell changes nothing";
 }
 

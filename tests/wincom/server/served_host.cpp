@@ -143,8 +143,8 @@ private:
 class ServedDocument : public ServedObject {
 public:
     explicit ServedDocument(std::unique_ptr<host::Document> document)
-        : ServedObject({{u"FullName", kGet}, {u"SelectionSets", kGet}, {u"ObjectIdToObject", kMethod},
-                        {u"Regen", kMethod}}),
+        : ServedObject(
+              {{u"FullName", kGet}, {u"SelectionSets", kGet}, {u"ObjectIdToObject", kMethod}, {u"Regen", kMethod}}),
           document_(std::move(document)) {}
 
 protected:
@@ -170,8 +170,8 @@ public:
                         {u"ReceivedCommands", kGet},
                         {u"DrawingDump", kGet},
                         {u"Quit", kMethod}}),
-          state_(state),
-          application_(host::memory::makeApplication(state.drawing, reinterpret_cast<host::WindowHandle>(state.frame))) {}
+          state_(state), application_(host::memory::makeApplication(
+                             state.drawing, reinterpret_cast<host::WindowHandle>(state.frame))) {}
 
 protected:
     bool hasInterface(const IID& iid) const override { return iid == host::com::kIidApplication; }
@@ -200,6 +200,8 @@ private:
 
 } // namespace
 
-ServedObject* newServedApplication(TestHostState& state) { return new ServedApplication(state); }
+ServedObject* newServedApplication(TestHostState& state) {
+    return new ServedApplication(state);
+}
 
 } // namespace qv::wincom

@@ -30,9 +30,13 @@ const VARIANT& CallArguments::typed(std::size_t index, VARTYPE type) const {
     return value;
 }
 
-std::int32_t CallArguments::int32(std::size_t index) const { return typed(index, VT_I4).lVal; }
+std::int32_t CallArguments::int32(std::size_t index) const {
+    return typed(index, VT_I4).lVal;
+}
 
-UString CallArguments::string(std::size_t index) const { return host::com::toUString(typed(index, VT_BSTR).bstrVal); }
+UString CallArguments::string(std::size_t index) const {
+    return host::com::toUString(typed(index, VT_BSTR).bstrVal);
+}
 
 Point CallArguments::point(std::size_t index) const {
     const auto values = elements<double>(typed(index, VT_ARRAY | VT_R8));

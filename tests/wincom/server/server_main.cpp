@@ -29,8 +29,8 @@ LRESULT CALLBACK frameProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
             text.pop_back();
         else
             text += u"<no terminator>";
-        gState->commands.push_back(decimal(static_cast<std::int64_t>(data.dwData)) + u":" +
-                                   decimal(data.cbData) + u":" + text);
+        gState->commands.push_back(decimal(static_cast<std::int64_t>(data.dwData)) + u":" + decimal(data.cbData) +
+                                   u":" + text);
         return TRUE;
     }
     return DefWindowProcW(window, message, wParam, lParam);
@@ -42,8 +42,8 @@ HWND makeWindow(const char16_t* className, const char16_t* title) {
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.lpszClassName = reinterpret_cast<const wchar_t*>(className);
     RegisterClassW(&windowClass);
-    return CreateWindowExW(0, windowClass.lpszClassName, reinterpret_cast<const wchar_t*>(title),
-                           WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr, windowClass.hInstance, nullptr);
+    return CreateWindowExW(0, windowClass.lpszClassName, reinterpret_cast<const wchar_t*>(title), WS_OVERLAPPEDWINDOW,
+                           0, 0, 200, 100, nullptr, nullptr, windowClass.hInstance, nullptr);
 }
 
 int serve() {
