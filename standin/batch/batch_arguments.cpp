@@ -1,5 +1,6 @@
 #include "standin/batch/batch_arguments.h"
 
+#include "standin/batch/tsv_encoding.h"
 #include "standin/dxf/tag_cursor.h"
 
 #include <algorithm>
@@ -10,7 +11,7 @@ namespace qv::standin {
 const char kBatchUsage[] =
     "usage: Qorvex_Vantoro_Batch extract DRAWING [--window X1 Y1 X2 Y2] [--tolerance T] [--encoding NAME]\n"
     "       Qorvex_Vantoro_Batch apply DRAWING EDITED.tsv -o OUT [--window X1 Y1 X2 Y2] [--tolerance T]"
-    " [--encoding NAME]\n";
+    " [--encoding NAME] [--tsv-encoding NAME]\n";
 
 namespace {
 
@@ -53,6 +54,11 @@ BatchArguments parseBatchArguments(const std::vector<std::string>& args) {
         } else if (arg == "--encoding") {
             value(1);
             parsed.encoding = args[++i];
+        } else if (arg == "--tsv-encoding") {
+            value(1);
+            parsed.tsvConverter = tsvConverterForName(args[++i]);
+            if (!parsed.tsvConverter)
+                throw UsageError("unknown TSV encoding \"" + args[i] + "\"");
         } else if (arg == "-o") {
             value(1);
             parsed.output = args[++i];
@@ -72,6 +78,8 @@ BatchArguments parseBatchArguments(const std::vector<std::string>& args) {
             throw UsageError("apply needs -o OUT, the drawing to write");
     } else if (!parsed.output.empty()) {
         throw UsageError("extract writes no drawing; -o belongs to apply");
+    } else if (parsed.tsvConverter) {
+        throw UsageError("extract writes UTF-8; --tsv-encoding belongs to apply");
     }
     return parsed;
 }

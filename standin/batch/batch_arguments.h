@@ -1,7 +1,7 @@
 #pragma once
 // The command line of the batch program:
 //   extract DRAWING [--window X1 Y1 X2 Y2] [--tolerance T] [--encoding NAME]
-//   apply DRAWING EDITED.tsv -o OUT [--window X1 Y1 X2 Y2] [--tolerance T] [--encoding NAME]
+//   apply DRAWING EDITED.tsv -o OUT [--window X1 Y1 X2 Y2] [--tolerance T] [--encoding NAME] [--tsv-encoding NAME]
 #include "standin/drawing/bounds.h"
 
 #include <optional>
@@ -18,7 +18,8 @@ struct BatchArguments {
     std::string output;
     std::optional<Box> window;
     std::optional<std::string> tolerance;
-    std::optional<std::string> encoding; // as given; checked when the drawing is read
+    std::optional<std::string> encoding;     // as given; checked when the drawing is read
+    std::optional<std::string> tsvConverter; // of the edited TSV; examined when not given
 };
 
 class UsageError : public std::runtime_error {

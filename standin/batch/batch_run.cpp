@@ -5,6 +5,7 @@
 #include "standin/batch/batch_arguments.h"
 #include "standin/batch/headless_desktop.h"
 #include "standin/batch/tsv.h"
+#include "standin/batch/tsv_encoding.h"
 #include "standin/drawing/window_pick.h"
 #include "standin/dxf/code_page.h"
 #include "standin/dxf/dxf_error.h"
@@ -133,7 +134,9 @@ int extract(const BatchArguments& args, std::ostream& out, std::ostream& err) {
 int apply(const BatchArguments& args, std::ostream& out, std::ostream& err) {
     TsvRows edited;
     try {
-        edited = parseTsv(readText(args.edited));
+        edited = parseTsv(decodeTsvText(readText(args.edited), args.edited, args.tsvConverter));
+    } catch (const TsvEncodingError& e) {
+        throw Failure(e.what());
     } catch (const TsvError& e) {
         throw Failure(args.edited + ": " + e.what());
     }

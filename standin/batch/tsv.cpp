@@ -34,23 +34,21 @@ std::string formatTsv(const TsvRows& rows) {
     return out;
 }
 
-TsvRows parseTsv(std::string_view text) {
-    if (text.substr(0, 3) == "\xEF\xBB\xBF")
-        text.remove_prefix(3);
+TsvRows parseTsv(std::u16string_view text) {
     TsvRows rows;
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::vector<UString> row;
         while (true) {
-            std::string field;
-            if (pos < text.size() && text[pos] == '"') {
+            UString field;
+            if (pos < text.size() && text[pos] == u'"') {
                 ++pos;
                 while (true) {
                     if (pos >= text.size())
                         throw TsvError("record " + std::to_string(rows.size() + 1) + ": a quoted field is not closed");
-                    if (text[pos] == '"') {
-                        if (pos + 1 < text.size() && text[pos + 1] == '"') {
-                            field += '"';
+                    if (text[pos] == u'"') {
+                        if (pos + 1 < text.size() && text[pos + 1] == u'"') {
+                            field += u'"';
                             pos += 2;
                             continue;
                         }
@@ -59,25 +57,25 @@ TsvRows parseTsv(std::string_view text) {
                     }
                     field += text[pos++];
                 }
-                if (pos < text.size() && text[pos] != '\t' && text[pos] != '\n' && text[pos] != '\r')
+                if (pos < text.size() && text[pos] != u'\t' && text[pos] != u'\n' && text[pos] != u'\r')
                     throw TsvError("record " + std::to_string(rows.size() + 1) +
                                    ": text follows the closing quote of a field");
             } else {
-                const std::size_t end = text.find_first_of("\t\r\n", pos);
-                const std::size_t stop = end == std::string_view::npos ? text.size() : end;
+                const std::size_t end = text.find_first_of(u"\t\r\n", pos);
+                const std::size_t stop = end == std::u16string_view::npos ? text.size() : end;
                 field.assign(text.substr(pos, stop - pos));
                 pos = stop;
             }
-            row.push_back(fromUtf8(field));
-            if (pos < text.size() && text[pos] == '\t') {
+            row.push_back(std::move(field));
+            if (pos < text.size() && text[pos] == u'\t') {
                 ++pos;
                 continue;
             }
             break;
         }
-        if (pos < text.size() && text[pos] == '\r')
+        if (pos < text.size() && text[pos] == u'\r')
             ++pos;
-        if (pos < text.size() && text[pos] == '\n')
+        if (pos < text.size() && text[pos] == u'\n')
             ++pos;
         rows.push_back(std::move(row));
     }

@@ -18,7 +18,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Throws TsvError naming the record for a quoted field that is not closed or is followed by other text.
-TsvRows parseTsv(std::string_view text);
+// The fields of a decoded TSV text (see tsv_encoding.h). Throws TsvError naming the record for a quoted field that
+// is not closed or is followed by other text.
+TsvRows parseTsv(std::u16string_view text);
 
 } // namespace qv::standin

@@ -1,69 +1,11 @@
 // The batch program over the bundled sample drawing: extract, edit the TSV, apply, and extract again.
-#include "standin/batch/batch_run.h"
-#include "standin/batch/tsv.h"
+#include "tests/standin/batch_fixture.h"
 #include "tests/standin/dxf_text.h"
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
 namespace qv::standin {
 namespace {
 
-namespace fs = std::filesystem;
-
-const std::string kSample = QV_SAMPLE_DRAWING;
-const std::vector<std::string> kPartsWindow{"--window", "-1", "39", "161", "101"};
-
-const std::string kPartsTsv = "番号\t品名\t材質\t数量\t備考\n"
-                              "1\t六角ボルト M10×30\tSS400\t4\t\n"
-                              "2\tﾅｯﾄ M10\tSS400\t４\t\n"
-                              "3\t平ワッシャー\tＳＵＳ３０４\t8\t\n"
-                              "4\tブラケット(ｱﾙﾐ)\tA5052\t2\t\n"
-                              "5\t\t\t\t\n";
-
-struct BatchResult {
-    int code = 0;
-    std::string out, err;
-};
-
-BatchResult batch(std::vector<std::string> args, const std::vector<std::string>& more = {}) {
-    args.insert(args.end(), more.begin(), more.end());
-    std::ostringstream out, err;
-    BatchResult run;
-    run.code = runBatch(args, out, err);
-    run.out = out.str();
-    run.err = err.str();
-    return run;
-}
-
-std::string bytesOf(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-class Batch : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("qv-batch-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string file(const std::string& name, const std::string& content) {
-        const fs::path path = dir_ / name;
-        std::ofstream(path, std::ios::binary) << content;
-        return path.string();
-    }
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
-
-    fs::path dir_;
-};
+using namespace testing;
 
 TEST_F(Batch, ExtractPrintsTheDataCellsAndLogsTheAcquisition) {
     const BatchResult run = batch({"extract", kSample}, kPartsWindow);
@@ -182,23 +124,6 @@ TEST_F(Batch, WrongCommandLinesAreUsageErrors) {
         EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
         EXPECT_NE(run.err.find("usage: Qorvex_Vantoro_Batch extract DRAWING"), std::string::npos);
     }
-}
-
-TEST(Tsv, FieldsThatWouldBreakTheLayoutAreQuoted) {
-    const TsvRows rows{{u"plain", u"tab\there", u"line\nfeed", u"cr\r", u"\"quoted\"", u"in\"side", u""},
-                       {u"", u"second"}};
-    const std::string text = formatTsv(rows);
-    EXPECT_EQ(text, "plain\t\"tab\there\"\t\"line\nfeed\"\t\"cr\r\"\t\"\"\"quoted\"\"\"\tin\"side\t\n\tsecond\n");
-    EXPECT_EQ(parseTsv(text), rows);
-}
-
-TEST(Tsv, ReadsWhatSpreadsheetsWrite) {
-    EXPECT_EQ(parseTsv("\xEF\xBB\xBF"
-                       "a\tb\r\n\tc\r\n"),
-              (TsvRows{{u"a", u"b"}, {u"", u"c"}}));
-    EXPECT_EQ(parseTsv("a\n\n"), (TsvRows{{u"a"}, {u""}}));
-    EXPECT_THROW(parseTsv("\"open\tfield\n"), TsvError);
-    EXPECT_THROW(parseTsv("\"closed\"tail\n"), TsvError);
 }
 
 } // namespace
