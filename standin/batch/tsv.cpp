@@ -12,6 +12,10 @@ bool needsQuotes(std::u16string_view field) {
 
 std::string formatTsv(const TsvRows& rows) {
     std::string out;
+    // Readers take a leading U+FEFF for the byte order mark and drop it; a first cell that really begins with
+    // one keeps it behind a byte order mark of the file's own.
+    if (!rows.empty() && !rows.front().empty() && rows.front().front().rfind(u'\uFEFF', 0) == 0)
+        out += "\xEF\xBB\xBF";
     for (const auto& row : rows) {
         for (std::size_t c = 0; c < row.size(); ++c) {
             if (c > 0)

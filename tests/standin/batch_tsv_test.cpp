@@ -3,6 +3,7 @@
 #include "standin/batch/tsv_encoding.h"
 #include "standin/dxf/text_codec.h"
 #include "tests/standin/batch_fixture.h"
+#include "tests/standin/dxf_text.h"
 
 namespace qv::standin {
 namespace {
@@ -116,6 +117,47 @@ TEST_F(Batch, TsvThatIsNotTextInItsEncodingIsRefusedWithWhereItBreaks) {
         EXPECT_EQ(apply.err.rfind("error: " + tsv + c.message, 0), 0u) << apply.err;
         EXPECT_EQ(apply.out, "");
         EXPECT_FALSE(fs::exists(out));
+    }
+}
+
+// Two rows of one column ruled by lines; the texts' handles and values are the test's.
+std::string oneColumnDrawing(const std::string& firstHandle, const std::string& firstText,
+                             const std::string& secondText) {
+    const auto line = [](const std::string& handle, const char* x1, const char* y1, const char* x2, const char* y2) {
+        return Tags{{0, "LINE"}, {5, handle}, {8, "0"}, {10, x1}, {20, y1}, {11, x2}, {21, y2}};
+    };
+    const auto text = [](const std::string& handle, const char* y, const std::string& value) {
+        return Tags{{0, "TEXT"}, {5, handle}, {8, "0"}, {10, "2"}, {20, y}, {40, "3"}, {1, value}};
+    };
+    Tags tags;
+    for (const Tags& part :
+         {line("A1", "0", "0", "20", "0"), line("A2", "0", "10", "20", "10"), line("A3", "0", "20", "20", "20"),
+          line("A4", "0", "0", "0", "20"), line("A5", "20", "0", "20", "20"), text(firstHandle, "12", firstText),
+          text("B2", "2", secondText)})
+        tags.insert(tags.end(), part.begin(), part.end());
+    return drawingText("AC1015", "", tags, "C0");
+}
+
+TEST_F(Batch, UnchangedTsvAppliedBackChangesNothing) {
+    const struct {
+        const char* name;
+        std::string drawing;
+    } cases[] = {
+        {"a text beginning with U+FEFF", oneColumnDrawing("B1",
+                                                          "\xEF\xBB\xBF"
+                                                          "1",
+                                                          "2")},
+        {"texts that all begin with U+FEFF", oneColumnDrawing("B1", "\xEF\xBB\xBF\xEF\xBB\xBF", "\xEF\xBB\xBF")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string drawing = file("table.dxf", c.drawing), out = path("out.dxf");
+        const BatchResult extract = batch({"extract", drawing});
+        ASSERT_EQ(extract.code, 0) << extract.err;
+        const BatchResult apply = batch({"apply", drawing, file("same.tsv", extract.out), "-o", out});
+        EXPECT_EQ(apply.code, 0) << apply.err;
+        EXPECT_EQ(apply.out, "[更新] 編集 = 0, 追加 = 0, 削除 = 0\n");
+        EXPECT_EQ(bytesOf(out), c.drawing);
     }
 }
 
