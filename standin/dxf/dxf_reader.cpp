@@ -4,6 +4,7 @@
 #include "standin/dxf/code_page.h"
 #include "standin/dxf/dxf_error.h"
 #include "standin/dxf/entity_builder.h"
+#include "standin/dxf/group_code.h"
 #include "standin/dxf/tag_cursor.h"
 #include "standin/dxf/text_codec.h"
 
@@ -40,12 +41,12 @@ void checkIsAsciiDxf(std::string_view bytes, const std::string& file) {
     TagCursor cursor(bytes, file, start);
     Tag tag;
     try {
-        while (cursor.next(tag) && tag.code == 999) {
+        while (cursor.next(tag) && tag.code == group::kComment) {
         }
     } catch (const DxfError&) {
         throw DxfError(file, 0, "this is not a DXF file: it does not begin with a group code and value");
     }
-    if (tag.code != 0 || trimmed(tag.value) != "SECTION")
+    if (tag.code != group::kStart || trimmed(tag.value) != "SECTION")
         throw DxfError(file, 0, "this is not a DXF file: it does not begin with a SECTION");
 }
 
@@ -90,9 +91,9 @@ void Reader::run() {
     std::size_t lastLine = 0;
     while (cursor.next(tag)) {
         lastLine = tag.line + 1;
-        if (section_ != Section::Header && (tag.code == 5 || tag.code == 105))
+        if (section_ != Section::Header && (tag.code == group::kHandle || tag.code == group::kDimensionStyleHandle))
             noteHandle(tag);
-        if (tag.code == 0) {
+        if (tag.code == group::kStart) {
             const std::string_view word = trimmed(tag.value);
             if (section_ == Section::None) {
                 if (word == "EOF")
@@ -114,7 +115,7 @@ void Reader::run() {
             entitiesTag(tag);
             break;
         case Section::Other:
-            if (tag.code == 0 && trimmed(tag.value) == "ENDSEC")
+            if (tag.code == group::kStart && trimmed(tag.value) == "ENDSEC")
                 section_ = Section::None;
             break;
         case Section::None:
@@ -133,7 +134,7 @@ void Reader::run() {
 
 void Reader::beginSection(TagCursor& cursor, const Tag& sectionTag) {
     Tag nameTag;
-    if (!cursor.next(nameTag) || nameTag.code != 2)
+    if (!cursor.next(nameTag) || nameTag.code != group::kName)
         throw DxfError(file_, sectionTag.line + 2, "a SECTION without its name (group 2)");
     sectionName_ = std::string(trimmed(nameTag.value));
     if (sectionName_ == "HEADER") {
@@ -152,20 +153,20 @@ void Reader::beginSection(TagCursor& cursor, const Tag& sectionTag) {
 }
 
 void Reader::headerTag(const Tag& tag) {
-    if (tag.code == 0) {
+    if (tag.code == group::kStart) {
         if (trimmed(tag.value) == "ENDSEC")
             section_ = Section::None;
         return;
     }
-    if (tag.code == 9) {
+    if (tag.code == group::kHeaderVariable) {
         headerVariable_ = trimmed(tag.value);
         return;
     }
-    if (headerVariable_ == "$ACADVER" && tag.code == 1) {
+    if (headerVariable_ == "$ACADVER" && tag.code == group::kPrimaryText) {
         drawing_.source.version = std::string(trimmed(tag.value));
-    } else if (headerVariable_ == "$DWGCODEPAGE" && tag.code == 3) {
+    } else if (headerVariable_ == "$DWGCODEPAGE" && tag.code == group::kAdditionalText) {
         declaredCodePage_ = std::string(trimmed(tag.value));
-    } else if (headerVariable_ == "$HANDSEED" && tag.code == 5) {
+    } else if (headerVariable_ == "$HANDSEED" && tag.code == group::kHandle) {
         std::uint64_t seed = 0;
         if (parseHandle(tag.value, seed)) {
             handSeed_ = seed;
@@ -175,7 +176,7 @@ void Reader::headerTag(const Tag& tag) {
 }
 
 void Reader::entitiesTag(const Tag& tag) {
-    if (tag.code != 0) {
+    if (tag.code != group::kStart) {
         if (!builder_->open())
             throw DxfError(file_, tag.line,
                            "group code " + std::to_string(tag.code) + " outside any entity in the ENTITIES section");

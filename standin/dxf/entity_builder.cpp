@@ -3,6 +3,7 @@
 #include "standin/drawing/bounds.h"
 #include "standin/drawing/text_alignment.h"
 #include "standin/dxf/dxf_error.h"
+#include "standin/dxf/group_code.h"
 #include "standin/dxf/tag_cursor.h"
 
 #include <cmath>
@@ -104,159 +105,228 @@ void EntityBuilder::begin(std::string_view type, const Tag& tag) {
     entity_.type = name(type);
     entity_.source.begin = tag.begin;
     entity_.source.line = tag.line;
-    kind_ = type == "LINE"         ? Kind::Line
-            : type == "LWPOLYLINE" ? Kind::LWPolyline
-            : type == "POLYLINE"   ? Kind::Polyline
-            : type == "TEXT"       ? Kind::Text
-            : type == "CIRCLE"     ? Kind::Circle
-            : type == "ARC"        ? Kind::Arc
-            : type == "MTEXT"      ? Kind::MText
-            : type == "INSERT"     ? Kind::Insert
-                                   : Kind::Other;
-    first_ = second_ = {};
-    height_ = width_ = rotation_ = startAngle_ = endAngle_ = 0;
-    flags_ = horizontal_ = vertical_ = 0;
-    attachment_ = 1;
-    textValue_ = {};
-    mtextPieces_.clear();
     entity_.layer = name("0");
-    style_ = kind_ == Kind::Text ? name("STANDARD") : 0;
-    coordinates_.clear();
-    bulges_.clear();
+    if (type == "LINE") {
+        kind_ = Kind::Line;
+        readMain_ = &EntityBuilder::readLine;
+        line_ = {};
+    } else if (type == "LWPOLYLINE" || type == "POLYLINE") {
+        kind_ = type == "POLYLINE" ? Kind::Polyline : Kind::LWPolyline;
+        readMain_ = kind_ == Kind::Polyline ? &EntityBuilder::readPolyline : &EntityBuilder::readLWPolyline;
+        polyline_ = {};
+        polylineFlags_ = 0;
+    } else if (type == "TEXT") {
+        kind_ = Kind::Text;
+        readMain_ = &EntityBuilder::readText;
+        text_ = {};
+        text_.style = name("STANDARD");
+        textValue_ = {};
+    } else if (type == "CIRCLE") {
+        kind_ = Kind::Circle;
+        readMain_ = &EntityBuilder::readCircle;
+        circle_ = {};
+    } else if (type == "ARC") {
+        kind_ = Kind::Arc;
+        readMain_ = &EntityBuilder::readArc;
+        arc_ = {};
+    } else if (type == "MTEXT") {
+        kind_ = Kind::MText;
+        readMain_ = &EntityBuilder::readMText;
+        mtext_ = {};
+        mtextPieces_.clear();
+    } else {
+        kind_ = type == "INSERT" ? Kind::Insert : Kind::Other;
+        readMain_ = &EntityBuilder::readNothing;
+    }
 }
 
 void EntityBuilder::feed(const Tag& tag) {
-    if (tag.code == 0) {
-        // A VERTEX, ATTRIB or SEQEND of the open compound entity.
-        commitVertex();
-        const std::string_view type = trimmed(tag.value);
-        inSubEntity_ = true;
-        subEntityVertex_ = type == "VERTEX";
-        sequenceEnded_ = type == "SEQEND";
-        vertex_ = {};
-        vertexFlags_ = 0;
-        vertexBulge_ = 0;
+    if (tag.code == group::kStart) {
+        beginSubEntity(trimmed(tag.value));
         return;
     }
-    if (inSubEntity_)
-        feedVertex(tag);
-    else
-        feedMain(tag);
-}
-
-void EntityBuilder::feedPoint(Point& point, int base, const Tag& tag) {
-    point[static_cast<std::size_t>((tag.code - base) / 10)] = number(tag);
-}
-
-void EntityBuilder::feedMain(const Tag& tag) {
+    if (inSubEntity_) {
+        if (subEntityIsVertex_)
+            readVertex(tag);
+        return;
+    }
     switch (tag.code) {
-    case 5:
+    case group::kHandle:
         entity_.hasHandle = parseHandle(tag.value, entity_.handle);
         return;
-    case 8:
+    case group::kLayer:
         entity_.layer = name(tag.value);
         return;
-    case 67:
+    case group::kPaperSpace:
         entity_.paperSpace = integer(tag) == 1;
         return;
     default:
-        break;
-    }
-    switch (kind_) {
-    case Kind::Line:
-    case Kind::Circle:
-    case Kind::Arc:
-    case Kind::Text:
-    case Kind::MText:
-        if (tag.code == 10 || tag.code == 20 || tag.code == 30)
-            feedPoint(first_, 10, tag);
-        else if ((kind_ == Kind::Line || kind_ == Kind::Text) && (tag.code == 11 || tag.code == 21 || tag.code == 31))
-            feedPoint(second_, 11, tag);
-        else if (tag.code == 40)
-            height_ = number(tag);
-        else if (tag.code == 41 && kind_ == Kind::MText)
-            width_ = number(tag);
-        else if (tag.code == 50)
-            (kind_ == Kind::Arc ? startAngle_ : rotation_) = number(tag);
-        else if (tag.code == 51 && kind_ == Kind::Arc)
-            endAngle_ = number(tag);
-        else if (tag.code == 72 && kind_ == Kind::Text)
-            horizontal_ = static_cast<int>(integer(tag));
-        else if (tag.code == 73 && kind_ == Kind::Text)
-            vertical_ = static_cast<int>(integer(tag));
-        else if (tag.code == 71 && kind_ == Kind::MText)
-            attachment_ = static_cast<int>(integer(tag));
-        else if (tag.code == 1 && kind_ == Kind::Text)
-            textValue_ = tag.value;
-        else if ((tag.code == 1 || tag.code == 3) && kind_ == Kind::MText)
-            mtextPieces_.append(tag.value);
-        else if (tag.code == 7 && kind_ == Kind::Text)
-            style_ = name(tag.value);
-        return;
-    case Kind::LWPolyline:
-        if (tag.code == 10) {
-            coordinates_.push_back(number(tag));
-            coordinates_.push_back(0);
-            bulges_.push_back(0);
-        } else if (tag.code == 20 && !coordinates_.empty()) {
-            coordinates_.back() = number(tag);
-        } else if (tag.code == 42 && !bulges_.empty()) {
-            bulges_.back() = number(tag);
-        } else if (tag.code == 70) {
-            flags_ = static_cast<int>(integer(tag));
-        } else if (tag.code == 90) {
-            checkVertexCount(tag);
-        }
-        return;
-    case Kind::Polyline:
-        if (tag.code == 70)
-            flags_ = static_cast<int>(integer(tag));
-        return;
-    case Kind::Insert:
-    case Kind::Other:
-        return;
+        (this->*readMain_)(tag);
     }
 }
 
-void EntityBuilder::feedVertex(const Tag& tag) {
-    if (!subEntityVertex_)
-        return;
-    if (tag.code == 10 || tag.code == 20)
-        feedPoint(vertex_, 10, tag);
-    else if (tag.code == 42)
+// A VERTEX, ATTRIB or SEQEND of the open compound entity.
+void EntityBuilder::beginSubEntity(std::string_view type) {
+    commitVertex();
+    inSubEntity_ = true;
+    subEntityIsVertex_ = type == "VERTEX";
+    sequenceEnded_ = type == "SEQEND";
+    vertex_ = {};
+    vertexFlags_ = 0;
+    vertexBulge_ = 0;
+}
+
+bool EntityBuilder::readPoint(Point& point, int firstCode, const Tag& tag) const {
+    const int axis = (tag.code - firstCode) / 10;
+    if (tag.code < firstCode || (tag.code - firstCode) % 10 != 0 || axis > 2)
+        return false;
+    point[static_cast<std::size_t>(axis)] = number(tag);
+    return true;
+}
+
+void EntityBuilder::readLine(const Tag& tag) {
+    if (!readPoint(line_.start, group::kFirstX, tag))
+        readPoint(line_.end, group::kSecondX, tag);
+}
+
+void EntityBuilder::readLWPolyline(const Tag& tag) {
+    std::vector<double>& coordinates = polyline_.coordinates;
+    switch (tag.code) {
+    case group::kFirstX:
+        coordinates.push_back(number(tag));
+        coordinates.push_back(0);
+        polyline_.bulges.push_back(0);
+        break;
+    case group::kFirstY:
+        if (!coordinates.empty())
+            coordinates.back() = number(tag);
+        break;
+    case group::kBulge:
+        if (!polyline_.bulges.empty())
+            polyline_.bulges.back() = number(tag);
+        break;
+    case group::kFlags:
+        polylineFlags_ = static_cast<int>(integer(tag));
+        break;
+    case group::kVertexCount:
+        checkVertexCount(tag);
+        break;
+    default:
+        break;
+    }
+}
+
+void EntityBuilder::readPolyline(const Tag& tag) {
+    if (tag.code == group::kFlags)
+        polylineFlags_ = static_cast<int>(integer(tag));
+}
+
+void EntityBuilder::readVertex(const Tag& tag) {
+    if (tag.code == group::kFirstX || tag.code == group::kFirstY)
+        readPoint(vertex_, group::kFirstX, tag);
+    else if (tag.code == group::kBulge)
         vertexBulge_ = number(tag);
-    else if (tag.code == 70)
+    else if (tag.code == group::kFlags)
         vertexFlags_ = static_cast<int>(integer(tag));
 }
 
-void EntityBuilder::commitVertex() {
-    if (inSubEntity_ && subEntityVertex_ && (vertexFlags_ & kNotOutlineVertex) == 0) {
-        coordinates_.push_back(vertex_[0]);
-        coordinates_.push_back(vertex_[1]);
-        bulges_.push_back(vertexBulge_);
+void EntityBuilder::readText(const Tag& tag) {
+    if (readPoint(text_.insertion, group::kFirstX, tag) || readPoint(text_.alignmentPoint, group::kSecondX, tag))
+        return;
+    switch (tag.code) {
+    case group::kPrimaryText:
+        textValue_ = tag.value;
+        break;
+    case group::kTextHeight:
+        text_.height = number(tag);
+        break;
+    case group::kRotation:
+        text_.rotation = number(tag);
+        break;
+    case group::kTextStyle:
+        text_.style = name(tag.value);
+        break;
+    case group::kHorizontalJustification:
+        text_.horizontal = static_cast<int>(integer(tag));
+        break;
+    case group::kVerticalJustification:
+        text_.vertical = static_cast<int>(integer(tag));
+        break;
+    default:
+        break;
     }
-    subEntityVertex_ = false;
+}
+
+void EntityBuilder::readCircle(const Tag& tag) {
+    if (!readPoint(circle_.center, group::kFirstX, tag) && tag.code == group::kRadius)
+        circle_.radius = number(tag);
+}
+
+void EntityBuilder::readArc(const Tag& tag) {
+    if (readPoint(arc_.center, group::kFirstX, tag))
+        return;
+    if (tag.code == group::kRadius)
+        arc_.radius = number(tag);
+    else if (tag.code == group::kStartAngle)
+        arc_.startAngle = number(tag);
+    else if (tag.code == group::kEndAngle)
+        arc_.endAngle = number(tag);
+}
+
+void EntityBuilder::readMText(const Tag& tag) {
+    if (readPoint(mtext_.insertion, group::kFirstX, tag))
+        return;
+    switch (tag.code) {
+    case group::kPrimaryText:
+    case group::kAdditionalText:
+        mtextPieces_.append(tag.value);
+        break;
+    case group::kTextHeight:
+        mtext_.height = number(tag);
+        break;
+    case group::kReferenceWidth:
+        mtext_.width = number(tag);
+        break;
+    case group::kRotation:
+        mtext_.rotation = number(tag);
+        break;
+    case group::kAttachment:
+        mtext_.attachment = static_cast<int>(integer(tag));
+        break;
+    default:
+        break;
+    }
+}
+
+void EntityBuilder::commitVertex() {
+    if (inSubEntity_ && subEntityIsVertex_ && (vertexFlags_ & kNotOutlineVertex) == 0) {
+        polyline_.coordinates.push_back(vertex_[0]);
+        polyline_.coordinates.push_back(vertex_[1]);
+        polyline_.bulges.push_back(vertexBulge_);
+    }
+    subEntityIsVertex_ = false;
 }
 
 Shape EntityBuilder::makeShape() {
     switch (kind_) {
     case Kind::Line:
-        return LineShape{first_, second_};
+        return line_;
     case Kind::LWPolyline:
     case Kind::Polyline:
-        return PolylineShape{std::move(coordinates_), std::move(bulges_), (flags_ & 1) != 0};
-    case Kind::Text: {
-        TextShape text{codec_.decode(textValue_), height_, rotation_, style_, horizontal_, vertical_, first_, second_};
-        if (placedByAlignmentPoint(alignmentCode(horizontal_, vertical_)))
-            text.insertion = baselineStart(text);
-        return text;
-    }
+        polyline_.closed = (polylineFlags_ & 1) != 0;
+        return std::move(polyline_);
+    case Kind::Text:
+        text_.value = codec_.decode(textValue_);
+        if (placedByAlignmentPoint(alignmentCode(text_.horizontal, text_.vertical)))
+            text_.insertion = baselineStart(text_);
+        return std::move(text_);
     case Kind::Circle:
-        return CircleShape{first_, height_};
+        return circle_;
     case Kind::Arc:
-        return ArcShape{first_, height_, startAngle_, endAngle_};
+        return arc_;
     case Kind::MText:
-        return MTextShape{first_, height_, width_, rotation_, attachment_, firstParagraph(codec_.decode(mtextPieces_))};
+        mtext_.firstLine = firstParagraph(codec_.decode(mtextPieces_));
+        return std::move(mtext_);
     case Kind::Insert:
     case Kind::Other:
         break;

@@ -1,6 +1,7 @@
 #pragma once
 // Gathers the tags of one entity of the ENTITIES section (with the vertices and SEQEND of a POLYLINE, the
-// attributes of an INSERT) and makes the model's entity of them.
+// attributes of an INSERT) and makes the model's entity of them. Each kind the model knows has a routine of its
+// own that reads the groups it uses; every other kind is kept as its tags alone.
 #include "standin/drawing/drawing.h"
 #include "standin/dxf/tag_cursor.h"
 #include "standin/dxf/text_codec.h"
@@ -26,16 +27,28 @@ public:
 
 private:
     enum class Kind { Line, LWPolyline, Polyline, Text, Circle, Arc, MText, Insert, Other };
+    using Routine = void (EntityBuilder::*)(const Tag&);
 
     double number(const Tag& tag) const;
     long long integer(const Tag& tag) const;
     void checkVertexCount(const Tag& tag) const;
     // Entities share few type, layer and style names: looking them up by their bytes spares decoding them.
     NameIndex name(std::string_view raw);
+    // Puts a coordinate of the point whose x has the group code firstCode; false when the tag is none of it.
+    bool readPoint(Point& point, int firstCode, const Tag& tag) const;
+
+    void readLine(const Tag& tag);
+    void readLWPolyline(const Tag& tag);
+    void readPolyline(const Tag& tag);
+    void readVertex(const Tag& tag);
+    void readText(const Tag& tag);
+    void readCircle(const Tag& tag);
+    void readArc(const Tag& tag);
+    void readMText(const Tag& tag);
+    void readNothing(const Tag&) {}
+
+    void beginSubEntity(std::string_view type);
     void commitVertex();
-    void feedMain(const Tag& tag);
-    void feedVertex(const Tag& tag);
-    void feedPoint(Point& point, int base, const Tag& tag);
     Shape makeShape();
 
     Drawing& drawing_;
@@ -45,21 +58,27 @@ private:
 
     bool open_ = false;
     Kind kind_ = Kind::Other;
+    Routine readMain_ = &EntityBuilder::readNothing;
+    Entity entity_;
+
+    // The sub-entity of a POLYLINE or INSERT being read.
     bool inSubEntity_ = false;
-    bool subEntityVertex_ = false;
+    bool subEntityIsVertex_ = false;
+    bool sequenceEnded_ = false;
     Point vertex_{};
     int vertexFlags_ = 0;
     double vertexBulge_ = 0;
-    bool sequenceEnded_ = false;
-    Entity entity_;
-    Point first_{}, second_{};
-    double height_ = 0, width_ = 0, rotation_ = 0, startAngle_ = 0, endAngle_ = 0;
-    int flags_ = 0, horizontal_ = 0, vertical_ = 0, attachment_ = 1;
+
+    // What the open entity has read, by kind.
+    LineShape line_;
+    PolylineShape polyline_;
+    int polylineFlags_ = 0;
+    TextShape text_;
     std::string_view textValue_;
+    CircleShape circle_;
+    ArcShape arc_;
+    MTextShape mtext_;
     std::string mtextPieces_;
-    NameIndex style_ = 0;
-    std::vector<double> coordinates_;
-    std::vector<double> bulges_;
 
     std::unordered_map<std::string_view, NameIndex> namesByBytes_;
 };

@@ -1,6 +1,7 @@
 #include "standin/dxf/entity_rewriter.h"
 
 #include "standin/drawing/text_alignment.h"
+#include "standin/dxf/group_code.h"
 #include "standin/dxf/tag_cursor.h"
 
 #include <cctype>
@@ -104,7 +105,7 @@ void Rewriter::closePoint() {
         return;
     const Point& point = openPoint_ == 0 ? *points_.first : *points_.second;
     if (!seen_[openPoint_][2] && point[2] != 0) {
-        putTag(30 + openPoint_, formatNumber(point[2]));
+        putTag(group::coordinateCode(openPoint_, 2), formatNumber(point[2]));
         seen_[openPoint_][2] = true;
     }
     openPoint_ = -1;
@@ -121,32 +122,33 @@ void Rewriter::closeMainEntity() {
         const Point& point = set == 0 ? *points_.first : *points_.second;
         for (int axis = 0; axis < 3; ++axis)
             if (!seen_[set][axis] && (point[static_cast<std::size_t>(axis)] != 0 || (set == 1 && !seen_[1][0])))
-                putTag(10 * (axis + 1) + set, formatNumber(point[static_cast<std::size_t>(axis)]));
+                putTag(group::coordinateCode(set, axis), formatNumber(point[static_cast<std::size_t>(axis)]));
     }
     if (text_ && !seenValue_ && !text_->value.empty())
-        putTag(1, codec_.encode(text_->value));
+        putTag(group::kPrimaryText, codec_.encode(text_->value));
 }
 
 void Rewriter::mainTag(const Tag& tag, std::string_view raw) {
     const int code = tag.code;
-    const bool pointTag = points_.first && code >= 10 && code <= 31 && (code % 10 == 0 || code % 10 == 1);
-    const int set = code % 10;
+    const bool pointTag =
+        points_.first && group::isCoordinate(code) && group::pointOf(code) <= 1 && group::axisOf(code) <= 2;
+    const int set = group::pointOf(code);
     if (!pointTag || set != openPoint_)
         closePoint();
     if (pointTag && set == 0 && keepInsertion_) {
-        seen_[0][code / 10 - 1] = true;
+        seen_[0][group::axisOf(code)] = true;
         out_.append(raw);
         return;
     }
     if (pointTag) {
-        const int axis = code / 10 - 1;
+        const int axis = group::axisOf(code);
         const Point& point = set == 0 ? *points_.first : *points_.second;
         seen_[set][axis] = true;
         openPoint_ = set;
         putNumber(tag, raw, point[static_cast<std::size_t>(axis)]);
         return;
     }
-    if (code == 1 && text_) {
+    if (code == group::kPrimaryText && text_) {
         seenValue_ = true;
         if (codec_.decode(tag.value) == text_->value)
             out_.append(raw);
@@ -154,7 +156,7 @@ void Rewriter::mainTag(const Tag& tag, std::string_view raw) {
             putValue(tag, raw, codec_.encode(text_->value));
         return;
     }
-    if (code == 5 && entity_.added && entity_.hasHandle) {
+    if (code == group::kHandle && entity_.added && entity_.hasHandle) {
         renumbered_.emplace(std::string(tag.value), formatHandle(entity_.handle));
         putValue(tag, raw, formatHandle(entity_.handle));
         return;
@@ -167,13 +169,13 @@ void Rewriter::subEntityTag(const Tag& tag, std::string_view raw) {
         out_.append(raw);
         return;
     }
-    if (tag.code == 5) {
+    if (tag.code == group::kHandle) {
         const std::string handle = formatHandle(nextHandle_++);
         renumbered_.emplace(std::string(tag.value), handle);
         putValue(tag, raw, handle);
         return;
     }
-    const auto owner = tag.code == 330 ? renumbered_.find(tag.value) : renumbered_.end();
+    const auto owner = tag.code == group::kOwner ? renumbered_.find(tag.value) : renumbered_.end();
     if (owner != renumbered_.end())
         putValue(tag, raw, owner->second);
     else
@@ -187,11 +189,12 @@ bool Rewriter::alignmentPointAsRead() const {
     Point read{};
     Tag tag;
     bool first = true;
-    while (cursor.next(tag) && (first || tag.code != 0)) {
+    while (cursor.next(tag) && (first || tag.code != group::kStart)) {
         first = false;
         double value = 0;
-        if ((tag.code == 11 || tag.code == 21 || tag.code == 31) && parseDouble(tag.value, value))
-            read[static_cast<std::size_t>(tag.code / 10 - 1)] = value;
+        if (group::isCoordinate(tag.code) && group::pointOf(tag.code) == 1 && group::axisOf(tag.code) <= 2 &&
+            parseDouble(tag.value, value))
+            read[static_cast<std::size_t>(group::axisOf(tag.code))] = value;
     }
     return read == text_->alignmentPoint;
 }
@@ -208,13 +211,13 @@ std::string Rewriter::run() {
     bool skippingGroup = false;
     while (cursor.next(tag)) {
         const std::string_view raw = bytes.substr(tag.begin, tag.end - tag.begin);
-        if (tag.code == 0 && !first) {
+        if (tag.code == group::kStart && !first) {
             if (!inSubEntity)
                 closeMainEntity();
             inSubEntity = true;
         }
         first = false;
-        if (entity_.added && tag.code == 102) {
+        if (entity_.added && tag.code == group::kApplicationGroup) {
             // Reactors and the extension dictionary name the original as their owner; the copy has none.
             skippingGroup = !tag.value.empty() && tag.value.front() == '{';
             continue;
