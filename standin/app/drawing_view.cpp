@@ -98,10 +98,7 @@ void DrawingView::pickByGesture(QPoint from, QPoint to) {
         taken = pickByCrossing(drawing_, boxSpanning(transform_.toDrawing(start), transform_.toDrawing(end)));
         break;
     }
-    for (EntityId id : taken)
-        if ((!selectable_ || selectable_(id)) &&
-            std::find(highlighted_.begin(), highlighted_.end(), id) == highlighted_.end())
-            highlighted_.push_back(id);
+    addToPick(highlighted_, taken, selectable_);
 }
 
 void DrawingView::paintEvent(QPaintEvent*) {

@@ -40,12 +40,7 @@ public:
         const auto picked = picker_ ? picker_(selectable) : std::nullopt;
         if (!picked)
             throw host::HostError(u"The pick was cancelled.");
-        for (EntityId id : *picked) {
-            if (!selectable(id))
-                continue;
-            if (std::find(selection.members.begin(), selection.members.end(), id) == selection.members.end())
-                selection.members.push_back(id);
-        }
+        addToPick(selection.members, *picked, selectable);
     }
     int Count() override { return static_cast<int>(set().members.size()); }
     std::unique_ptr<host::Entity> Item(int index) override {

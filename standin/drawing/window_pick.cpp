@@ -1,5 +1,7 @@
 #include "standin/drawing/window_pick.h"
 
+#include <unordered_set>
+
 namespace qv::standin {
 
 std::vector<EntityId> pickByWindow(const Drawing& drawing, const std::optional<Box>& window) {
@@ -15,6 +17,14 @@ std::vector<EntityId> pickByWindow(const Drawing& drawing, const std::optional<B
         picked.push_back(entity.id);
     }
     return picked;
+}
+
+void addToPick(std::vector<EntityId>& picked, const std::vector<EntityId>& taken, const Selectable& selectable) {
+    std::unordered_set<EntityId> held(picked.begin(), picked.end());
+    held.reserve(picked.size() + taken.size());
+    for (EntityId id : taken)
+        if ((!selectable || selectable(id)) && held.insert(id).second)
+            picked.push_back(id);
 }
 
 } // namespace qv::standin

@@ -15,4 +15,8 @@ using Selectable = std::function<bool(EntityId)>;
 
 std::vector<EntityId> pickByWindow(const Drawing& drawing, const std::optional<Box>& window);
 
+// Adds the taken entities that the pick does not hold yet and that selectable passes (all when it is empty), in
+// their order: a window over hundreds of thousands of entities takes one hash look-up for each.
+void addToPick(std::vector<EntityId>& picked, const std::vector<EntityId>& taken, const Selectable& selectable);
+
 } // namespace qv::standin
