@@ -19,8 +19,8 @@ struct Box {
 std::optional<Box> boundsOf(const Entity& entity);
 
 // Where a justified text's baseline begins, from its alignment point and estimated width. CAD programs take
-// group 11 as the position of such a text and recompute group 10 when they load it; some writers leave group 10
-// unset.
+// group 11 as the position of such a text and recompute group 10 when they load it; the reader falls back on this
+// estimate where a writer left group 10 unset or a placeholder.
 Point baselineStart(const TextShape& text);
 
 // Width of a single-line text of the given height: full-width characters are as wide as the text is high,

@@ -42,6 +42,22 @@ UString firstParagraph(std::u16string_view text) {
     return out;
 }
 
+// Whether the insertion point a justified text's file stores is one the host could have computed. CAD programs
+// store their own, exact one, which is better than any estimate from the characters; some writers leave a
+// placeholder instead: the alignment point itself, or a point (often the origin) farther away than glyphs of this
+// height could reach.
+bool possibleInsertion(const TextShape& text) {
+    constexpr double kWidestCharacter = 1.6; // a share of the height
+    constexpr double kMargin = 2;            // heights, for the bearing of the first and last glyphs
+    if (text.insertion == text.alignmentPoint)
+        return false;
+    std::size_t characters = 0;
+    for (char16_t c : text.value)
+        characters += c < 0xDC00 || c > 0xDFFF;
+    const double reach = (kWidestCharacter * static_cast<double>(characters) + kMargin) * text.height;
+    return std::hypot(text.insertion[0] - text.alignmentPoint[0], text.insertion[1] - text.alignmentPoint[1]) <= reach;
+}
+
 } // namespace
 
 bool EntityBuilder::continuesWith(std::string_view type) const {
@@ -121,6 +137,7 @@ void EntityBuilder::begin(std::string_view type, const Tag& tag) {
         text_ = {};
         text_.style = name("STANDARD");
         textValue_ = {};
+        insertionStored_ = false;
     } else if (type == "CIRCLE") {
         kind_ = Kind::Circle;
         readMain_ = &EntityBuilder::readCircle;
@@ -231,7 +248,11 @@ void EntityBuilder::readVertex(const Tag& tag) {
 }
 
 void EntityBuilder::readText(const Tag& tag) {
-    if (readPoint(text_.insertion, group::kFirstX, tag) || readPoint(text_.alignmentPoint, group::kSecondX, tag))
+    if (readPoint(text_.insertion, group::kFirstX, tag)) {
+        insertionStored_ = true;
+        return;
+    }
+    if (readPoint(text_.alignmentPoint, group::kSecondX, tag))
         return;
     switch (tag.code) {
     case group::kPrimaryText:
@@ -317,7 +338,8 @@ Shape EntityBuilder::makeShape() {
         return std::move(polyline_);
     case Kind::Text:
         text_.value = codec_.decode(textValue_);
-        if (placedByAlignmentPoint(alignmentCode(text_.horizontal, text_.vertical)))
+        if (placedByAlignmentPoint(alignmentCode(text_.horizontal, text_.vertical)) &&
+            !(insertionStored_ && possibleInsertion(text_)))
             text_.insertion = baselineStart(text_);
         return std::move(text_);
     case Kind::Circle:

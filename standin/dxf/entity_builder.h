@@ -75,6 +75,7 @@ private:
     int polylineFlags_ = 0;
     TextShape text_;
     std::string_view textValue_;
+    bool insertionStored_ = false; // whether the text has a group 10
     CircleShape circle_;
     ArcShape arc_;
     MTextShape mtext_;

@@ -1,5 +1,6 @@
 // Real drawings from other CAD programs: every ASCII one gives back its bytes, binary ones are refused, and the
 // texts come out in the right characters.
+#include "standin/drawing/bounds.h"
 #include "standin/dxf/dxf_error.h"
 #include "standin/dxf/dxf_reader.h"
 #include "standin/dxf/dxf_writer.h"
@@ -94,6 +95,22 @@ TEST_F(Corpus, LowerCaseEscapesAreDecoded) {
         if (const auto* text = std::get_if<TextShape>(&entity.shape))
             found = found || text->value == u"löschen";
     EXPECT_TRUE(found);
+}
+
+TEST_F(Corpus, JustifiedTextsKeepTheInsertionPointTheirWriterStored) {
+    // QCAD stores the point it computed with the font; the estimate from the characters would differ from it.
+    const Drawing qcad = read("qcad_dl3dl_DIN7200.dxf");
+    const TextShape& blatt = textOf(qcad.find(0xC00));
+    EXPECT_EQ(blatt.value, u"Blatt");
+    EXPECT_EQ(blatt.insertion[0], 2509.5992834711788);
+    EXPECT_EQ(blatt.insertion[1], -313.98232003527886);
+    EXPECT_NE(blatt.insertion, baselineStart(blatt));
+
+    // Here group 10 lies some 440 units from a one-letter text: a placeholder, so the estimate serves.
+    const Drawing symbols = read("qcad_dl3dl_Symbole.dxf");
+    const TextShape& letter = textOf(symbols.find(0xAE2));
+    EXPECT_EQ(letter.alignmentPoint[0], 2.1212121000000934);
+    EXPECT_EQ(letter.insertion, baselineStart(letter));
 }
 
 TEST_F(Corpus, DamagedDrawingsLoadWithTheirEntities) {
