@@ -1,11 +1,10 @@
 #include "standin/dxf/dxf_writer.h"
 
 #include "standin/dxf/entity_rewriter.h"
+#include "standin/dxf/file_replacement.h"
 #include "standin/dxf/text_codec.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <stdexcept>
 
 namespace qv::standin {
@@ -71,26 +70,10 @@ std::string writeDxf(const Drawing& drawing) {
 }
 
 void writeDxfFile(const Drawing& drawing, const std::string& path) {
-    const std::filesystem::path target(path);
-    std::filesystem::path partial = target;
-    partial += ".part";
-    std::error_code ignored;
     try {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        if (!out)
-            throw std::runtime_error(path + ": the drawing cannot be written");
-        writeDxf(drawing,
-                 [&out](std::string_view part) { out.write(part.data(), static_cast<std::streamsize>(part.size())); });
-        out.close();
-        if (!out)
-            throw std::runtime_error(path + ": the drawing cannot be written");
-        std::filesystem::rename(partial, target);
-    } catch (const std::filesystem::filesystem_error&) {
-        std::filesystem::remove(partial, ignored);
-        throw std::runtime_error(path + ": the drawing cannot be written");
-    } catch (...) {
-        std::filesystem::remove(partial, ignored);
-        throw;
+        replaceFile(path, [&drawing](const PutBytes& put) { writeDxf(drawing, put); });
+    } catch (const FileReplacementError& e) {
+        throw std::runtime_error(path + ": the drawing cannot be written: " + e.what());
     }
 }
 

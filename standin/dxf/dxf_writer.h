@@ -12,8 +12,8 @@ namespace qv::standin {
 // Hands the bytes of the drawing to put in order, without holding them all at once.
 void writeDxf(const Drawing& drawing, const std::function<void(std::string_view)>& put);
 std::string writeDxf(const Drawing& drawing);
-// Writes beside the target first and renames, so that a failure never leaves a half-written drawing; throws
-// std::runtime_error naming the file when it cannot.
+// Replaces the file as replaceFile does, so that a failure never leaves a half-written drawing; throws
+// std::runtime_error naming the file and the reason when it cannot.
 void writeDxfFile(const Drawing& drawing, const std::string& path);
 
 } // namespace qv::standin
