@@ -22,6 +22,15 @@ double coordinate(const std::string& text) {
     return value;
 }
 
+// The form would take anything it cannot read, and a tolerance of zero or less, as no table at all; the batch
+// program says so instead.
+double tolerance(const std::string& text) {
+    double value = 0;
+    if (!parseDouble(text, value) || !std::isfinite(value) || value <= 0)
+        throw UsageError("--tolerance: \"" + text + "\" is not a positive number");
+    return value;
+}
+
 } // namespace
 
 BatchArguments parseBatchArguments(const std::vector<std::string>& args) {
@@ -50,7 +59,7 @@ BatchArguments parseBatchArguments(const std::vector<std::string>& args) {
             i += 4;
         } else if (arg == "--tolerance") {
             value(1);
-            parsed.tolerance = args[++i];
+            parsed.tolerance = tolerance(args[++i]);
         } else if (arg == "--encoding") {
             value(1);
             parsed.encoding = args[++i];

@@ -17,7 +17,7 @@ struct BatchArguments {
     std::string edited;
     std::string output;
     std::optional<Box> window;
-    std::optional<std::string> tolerance;
+    std::optional<double> tolerance;         // positive and finite
     std::optional<std::string> encoding;     // as given; checked when the drawing is read
     std::optional<std::string> tsvConverter; // of the edited TSV; examined when not given
 };

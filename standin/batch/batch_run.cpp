@@ -4,6 +4,7 @@
 #include "standin/automation/drawing_automation.h"
 #include "standin/batch/batch_arguments.h"
 #include "standin/batch/headless_desktop.h"
+#include "standin/batch/input_file.h"
 #include "standin/batch/tsv.h"
 #include "standin/batch/tsv_encoding.h"
 #include "standin/drawing/window_pick.h"
@@ -13,8 +14,9 @@
 #include "standin/dxf/dxf_writer.h"
 #include "text/portable_width_mapping.h"
 
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
 
 namespace qv::standin {
 
@@ -35,8 +37,12 @@ public:
           server_(drawing_, [this](const Selectable&) { return std::optional(pickByWindow(drawing_, window_)); }),
           platform_(err), form_(FormServices{platform_, settings_, server_, windows_, portableWidthMapping()}) {
         form_.FormCreate();
-        if (args.tolerance)
-            form_.Edit1.setText(fromUtf8(*args.tolerance));
+        if (args.tolerance) {
+            // The shortest text that reads back as the same number.
+            char text[32];
+            const auto end = std::to_chars(text, text + sizeof text, *args.tolerance).ptr;
+            form_.Edit1.setText(ascii(std::string_view(text, static_cast<std::size_t>(end - text))));
+        }
     }
 
     // Runs 取得 and throws Failure when it fails or finds no table; its log goes to err.
@@ -100,7 +106,7 @@ private:
             if (!options.encoding)
                 throw UsageError("unknown encoding \"" + *args.encoding + "\"");
         }
-        Drawing drawing = readDxfFile(args.drawing, options);
+        Drawing drawing = readDxf(readInputFile(args.drawing), args.drawing, options);
         // A guessed encoding can be wrong; saying which one was taken tells the user when --encoding is needed.
         if (drawing.source.encodingOrigin == EncodingOrigin::Detected)
             err << "note: " << args.drawing << " declares no code page; its texts are read as "
@@ -117,24 +123,25 @@ private:
     TzarnVNTForm form_;
 };
 
-std::string readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw Failure(path + ": the file cannot be opened");
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+// A full disk or a closed pipe on standard output must not pass for success.
+void flushOutput(std::ostream& out) {
+    out.flush();
+    if (!out)
+        throw Failure(std::string("the standard output cannot be written: ") + std::strerror(errno));
 }
 
 int extract(const BatchArguments& args, std::ostream& out, std::ostream& err) {
     BatchTable table(args, err);
     table.acquire(err);
     out << formatTsv(table.dataCells());
+    flushOutput(out);
     return kDone;
 }
 
 int apply(const BatchArguments& args, std::ostream& out, std::ostream& err) {
     TsvRows edited;
     try {
-        edited = parseTsv(decodeTsvText(readText(args.edited), args.edited, args.tsvConverter));
+        edited = parseTsv(decodeTsvText(readInputFile(args.edited), args.edited, args.tsvConverter));
     } catch (const TsvEncodingError& e) {
         throw Failure(e.what());
     } catch (const TsvError& e) {
@@ -148,6 +155,7 @@ int apply(const BatchArguments& args, std::ostream& out, std::ostream& err) {
     for (const UString& line : log)
         out << toUtf8(line) << '\n';
     writeDxfFile(table.drawing(), args.output);
+    flushOutput(out);
     return allCells ? kDone : kFailed;
 }
 

@@ -2,6 +2,11 @@
 #include "tests/standin/batch_fixture.h"
 #include "tests/standin/dxf_text.h"
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+
 namespace qv::standin {
 namespace {
 
@@ -104,6 +109,43 @@ TEST_F(Batch, UnwritableOutputIsAFailureThatLeavesNoPartialFile) {
     EXPECT_FALSE(fs::exists(path("missing")));
 }
 
+TEST_F(Batch, InputThatIsNoFileIsRefusedAtOnceWithItsReason) {
+    fs::create_directories(dir_ / "folder");
+    ::mkfifo(path("pipe").c_str(), 0644);
+    const std::string tsv = file("same.tsv", kPartsTsv), out = path("out.dxf");
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"extract", path("folder")}, path("folder") + ": it is a folder"},
+        {{"extract", path("pipe")}, path("pipe") + ": it is not a regular file"},
+        {{"extract", path("missing.dxf")}, path("missing.dxf") + ": No such file or directory"},
+        {{"apply", kSample, path("folder"), "-o", out}, path("folder") + ": it is a folder"},
+        {{"apply", kSample, path("pipe"), "-o", out}, path("pipe") + ": it is not a regular file"},
+        {{"apply", kSample, path("missing.tsv"), "-o", out}, path("missing.tsv") + ": No such file or directory"},
+        {{"apply", kSample, tsv, "-o", path("folder")},
+         path("folder") + ": the drawing cannot be written: it is a folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const BatchResult run = batch(c.args, kPartsWindow);
+        EXPECT_EQ(run.code, 1);
+        EXPECT_NE(run.err.find("error: " + c.message + "\n"), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(Batch, StandardOutputThatCannotBeWrittenIsAFailureThatSaysWhy) {
+    const std::string errors = path("errors.txt");
+    const std::string command =
+        std::string(QV_BATCH_PROGRAM) + " extract " + kSample + " --window -1 39 161 101 > /dev/full 2> " + errors;
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_NE(bytesOf(errors).find("error: the standard output cannot be written: No space left on device\n"),
+              std::string::npos)
+        << bytesOf(errors);
+}
+
 TEST_F(Batch, WrongCommandLinesAreUsageErrors) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{}, "no command given"},
@@ -115,6 +157,12 @@ TEST_F(Batch, WrongCommandLinesAreUsageErrors) {
         {{"extract", "a.dxf", "--window", "1", "2", "x", "4"}, "\"x\" is not a number"},
         {{"extract", "a.dxf", "--colour"}, "unknown option \"--colour\""},
         {{"extract", kSample, "--encoding", "klingon"}, "unknown encoding \"klingon\""},
+        {{"extract", kSample, "--tolerance", "abc"}, "--tolerance: \"abc\" is not a positive number"},
+        {{"extract", kSample, "--tolerance", "nan"}, "--tolerance: \"nan\" is not a positive number"},
+        {{"extract", kSample, "--tolerance", "1e999"}, "--tolerance: \"1e999\" is not a positive number"},
+        {{"extract", kSample, "--tolerance", ""}, "--tolerance: \"\" is not a positive number"},
+        {{"extract", kSample, "--tolerance", "-0.5"}, "--tolerance: \"-0.5\" is not a positive number"},
+        {{"extract", kSample, "--tolerance", "0"}, "--tolerance: \"0\" is not a positive number"},
     };
     for (const auto& [args, message] : cases) {
         SCOPED_TRACE(message);

@@ -1,0 +1,17 @@
+#pragma once
+// Reading a file named on the command line. A folder, a named pipe or a device named by mistake is refused at
+// once: a pipe would block until some other program wrote to it, and a folder has no bytes to read.
+#include <stdexcept>
+#include <string>
+
+namespace qv::standin {
+
+class InputFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error; // "PATH: reason"
+};
+
+// The whole content of a regular file; throws InputFileError naming the file and the reason.
+std::string readInputFile(const std::string& path);
+
+} // namespace qv::standin
