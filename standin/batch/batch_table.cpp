@@ -1,0 +1,72 @@
+#include "standin/batch/batch_table.h"
+
+#include "standin/drawing/window_pick.h"
+#include "text/portable_width_mapping.h"
+
+#include <charconv>
+
+namespace qv::standin {
+
+BatchTable::BatchTable(Drawing drawing, std::optional<Box> window, std::optional<double> tolerance, std::ostream& err)
+    : drawing_(std::move(drawing)), window_(window),
+      server_(drawing_, [this](const Selectable&) { return std::optional(pickByWindow(drawing_, window_)); }),
+      platform_(err), form_(FormServices{platform_, settings_, server_, windows_, portableWidthMapping()}) {
+    form_.FormCreate();
+    if (tolerance) {
+        // The shortest text that reads back as the same number.
+        char text[32];
+        const auto end = std::to_chars(text, text + sizeof text, *tolerance).ptr;
+        form_.Edit1.setText(ascii(std::string_view(text, static_cast<std::size_t>(end - text))));
+    }
+}
+
+void BatchTable::acquire(std::ostream& err) {
+    form_.dispatch([this] { form_.Button1Click(); });
+    for (const UString& line : form_.Memo1.Lines())
+        err << toUtf8(line) << '\n';
+    if (platform_.errorReported())
+        throw BatchFailure("the table could not be read");
+    if (!form_.Button2.Enabled())
+        throw BatchFailure("no table was found among the picked lines and texts");
+}
+
+TsvRows BatchTable::dataCells() const {
+    TsvRows rows;
+    const StringGrid& grid = form_.StringGrid1;
+    for (int r = 1; r < grid.RowCount(); ++r) {
+        rows.emplace_back();
+        for (int c = 1; c < grid.ColCount(); ++c)
+            rows.back().push_back(grid.cell(c, r));
+    }
+    return rows;
+}
+
+void BatchTable::putDataCells(const TsvRows& rows) {
+    StringGrid& grid = form_.StringGrid1;
+    const auto wantedRows = static_cast<std::size_t>(grid.RowCount() - 1);
+    const auto wantedCols = static_cast<std::size_t>(grid.ColCount() - 1);
+    if (rows.size() != wantedRows)
+        throw BatchFailure("the edited table has " + std::to_string(rows.size()) + " rows; the drawing's has " +
+                           std::to_string(wantedRows));
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (rows[r].size() != wantedCols)
+            throw BatchFailure("row " + std::to_string(r + 1) + " of the edited table has " +
+                               std::to_string(rows[r].size()) + " cells; the drawing's table has " +
+                               std::to_string(wantedCols) + " columns");
+        for (std::size_t c = 0; c < wantedCols; ++c)
+            grid.setCell(static_cast<int>(c + 1), static_cast<int>(r + 1), rows[r][c]);
+    }
+}
+
+bool BatchTable::update(std::vector<UString>& log) {
+    const std::size_t before = form_.Memo1.Lines().size();
+    form_.dispatch([this] { form_.Button2Click(); });
+    const auto& lines = form_.Memo1.Lines();
+    log.assign(lines.begin() + static_cast<std::ptrdiff_t>(before), lines.end());
+    bool allCells = !platform_.errorReported();
+    for (const UString& line : log)
+        allCells = allCells && line.rfind(u"Row= ", 0) != 0;
+    return allCells;
+}
+
+} // namespace qv::standin

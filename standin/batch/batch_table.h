@@ -1,0 +1,48 @@
+#pragma once
+// One drawing, its automation host and the main window's form over it: the tool's pipeline without a window,
+// picking by window.
+#include "app/zarn_vnt_form.h"
+#include "standin/automation/drawing_automation.h"
+#include "standin/batch/headless_desktop.h"
+#include "standin/batch/tsv.h"
+#include "standin/drawing/bounds.h"
+
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <vector>
+
+namespace qv::standin {
+
+class BatchFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class BatchTable {
+public:
+    // window: what the pick takes, everything when none; tolerance: the form's, its own when none. The form's
+    // messages and error reports go to err.
+    BatchTable(Drawing drawing, std::optional<Box> window, std::optional<double> tolerance, std::ostream& err);
+
+    // Runs 取得 and throws BatchFailure when it fails or finds no table; its log goes to err.
+    void acquire(std::ostream& err);
+    TsvRows dataCells() const;
+    // Throws BatchFailure when the rows do not have the table's shape.
+    void putDataCells(const TsvRows& rows);
+    // Runs 更新; gives its log lines and whether every cell went through.
+    bool update(std::vector<UString>& log);
+
+    const Drawing& drawing() const { return drawing_; }
+
+private:
+    Drawing drawing_;
+    std::optional<Box> window_;
+    DrawingAutomationServer server_;
+    HeadlessPlatform platform_;
+    MemorySettings settings_;
+    NoWindows windows_;
+    TzarnVNTForm form_;
+};
+
+} // namespace qv::standin
