@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <utility>
 
 namespace qv::standin {
 
@@ -12,6 +13,13 @@ namespace {
 
 constexpr char kShiftJis[] = "windows-31j";
 constexpr char kWindows1252[] = "windows-1252";
+
+// Code pages CAD programs name rather than number; the Chinese and Korean ones are read as their Windows
+// supersets, as the Japanese one is.
+constexpr std::pair<std::string_view, std::string_view> kCodePagesByName[] = {
+    {"utf8", "UTF-8"},       {"utf-8", "UTF-8"},        {"mac_roman", "macintosh"}, {"macintosh", "macintosh"},
+    {"big5", "windows-950"}, {"gb2312", "windows-936"}, {"ksc5601", "windows-949"},
+};
 
 std::string lowered(std::string_view text) {
     std::string out(text);
@@ -82,6 +90,9 @@ bool isUtf8Version(std::string_view acadVersion) {
 
 std::optional<std::string> converterForCodePage(std::string_view codePage) {
     const std::string name = lowered(codePage);
+    for (const auto& [written, converter] : kCodePagesByName)
+        if (name == written)
+            return std::string(converter);
     std::string_view number;
     std::string family;
     if (name.rfind("ansi_", 0) == 0) {
@@ -90,10 +101,9 @@ std::optional<std::string> converterForCodePage(std::string_view codePage) {
     } else if (name.rfind("dos", 0) == 0) {
         number = std::string_view(name).substr(3);
         family = "ibm-";
-    } else if (name == "utf8" || name == "utf-8") {
-        return "UTF-8";
-    } else if (name == "mac_roman") {
-        return "macintosh";
+    } else if (name.rfind("iso8859_", 0) == 0) {
+        number = std::string_view(name).substr(8);
+        family = "iso-8859-";
     }
     if (!allDigits(number))
         return std::nullopt;

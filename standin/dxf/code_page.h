@@ -7,7 +7,8 @@
 
 namespace qv::standin {
 
-// The ICU converter for a $DWGCODEPAGE value such as "ANSI_932", "ansi_1252" or "dos932"; none when unknown.
+// The ICU converter for a $DWGCODEPAGE value such as "ANSI_932", "ansi_1252", "dos932" or "ISO8859_5"; none when
+// unknown, as "ASCII" is: writers put it in files whatever bytes their texts hold.
 std::optional<std::string> converterForCodePage(std::string_view codePage);
 
 // The converter for an --encoding name: a $DWGCODEPAGE value or any name ICU knows; none when neither.

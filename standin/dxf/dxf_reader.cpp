@@ -203,16 +203,14 @@ void Reader::chooseEncoding() {
     if (isUtf8Version(source.version)) {
         source.encoding = "UTF-8";
         source.encodingOrigin = EncodingOrigin::Version;
-    } else if (declaredCodePage_ && !declaredCodePage_->empty()) {
-        const auto converter = converterForCodePage(*declaredCodePage_);
-        if (!converter)
-            throw DxfError(file_, 0, "the code page \"" + *declaredCodePage_ + "\" it declares is not known");
-        source.encoding = *converter;
-        source.encodingOrigin = EncodingOrigin::Declared;
     } else if (options_.encoding) {
         source.encoding = *options_.encoding;
         source.encodingOrigin = EncodingOrigin::Chosen;
+    } else if (const auto declared = declaredCodePage_ ? converterForCodePage(*declaredCodePage_) : std::nullopt) {
+        source.encoding = *declared;
+        source.encodingOrigin = EncodingOrigin::Declared;
     } else {
+        // A code page name nobody here knows says nothing reliable about the bytes; they say more.
         source.encoding = detectUndeclaredEncoding(bytes_);
         source.encodingOrigin = EncodingOrigin::Detected;
     }

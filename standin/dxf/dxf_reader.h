@@ -10,7 +10,9 @@
 namespace qv::standin {
 
 struct ReadOptions {
-    // The encoding of a file that declares no code page (an ICU converter name); examined when not given.
+    // The encoding of the file's texts (an ICU converter name), over the code page it declares; a file of AC1021
+    // or later is UTF-8 whatever this says. When not given, a file that declares no code page the reader knows is
+    // examined.
     std::optional<std::string> encoding;
 };
 

@@ -1,11 +1,16 @@
 // Texts in the character set the file declares (or, undeclared, the one its bytes show), with \U+ escapes for
 // characters the code page lacks and carets for control characters, both ways.
 #include "standin/automation/entity_object.h"
+#include "standin/batch/batch_run.h"
 #include "standin/dxf/dxf_reader.h"
 #include "standin/dxf/dxf_writer.h"
 #include "tests/standin/dxf_text.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace qv::standin {
 namespace {
@@ -104,13 +109,59 @@ TEST(DxfEncoding, UndeclaredCodePageIsDecidedByTheBytes) {
     }
 }
 
-TEST(DxfEncoding, ChosenEncodingServesOnlyFilesThatDeclareNone) {
+TEST(DxfEncoding, DeclaredCodePageNamesAreReadOrTheBytesExamined) {
+    struct Case {
+        const char* codePage;
+        std::string value;
+        const char* encoding;
+        UString text;
+    };
+    const Case cases[] = {
+        {"ISO8859_5", "\xB4\xD0", "iso-8859-5", u"Да"},
+        {"iso8859_15", "\xA4", "iso-8859-15", u"€"},
+        {"BIG5", "\xA4\xE5", "windows-950", u"文"},
+        // Names that say nothing of the bytes: what the bytes show serves, as for a file that declares none.
+        {"ASCII", kPartsListSjis, "windows-31j", u"部品表"},
+        {"ASCII", "\xC4", "windows-1252", u"Ä"},
+        {"ANSI_99999", "\xE9\x83\xA8", "UTF-8", u"部"},
+        {"ISO8859_99", "\xC4", "windows-1252", u"Ä"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.codePage) + " " + c.encoding);
+        const Drawing drawing = readDxf(r12Text(c.codePage, c.value), "declared.dxf");
+        EXPECT_EQ(drawing.source.encoding, c.encoding);
+        EXPECT_EQ(textOf(firstOfType(drawing, u"TEXT")).value, c.text);
+    }
+}
+
+TEST(DxfEncoding, ChosenEncodingOverridesTheDeclaredCodePage) {
     ReadOptions options;
     options.encoding = "windows-1251";
-    const Drawing undeclared = readDxf(r12Text("", "\xC4\xE0"), "cyrillic.dxf", options);
-    EXPECT_EQ(textOf(firstOfType(undeclared, u"TEXT")).value, u"Да");
-    const Drawing declared = readDxf(r12Text("ANSI_1252", "\xC4\xE0"), "latin.dxf", options);
-    EXPECT_EQ(textOf(firstOfType(declared, u"TEXT")).value, u"Äà");
+    for (const char* codePage : {"", "ANSI_1252", "ASCII"}) {
+        SCOPED_TRACE(codePage);
+        const Drawing drawing = readDxf(r12Text(codePage, "\xC4\xE0"), "cyrillic.dxf", options);
+        EXPECT_EQ(drawing.source.encodingOrigin, EncodingOrigin::Chosen);
+        EXPECT_EQ(textOf(firstOfType(drawing, u"TEXT")).value, u"Да");
+    }
+}
+
+TEST(DxfEncoding, BatchReadsADrawingDeclaringAsciiAndTakesTheEncodingItIsTold) {
+    const Tags oneCell{{0, "LINE"}, {8, "0"}, {10, "0"},  {20, "0"},  {11, "10"}, {21, "0"},
+                       {0, "LINE"}, {8, "0"}, {10, "0"},  {20, "10"}, {11, "10"}, {21, "10"},
+                       {0, "LINE"}, {8, "0"}, {10, "0"},  {20, "0"},  {11, "0"},  {21, "10"},
+                       {0, "LINE"}, {8, "0"}, {10, "10"}, {20, "0"},  {11, "10"}, {21, "10"},
+                       {0, "TEXT"}, {8, "0"}, {10, "2"},  {20, "2"},  {40, "3"},  {1, "\xC4\xE0"}};
+    const auto path = std::filesystem::temp_directory_path() / "qv-ascii-code-page.dxf";
+    std::ofstream(path, std::ios::binary) << drawingText("AC1015", "ASCII", oneCell);
+    for (const auto& [more, cell] :
+         {std::pair<std::vector<std::string>, std::string>{{}, "Äà\n"}, {{"--encoding", "ANSI_1251"}, "Да\n"}}) {
+        std::vector<std::string> args{"extract", path.string()};
+        args.insert(args.end(), more.begin(), more.end());
+        std::ostringstream out, err;
+        EXPECT_EQ(runBatch(args, out, err), 0) << err.str();
+        EXPECT_EQ(out.str(), cell);
+    }
+    std::filesystem::remove(path);
 }
 
 } // namespace

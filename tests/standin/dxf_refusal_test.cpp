@@ -49,10 +49,6 @@ TEST(DxfRefusal, EachFaultIsNamedWithFileAndLine) {
          "ENDSEC is missing"},
         {"tag before the first entity", kHeader + kEntities + dxfText({{8, "0"}}) + kEnd, 15, "outside any entity"},
         {"section without its name", dxfText({{0, "SECTION"}, {9, "$ACADVER"}}) + kEnd, 3, "without its name"},
-        {"unknown code page",
-         dxfText({{0, "SECTION"}, {2, "HEADER"}, {9, "$DWGCODEPAGE"}, {3, "ANSI_99999"}, {0, "ENDSEC"}}) + kEntities +
-             kEnd,
-         0, "ANSI_99999"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
