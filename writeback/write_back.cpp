@@ -2,6 +2,7 @@
 
 #include "host/host_error.h"
 #include "table/grid_lines.h"
+#include "writeback/text_move.h"
 
 namespace qv {
 
@@ -107,7 +108,9 @@ void WriteBack::create(host::Document& document, int col, int row, const UString
         copyText.setTextString(text);
         const Point point{data_.ColEdges[static_cast<std::size_t>(col) - 1] + dx,
                           data_.RowEdges[static_cast<std::size_t>(row) - 1] + dy, 0};
-        host::setAnchorPoint(copyText, copyText.Alignment(), point);
+        // The copy lies on its reference; it moves by the step from the reference's anchor to its own.
+        const Point& from = data_.TextList[static_cast<std::size_t>(FindTextIndex(ref))].base;
+        MoveText(copyText, copyText.Alignment(), {point[0] - from[0], point[1] - from[1], point[2] - from[2]});
         TVntText record;
         record.objID = copy->ObjectID();
         record.code = copyText.Alignment();

@@ -2,6 +2,7 @@
 
 #include "host/host_error.h"
 #include "host/host_link.h"
+#include "host/text_position_rules.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -37,10 +38,26 @@ public:
     void setTextString(const UString& value) override { live("Text.setTextString").text = value; }
     int Alignment() override { return live("Text.Alignment").alignment; }
     Point InsertionPoint() override { return live("Text.InsertionPoint").insertion; }
-    void setInsertionPoint(const Point& value) override { live("Text.setInsertionPoint").insertion = value; }
-    Point TextAlignmentPoint() override { return live("Text.TextAlignmentPoint").alignmentPoint; }
+    // The host's own rules (host/text_position_rules.h), the ignored writes included, so that a test shows what
+    // a write would do on the real host.
+    void setInsertionPoint(const Point& value) override {
+        MemoryEntity& e = live("Text.setInsertionPoint");
+        if (insertionPointPositions(e.alignment))
+            e.insertion = value;
+    }
+    Point TextAlignmentPoint() override {
+        const MemoryEntity& e = live("Text.TextAlignmentPoint");
+        return alignmentPointPositions(e.alignment) ? e.alignmentPoint : Point{};
+    }
     void setTextAlignmentPoint(const Point& value) override {
-        live("Text.setTextAlignmentPoint").alignmentPoint = value;
+        MemoryEntity& e = live("Text.setTextAlignmentPoint");
+        if (!alignmentPointPositions(e.alignment))
+            return;
+        // The host derives the insertion point of a text it places by its alignment point: it moves along.
+        if (!spansBothPoints(e.alignment))
+            for (std::size_t axis = 0; axis < 3; ++axis)
+                e.insertion[axis] += value[axis] - e.alignmentPoint[axis];
+        e.alignmentPoint = value;
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "standin/automation/entity_object.h"
 
 #include "host/host_error.h"
+#include "host/text_position_rules.h"
 #include "standin/automation/type_filter.h"
 #include "standin/drawing/text_alignment.h"
 
@@ -100,29 +101,41 @@ int EntityObject::Alignment() {
 Point EntityObject::InsertionPoint() {
     return text().insertion;
 }
+
 Point EntityObject::TextAlignmentPoint() {
-    return text().alignmentPoint;
+    const TextShape& shape = text();
+    // A left text's group 11 is whatever its writer left there; the host reports no alignment point for it.
+    return host::alignmentPointPositions(alignmentCode(shape.horizontal, shape.vertical)) ? shape.alignmentPoint
+                                                                                          : Point{};
 }
 
-void EntityObject::moveText(Point TextShape::*anchor, Point TextShape::*other, const Point& value) {
-    TextShape& shape = text();
-    if (shape.*anchor == value)
-        return;
-    // A left-aligned text has no alignment point of its own; any other keeps both points in step, as the host
-    // recomputes one from the other.
-    if (shape.horizontal != 0 || shape.vertical != 0)
-        for (std::size_t axis = 0; axis < 3; ++axis)
-            (shape.*other)[axis] += value[axis] - (shape.*anchor)[axis];
-    shape.*anchor = value;
-    drawing_.markChanged(live());
-}
-
+// The host's rules (host/text_position_rules.h): a write to the property that does not position the text's
+// alignment is ignored, as the real host ignores it.
 void EntityObject::setInsertionPoint(const Point& value) {
-    moveText(&TextShape::insertion, &TextShape::alignmentPoint, value);
+    const TextShape& shape = text();
+    if (host::insertionPointPositions(alignmentCode(shape.horizontal, shape.vertical)))
+        movePoint(&TextShape::insertion, value, nullptr);
 }
 
 void EntityObject::setTextAlignmentPoint(const Point& value) {
-    moveText(&TextShape::alignmentPoint, &TextShape::insertion, value);
+    const TextShape& shape = text();
+    const int code = alignmentCode(shape.horizontal, shape.vertical);
+    if (!host::alignmentPointPositions(code))
+        return;
+    // A text carried by its alignment point keeps its shape: the host recomputes the insertion point with it.
+    // Aligned and fit texts are stretched between the two points, so that point moves alone.
+    movePoint(&TextShape::alignmentPoint, value, host::spansBothPoints(code) ? nullptr : &TextShape::insertion);
+}
+
+void EntityObject::movePoint(Point TextShape::*point, const Point& value, Point TextShape::*carried) {
+    TextShape& shape = text();
+    if (shape.*point == value)
+        return;
+    if (carried)
+        for (std::size_t axis = 0; axis < 3; ++axis)
+            (shape.*carried)[axis] += value[axis] - (shape.*point)[axis];
+    shape.*point = value;
+    drawing_.markChanged(live());
 }
 
 } // namespace qv::standin

@@ -36,8 +36,8 @@ private:
     standin::Entity& live();
     bool isType(std::u16string_view type);
     TextShape& text();
-    // Moves the anchor and, for justified texts, the other point with it, so the text keeps its shape.
-    void moveText(Point TextShape::*anchor, Point TextShape::*other, const Point& value);
+    // Moves one of the text's points and the carried one (when given) by the same displacement.
+    void movePoint(Point TextShape::*point, const Point& value, Point TextShape::*carried);
 
     Drawing& drawing_;
     EntityId id_;

@@ -49,6 +49,38 @@ TEST_F(MemoryHostTest, CopyIsANewEntityWithTheSameProperties) {
     EXPECT_EQ(drawing.find(a)->text, u"値") << "the copy must not share state with its original";
 }
 
+// The real host's rules: a write to the property that does not position the text's alignment is ignored, a left
+// text reports no alignment point, a text carried by its alignment point keeps its shape when that moves, and
+// aligned and fit texts take each point alone.
+TEST_F(MemoryHostTest, TextsMoveOnlyThroughThePropertyThatPositionsThem) {
+    struct Case {
+        int alignment;
+        bool insertionTaken, alignmentPointTaken, insertionCarried;
+    };
+    const Case cases[] = {{0, true, false, false}, {1, false, true, true}, {2, false, true, true},
+                          {3, true, true, false},  {4, false, true, true}, {5, true, true, false},
+                          {6, false, true, true},  {14, false, true, true}};
+    const Point insertion{1, 2, 0}, alignmentPoint{5, 6, 0}, to{31, 42, 0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.alignment);
+        const auto firstEntity =
+            document->ObjectIdToObject(drawing.addText(u"a", c.alignment, insertion, alignmentPoint));
+        Text& first = asText(*firstEntity);
+        const Point reported = c.alignment == 0 ? Point{} : alignmentPoint;
+        EXPECT_EQ(first.TextAlignmentPoint(), reported);
+        first.setInsertionPoint(to);
+        EXPECT_EQ(first.InsertionPoint(), c.insertionTaken ? to : insertion);
+        EXPECT_EQ(first.TextAlignmentPoint(), reported);
+
+        const auto secondEntity =
+            document->ObjectIdToObject(drawing.addText(u"b", c.alignment, insertion, alignmentPoint));
+        Text& second = asText(*secondEntity);
+        second.setTextAlignmentPoint(to);
+        EXPECT_EQ(second.TextAlignmentPoint(), c.alignmentPointTaken ? to : reported);
+        EXPECT_EQ(second.InsertionPoint(), c.insertionCarried ? (Point{27, 38, 0}) : insertion);
+    }
+}
+
 TEST_F(MemoryHostTest, TypedViewsFollowTheEntityKind) {
     auto line = document->ObjectIdToObject(drawing.addLine({0, 0, 0}, {1, 0, 0}));
     EXPECT_NE(line->queryLine(), nullptr);

@@ -65,11 +65,45 @@ TEST(StandinAutomation, AlignmentCodesFollowTheJustification) {
         SCOPED_TRACE(i);
         auto entity = host.document().ObjectIdToObject(host.drawing.entities()[i].id);
         EXPECT_EQ(host::asText(*entity).Alignment(), cases[i].second);
-        EXPECT_EQ(host::asText(*entity).TextAlignmentPoint(), (Point{5, 6, 0}));
+        // The host reports no alignment point for a left text, whatever its group 11 holds.
+        EXPECT_EQ(host::asText(*entity).TextAlignmentPoint(), (cases[i].second == 0 ? Point{} : Point{5, 6, 0}));
     }
     // A left-aligned text stands at group 10.
     EXPECT_EQ(host::asText(*host.document().ObjectIdToObject(host.drawing.entities()[0].id)).InsertionPoint(),
               (Point{1, 2, 0}));
+}
+
+// As the real host: a write to the property that does not position the text's alignment is ignored; a text carried
+// by its alignment point keeps its shape when that moves; aligned and fit texts take each point alone.
+TEST(StandinAutomation, TextsMoveOnlyThroughThePropertyThatPositionsThem) {
+    struct Case {
+        int horizontal, vertical;
+        bool insertionTaken, alignmentPointTaken, insertionCarried;
+    };
+    const Case cases[] = {{0, 0, true, false, false}, {1, 0, false, true, true}, {2, 0, false, true, true},
+                          {3, 0, true, true, false},  {4, 0, false, true, true}, {5, 0, true, true, false},
+                          {1, 2, false, true, true},  {2, 1, false, true, true}};
+    const Point to{31, 42, 0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.horizontal) + "," + std::to_string(c.vertical));
+        const Tags text = textWithJustification(c.horizontal, c.vertical);
+        Tags twoTexts = text;
+        twoTexts.insert(twoTexts.end(), text.begin(), text.end());
+        Host host(drawingText("AC1009", "", twoTexts));
+        const auto firstEntity = host.document().ObjectIdToObject(host.drawing.entities()[0].id);
+        host::Text& first = host::asText(*firstEntity);
+        const Point insertion = first.InsertionPoint(), alignmentPoint = first.TextAlignmentPoint();
+        first.setInsertionPoint(to);
+        EXPECT_EQ(first.InsertionPoint(), c.insertionTaken ? to : insertion);
+        EXPECT_EQ(first.TextAlignmentPoint(), alignmentPoint);
+
+        auto secondEntity = host.document().ObjectIdToObject(host.drawing.entities()[1].id);
+        host::Text& second = host::asText(*secondEntity);
+        second.setTextAlignmentPoint(to);
+        EXPECT_EQ(second.TextAlignmentPoint(), c.alignmentPointTaken ? to : alignmentPoint);
+        const Point carried{insertion[0] + (to[0] - alignmentPoint[0]), insertion[1] + (to[1] - alignmentPoint[1]), 0};
+        EXPECT_EQ(second.InsertionPoint(), c.insertionCarried ? carried : insertion);
+    }
 }
 
 TEST(StandinAutomation, PickKeepsTextsAndLinesOfEveryKind) {

@@ -91,6 +91,9 @@ TEST_F(ComRound, AcquisitionAndUpdateAcrossProcessesMatchTheInProcessHost) {
     EXPECT_EQ(toUtf8(application.get(u"DrawingDump").toString(u"DrawingDump")), dumpDrawing(drawing));
     // The update did change the drawing: a rewrite, an erase and a copy.
     EXPECT_NE(dumpDrawing(drawing).find("'15'"), std::string::npos);
+    // The new text copied from the right-aligned one stands one row below it, where it was typed.
+    EXPECT_NE(dumpDrawing(drawing).find("'8 \U0001F529' 2 (11.000,-14.000,0.000) (19.000,-14.000,0.000)"),
+              std::string::npos);
 
     // Both commands cancelled the host's command through its frame window, never through the decoy.
     EXPECT_EQ(remote.hostWindow, static_cast<host::WindowHandle>(application.get(u"HWND").toInt64(u"HWND")));

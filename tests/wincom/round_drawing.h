@@ -18,7 +18,8 @@ inline constexpr char16_t kHostFrameClass[] = u"Afx:00400000:8:00010003:00000000
 inline constexpr char16_t kDecoyTitle[] = u"AutoCAD 2016 - [decoy.dwg]";
 inline constexpr char16_t kDecoyClass[] = u"Afx:00400000:0:00010003:00000000:00000000";
 
-// Three rows by two columns of ruled cells with five texts, and the pick of all of it scripted.
+// Three rows by two columns of ruled cells with five texts, and the pick of all of it scripted. The second column's
+// texts are centred and right-aligned, which the host moves only through their alignment point.
 void buildRoundDrawing(host::memory::MemoryDrawing& drawing);
 
 // Rewrites one cell, empties one and types into an empty one.

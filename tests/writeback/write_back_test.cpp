@@ -158,6 +158,49 @@ TEST_F(WriteBackTest, ProgressCountsDataCellsAndEndsAtZero) {
     EXPECT_EQ(form.ProgressBar1.Position(), 0);
 }
 
+// The host takes a new position only through the property that positions a text's alignment (both for aligned and
+// fit); a copy placed through the other one stays on its reference while the update counts it as added.
+TEST(NewTextPlacement, EveryAlignmentLandsInTheCellItWasTypedInto) {
+    struct Case {
+        int alignment;
+        Point insertion, alignmentPoint;
+    };
+    const Case cases[] = {
+        {0, {105, 33, 0}, {}},
+        {1, {104, 33, 0}, {110, 33, 0}},
+        {2, {105, 33, 0}, {140, 33, 0}},
+        {3, {105, 33, 0}, {140, 33, 0}},
+        {4, {105, 32, 0}, {122, 34, 0}},
+        {5, {105, 33, 0}, {140, 31, 0}},
+        {10, {105, 34, 0}, {120, 35, 0}},
+        {14, {105, 31, 0}, {140, 31, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("alignment " + std::to_string(c.alignment));
+        FormFixture fixture;
+        for (double x : {0.0, 100.0, 250.0})
+            fixture.drawing.addLine({x, 30, 0}, {x, 50, 0});
+        for (double y : {50.0, 40.0, 30.0})
+            fixture.drawing.addLine({0, y, 0}, {250, y, 0});
+        fixture.drawing.addText(u"ref", c.alignment, c.insertion, c.alignmentPoint);
+        fixture.acquireAll();
+        fixture.form.StringGrid1.setCell(2, 1, u"new");
+        fixture.form.Button2Click();
+
+        const ObjectId added = fixture.form.StringGrid1.object(2, 1);
+        ASSERT_NE(added, 0);
+        const host::memory::MemoryEntity& copy = *fixture.drawing.find(added);
+        EXPECT_EQ(copy.insertion, (Point{c.insertion[0], c.insertion[1] + 10, 0})) << "one row up";
+        if (c.alignment != 0)
+            EXPECT_EQ(copy.alignmentPoint, (Point{c.alignmentPoint[0], c.alignmentPoint[1] + 10, 0}));
+
+        fixture.acquireAll();
+        EXPECT_EQ(fixture.form.StringGrid1.cell(2, 1), u"new") << "found in its cell again";
+        EXPECT_EQ(fixture.form.StringGrid1.object(2, 1), added);
+        EXPECT_EQ(fixture.form.StringGrid1.cell(2, 2), u"ref");
+    }
+}
+
 TEST(FindReferenceText, PassesOverTextsOffTheTableAndRowOne) {
     // Column 1: row 1 has a usable text (never a reference), row 2 a text whose anchor lies on an edge, row 3
     // one with no list entry, row 4 the usable reference.
