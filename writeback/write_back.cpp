@@ -2,6 +2,7 @@
 
 #include "host/host_error.h"
 #include "table/grid_lines.h"
+#include "writeback/new_text_position.h"
 #include "writeback/text_move.h"
 
 namespace qv {
@@ -17,9 +18,9 @@ int WriteBack::RowSpanIndex(double y) const {
     return qv::RowSpanIndex(data_.RowEdges, y);
 }
 
-std::int64_t WriteBack::FindReferenceText(int col, double& dx, double& dy) const {
+std::optional<ReferenceText> WriteBack::FindReferenceText(int col) const {
     if (grid_.RowCount() <= 2)
-        return 0;
+        return std::nullopt;
     for (int r = 2; r < grid_.RowCount(); ++r) {
         const std::int64_t id = grid_.object(col, r);
         if (id == 0)
@@ -32,11 +33,18 @@ std::int64_t WriteBack::FindReferenceText(int col, double& dx, double& dy) const
         const int ry = RowSpanIndex(base[1]);
         if (cx < 0 || ry < 0)
             continue;
-        dx = base[0] - data_.ColEdges[static_cast<std::size_t>(cx)];
-        dy = base[1] - data_.RowEdges[static_cast<std::size_t>(ry)];
-        return id;
+        return ReferenceText{id, k, cx, ry};
     }
-    return 0;
+    return std::nullopt;
+}
+
+Point WriteBack::newTextAnchor(const ReferenceText& reference, int col, int row) const {
+    const auto span = [](const TDblAry& edges, int first) {
+        return CellSpan{edges[static_cast<std::size_t>(first)], edges[static_cast<std::size_t>(first) + 1]};
+    };
+    const Point& base = data_.TextList[static_cast<std::size_t>(reference.textIndex)].base;
+    return {PositionInSpan(base[0], span(data_.ColEdges, reference.colSpan), span(data_.ColEdges, col - 1)),
+            PositionInSpan(base[1], span(data_.RowEdges, reference.rowSpan), span(data_.RowEdges, row - 1)), 0};
 }
 
 void WriteBack::logCell(int col, int row, const UString& message) {
@@ -90,26 +98,23 @@ void WriteBack::rewrite(host::Document& document, int col, int row, std::int64_t
 }
 
 void WriteBack::create(host::Document& document, int col, int row, const UString& text, WriteBackCounts& counts) {
-    double dx = 0;
-    double dy = 0;
-    const std::int64_t ref = FindReferenceText(col, dx, dy);
+    const std::optional<ReferenceText> reference = FindReferenceText(col);
     const UString failure = u" : 参照可能な ObjectID が見つかりません.";
-    if (ref == 0) {
+    if (!reference) {
         logCell(col, row, failure);
         return;
     }
     std::unique_ptr<host::Entity> copy;
     bool appended = false;
     try {
-        const auto reference = document.ObjectIdToObject(ref);
-        host::asText(*reference);
-        copy = reference->Copy();
+        const auto referenceEntity = document.ObjectIdToObject(reference->id);
+        host::asText(*referenceEntity);
+        copy = referenceEntity->Copy();
         host::Text& copyText = host::asText(*copy);
         copyText.setTextString(text);
-        const Point point{data_.ColEdges[static_cast<std::size_t>(col) - 1] + dx,
-                          data_.RowEdges[static_cast<std::size_t>(row) - 1] + dy, 0};
+        const Point point = newTextAnchor(*reference, col, row);
         // The copy lies on its reference; it moves by the step from the reference's anchor to its own.
-        const Point& from = data_.TextList[static_cast<std::size_t>(FindTextIndex(ref))].base;
+        const Point from = data_.TextList[static_cast<std::size_t>(reference->textIndex)].base;
         MoveText(copyText, copyText.Alignment(), {point[0] - from[0], point[1] - from[1], point[2] - from[2]});
         TVntText record;
         record.objID = copy->ObjectID();

@@ -9,6 +9,7 @@
 #include "writeback/text_index.h"
 
 #include <functional>
+#include <optional>
 
 namespace qv {
 
@@ -19,6 +20,14 @@ struct WriteBackCounts {
     bool regenerate = false;
 };
 
+// A text a new one is copied from: its id, its TextList entry and the edge indexes of the cell holding its anchor.
+struct ReferenceText {
+    std::int64_t id = 0;
+    int textIndex = -1;
+    int colSpan = -1;
+    int rowSpan = -1;
+};
+
 class WriteBack {
 public:
     WriteBack(StringGrid& grid, DrawingData& data, MemoModel& log);
@@ -26,9 +35,9 @@ public:
     int FindTextIndex(std::int64_t id) const { return index_.find(id); }
     int ColSpanIndex(double x) const;
     int RowSpanIndex(double y) const;
-    // The id of the first text in rows 2 and below of the column whose anchor lies inside a cell, with its
-    // offset from that cell's left and upper edges; 0 when none.
-    std::int64_t FindReferenceText(int col, double& dx, double& dy) const;
+    // The first text in rows 2 and below of the column whose anchor lies inside a cell, with that cell; none
+    // when no text qualifies.
+    std::optional<ReferenceText> FindReferenceText(int col) const;
 
     // Walks the data cells row by row; beforeCell runs before each cell (progress, pending events). Failures of
     // one cell are logged and confined to it.
@@ -38,6 +47,8 @@ private:
     void rewrite(host::Document& document, int col, int row, std::int64_t id, const UString& text,
                  WriteBackCounts& counts);
     void create(host::Document& document, int col, int row, const UString& text, WriteBackCounts& counts);
+    // Where a copy of the reference typed into cell (col, row) is anchored; z is always 0.
+    Point newTextAnchor(const ReferenceText& reference, int col, int row) const;
     void logCell(int col, int row, const UString& message);
 
     StringGrid& grid_;

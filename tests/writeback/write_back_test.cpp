@@ -1,4 +1,5 @@
 #include "tests/support/form_fixture.h"
+#include "writeback/new_text_position.h"
 #include "writeback/write_back.h"
 
 #include <gtest/gtest.h>
@@ -213,18 +214,60 @@ TEST(FindReferenceText, PassesOverTextsOffTheTableAndRowOne) {
         grid.setObject(1, r, r);
     MemoModel log;
     WriteBack writeBack(grid, data, log);
-    double dx = -1;
-    double dy = -1;
-    EXPECT_EQ(writeBack.FindReferenceText(1, dx, dy), 4);
-    EXPECT_EQ(dx, 3);
-    EXPECT_EQ(dy, -6);
+    const std::optional<ReferenceText> found = writeBack.FindReferenceText(1);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->id, 4);
+    EXPECT_EQ(found->textIndex, 2);
+    EXPECT_EQ(found->colSpan, 0);
+    EXPECT_EQ(found->rowSpan, 3);
 
     StringGrid twoRows(2, 2);
     twoRows.setObject(1, 1, 1);
     WriteBack shortTable(twoRows, data, log);
-    dx = dy = -1;
-    EXPECT_EQ(shortTable.FindReferenceText(1, dx, dy), 0);
-    EXPECT_EQ(dx, -1) << "the offsets are written only with an id";
+    EXPECT_FALSE(shortTable.FindReferenceText(1));
+}
+
+// One axis of a reference cell and a target cell, with the reference's coordinate and where the copy goes.
+TEST(PositionInSpan, KeepsTheDistanceToTheNearerEdgeInsideTheTarget) {
+    struct Case {
+        const char* what;
+        double value;
+        CellSpan reference, target;
+        double expected;
+    };
+    const Case cases[] = {
+        {"same size, near the first edge", 110, {100, 250}, {0, 150}, 10},
+        {"same size, near the second edge: the offset from the first edge as before", 240, {100, 250}, {0, 150}, 140},
+        {"descending rows of one height", 33, {40, 30}, {50, 40}, 43},
+        {"tall row, text near its lower edge, short target", 22, {60, 20}, {20, 10}, 12},
+        {"tall row, text near its upper edge, short target", 57, {60, 20}, {20, 10}, 17},
+        {"wide column, text near its right edge, narrow target", 190, {0, 200}, {200, 230}, 220},
+        {"target narrower than the kept distance: the same share", 40, {0, 100}, {100, 130}, 112},
+        {"a tie keeps the first edge", 50, {0, 100}, {100, 160}, 150},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(PositionInSpan(c.value, c.reference, c.target), c.expected) << c.what;
+}
+
+// Rows of 5 and 20 units; the tall row's text sits 3 units above its lower edge. Its offset from the upper edge
+// would put a copy typed into the short row into the tall row below it.
+TEST(NewTextPlacement, ATextFromATallRowStaysInsideAShortOne) {
+    FormFixture fixture;
+    for (double x : {0.0, 100.0})
+        fixture.drawing.addLine({x, 0, 0}, {x, 25, 0});
+    for (double y : {25.0, 20.0, 0.0})
+        fixture.drawing.addLine({0, y, 0}, {100, y, 0});
+    fixture.drawing.addText(u"name", 0, {4, 3, 0}, {});
+    fixture.acquireAll();
+    fixture.form.StringGrid1.setCell(1, 1, u"typed");
+    fixture.form.Button2Click();
+
+    const ObjectId added = fixture.form.StringGrid1.object(1, 1);
+    ASSERT_NE(added, 0);
+    EXPECT_EQ(fixture.drawing.find(added)->insertion, (Point{4, 23, 0})) << "3 units above the row's lower edge";
+    fixture.acquireAll();
+    EXPECT_EQ(fixture.form.StringGrid1.cell(1, 1), u"typed");
+    EXPECT_EQ(fixture.form.StringGrid1.cell(1, 2), u"name");
 }
 
 TEST(FindTextIndex, FirstEntryWins) {
