@@ -51,7 +51,9 @@ EntityId Drawing::freshUnhandledId() {
 }
 
 EntityId Drawing::add(Entity entity) {
-    const bool handleFits = entity.hasHandle && entity.handle < static_cast<std::uint64_t>(kFirstUnhandledId);
+    // Handle 0 is no handle DXF gives, and id 0 means "no object" to the tool: such an entity gets a fresh id.
+    const bool handleFits =
+        entity.hasHandle && entity.handle != 0 && entity.handle < static_cast<std::uint64_t>(kFirstUnhandledId);
     const auto asId = static_cast<EntityId>(entity.handle);
     entity.id = handleFits && !taken(asId) ? asId : freshUnhandledId();
     entities_.push_back(std::move(entity));

@@ -35,8 +35,8 @@ public:
     NameIndex intern(std::u16string_view name);
     const UString& name(NameIndex index) const { return names_[index]; }
 
-    // Takes an entity read from the file; its id is its handle, or a fresh id when it has none or shares it with
-    // an earlier entity.
+    // Takes an entity read from the file; its id is its handle, or a fresh id when it has none, has handle 0 or
+    // shares it with an earlier entity.
     EntityId add(Entity entity);
     // Room for about this many entities, so that a large file is read without moving them around.
     void reserve(std::size_t entities);

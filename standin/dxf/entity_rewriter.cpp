@@ -41,6 +41,23 @@ PatchedPoints patchedPoints(const Entity& entity) {
     return {};
 }
 
+bool opensGroup(const Tag& tag) {
+    return tag.code == group::kApplicationGroup && !tag.value.empty() && tag.value.front() == '{';
+}
+
+bool closesGroup(const Tag& tag) {
+    return tag.code == group::kApplicationGroup && !tag.value.empty() && tag.value.front() == '}';
+}
+
+// Whether the group just opened is closed before the next entity or sub-entity begins.
+bool groupClosesAhead(TagCursor ahead) {
+    Tag tag;
+    while (ahead.next(tag) && tag.code != group::kStart)
+        if (closesGroup(tag))
+            return true;
+    return false;
+}
+
 class Rewriter {
 public:
     Rewriter(const Drawing& drawing, const Entity& entity, const TextCodec& codec, std::uint64_t& nextHandle)
@@ -218,11 +235,19 @@ std::string Rewriter::run() {
         }
         first = false;
         if (entity_.added && tag.code == group::kApplicationGroup) {
-            // Reactors and the extension dictionary name the original as their owner; the copy has none.
-            skippingGroup = !tag.value.empty() && tag.value.front() == '{';
-            continue;
+            // Reactors and the extension dictionary name the original as their owner; the copy has none. A group
+            // left open has no end the copy could keep to, so it stays with the tags around it.
+            if (opensGroup(tag) && groupClosesAhead(cursor)) {
+                skippingGroup = true;
+                continue;
+            }
+            if (skippingGroup && closesGroup(tag)) {
+                skippingGroup = false;
+                continue;
+            }
         }
-        if (skippingGroup)
+        // The handle is the entity's wherever a damaged file put it; dropping it would leave the copy without one.
+        if (skippingGroup && tag.code != group::kHandle)
             continue;
         if (inSubEntity)
             subEntityTag(tag, raw);

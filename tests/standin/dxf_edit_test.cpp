@@ -1,11 +1,18 @@
 // Writing a changed drawing: only the tags of changed, erased and added entities and $HANDSEED differ from the
 // file, byte for byte.
 #include "standin/automation/entity_object.h"
+#include "standin/batch/batch_run.h"
 #include "standin/dxf/dxf_reader.h"
 #include "standin/dxf/dxf_writer.h"
 #include "tests/standin/dxf_text.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 
 namespace qv::standin {
 namespace {
@@ -138,6 +145,59 @@ TEST(DxfEdit, TextLackingItsTagsGetsThemWhenItChanges) {
     const Drawing reread = readDxf(writeDxf(drawing), "again.dxf");
     EXPECT_EQ(textOf(firstOfType(reread, u"TEXT")).value, u"new");
     EXPECT_EQ(textOf(firstOfType(reread, u"TEXT")).alignmentPoint, (Point{7, 8, 0}));
+}
+
+TEST(DxfEdit, CopyKeepsTheHandleOfATextWhoseHandleSitsInAnApplicationGroup) {
+    const Tags body{{8, "Texts"}, {10, "12.0"}, {20, "3.0"}, {40, "2.5"}, {1, "Bolt"}};
+    const std::vector<std::pair<const char*, Tags>> cases = {
+        {"group left open", {{0, "TEXT"}, {102, "{ACAD_REACTORS"}, {330, "99"}, {5, "2B"}}},
+        {"group closed after the handle", {{0, "TEXT"}, {102, "{ACAD_REACTORS"}, {5, "2B"}, {102, "}"}}},
+    };
+    for (const auto& [name, head] : cases) {
+        SCOPED_TRACE(name);
+        Drawing drawing = readDxf(drawingText("AC1015", "ANSI_1252", concat({head, body}), "30"), "damaged.dxf");
+        const auto copy = object(drawing, u"TEXT").Copy();
+        const Drawing reread = readDxf(writeDxf(drawing), "copied.dxf");
+        const Entity* copied = reread.find(copy->ObjectID());
+        ASSERT_TRUE(copied);
+        EXPECT_EQ(textOf(copied).value, u"Bolt");
+        EXPECT_EQ(reread.name(copied->layer), u"Texts");
+        EXPECT_TRUE(reread.find(0x2B));
+    }
+}
+
+TEST(DxfEdit, TextWithHandleZeroGetsAnIdThatNamesAnObject) {
+    const Tags text{{0, "TEXT"}, {5, "0"}, {8, "0"}, {10, "2"}, {20, "2"}, {40, "3"}, {1, "x"}};
+    Drawing drawing = readDxf(drawingText("AC1009", "", text), "zero.dxf");
+    const EntityId id = firstOfType(drawing, u"TEXT")->id;
+    EXPECT_NE(id, 0);
+    EXPECT_FALSE(drawing.find(0));
+    EXPECT_EQ(EntityObject(drawing, id).TextString(), u"x");
+    EXPECT_EQ(EntityObject(drawing, id).Copy()->ObjectID(), 1);
+}
+
+// The tool takes a cell whose object id is 0 for an empty one and writes its text as a new entity.
+TEST(DxfEdit, UnchangedTsvAppliedToATextWithHandleZeroAddsNothing) {
+    Tags tags;
+    for (const auto& [x1, y1, x2, y2] : {std::array<const char*, 4>{"0", "0", "10", "0"},
+                                         {"0", "10", "10", "10"},
+                                         {"0", "0", "0", "10"},
+                                         {"10", "0", "10", "10"}})
+        tags.insert(tags.end(), {{0, "LINE"}, {8, "0"}, {10, x1}, {20, y1}, {11, x2}, {21, y2}});
+    tags.insert(tags.end(), {{0, "TEXT"}, {5, "0"}, {8, "0"}, {10, "2"}, {20, "2"}, {40, "3"}, {1, "x"}});
+    const auto dir = std::filesystem::temp_directory_path() / "qv-handle-zero";
+    std::filesystem::create_directories(dir);
+    const std::string drawing = (dir / "zero.dxf").string(), tsv = (dir / "same.tsv").string(),
+                      out = (dir / "out.dxf").string();
+    std::ofstream(drawing, std::ios::binary) << drawingText("AC1009", "", tags);
+    std::ofstream(tsv, std::ios::binary) << "x\n";
+
+    std::ostringstream log, err;
+    EXPECT_EQ(runBatch({"apply", drawing, tsv, "-o", out}, log, err), 0) << err.str();
+    std::ifstream written(out, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, drawingText("AC1009", "", tags));
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace
