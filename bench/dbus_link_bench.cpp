@@ -2,11 +2,13 @@
 // the same round with the host in process. Prints the figures. Run it on a bus of its own:
 //   dbus-run-session -- build/dev/bench/dbus_link_bench [ROWS COLS]
 // The host round trips are the floor; what the tool adds on top of them is its share of the time.
+#include "host/dbus/automation_methods.h"
 #include "host/dbus/dbus_link.h"
 #include "host/host_link.h"
 #include "tests/dbus/dbus_form_fixture.h"
 #include "tests/dbus/host_process.h"
 #include "tests/dbus/test_drawings.h"
+#include "tests/dbus/test_host_control.h"
 #include "tests/support/form_fixture.h"
 
 #include <QCoreApplication>
@@ -66,7 +68,7 @@ Round inProcess(int rows, int cols, bool countCalls) {
 
 Round overTheBus(testing::HostProcess& host) {
     testing::DBusFormFixture remote;
-    host.control("PickAll");
+    host.control(testing::test_host::PickAll);
     Round round;
     round.acquisition = timed([&] { remote.form.Button1Click(); });
     editAllTexts(remote.form);
@@ -82,7 +84,7 @@ Times bareRoundTrips(int calls) {
     const host::dbus::DBusLink link(QDBusConnection::sessionBus(), host::dbus::busNameForProgId(host::kHostProgId));
     return timed([&] {
         for (int i = 0; i < calls; ++i)
-            link.call(host::dbus::kDocument, "FullName", {}, "s");
+            link.call(host::dbus::document::FullName, {});
     });
 }
 

@@ -2,6 +2,7 @@
 // The wire protocol between the tool and a host that serves the automation object model on the session bus.
 // Each object of the model has one path and one interface; the methods take the object's handle as their first
 // argument (an entity's 64-bit ObjectID, a selection set's name), so that every operation is one round trip.
+// The methods themselves are listed once, in automation_methods.h.
 #include "base/geometry.h"
 #include "base/ustring.h"
 
@@ -26,6 +27,15 @@ inline constexpr ObjectAddress kLine{"/Line", "BricscadApp.Line"};
 inline constexpr ObjectAddress kPolyline{"/LWPolyline", "BricscadApp.LWPolyline"};
 inline constexpr ObjectAddress kText{"/Text", "BricscadApp.Text"};
 inline constexpr ObjectAddress kWindows{"/Windows", "BricscadApp.Windows"};
+
+// One method of an object: what the caller sends and what the host answers, as D-Bus signatures. Both ends of a
+// call use the same description.
+struct Method {
+    ObjectAddress object;
+    const char* name;
+    const char* inSignature;
+    const char* outSignature;
+};
 
 // A failure the host reported; its message is the host's own text.
 inline constexpr char kHostErrorName[] = "BricscadApp.Error.Automation";

@@ -1,25 +1,26 @@
 #include "host/dbus/dbus_document.h"
 
+#include "host/dbus/automation_methods.h"
 #include "host/dbus/dbus_entity.h"
 #include "host/dbus/dbus_selection_sets.h"
 
 namespace qv::host::dbus {
 
 UString DBusDocument::FullName() {
-    return toUString(link_->call(kDocument, "FullName", {}, "s").at(0).toString());
+    return toUString(link_->call(document::FullName, {}).at(0).toString());
 }
 
 std::unique_ptr<host::SelectionSets> DBusDocument::SelectionSets() {
-    link_->call(kDocument, "SelectionSets", {}, "");
+    link_->call(document::SelectionSets, {});
     return std::make_unique<DBusSelectionSets>(link_);
 }
 
 std::unique_ptr<Entity> DBusDocument::ObjectIdToObject(ObjectId id) {
-    return DBusEntity::fromReply(link_, link_->call(kDocument, "ObjectIdToObject", {qlonglong(id)}, "xi"));
+    return DBusEntity::fromReply(link_, link_->call(document::ObjectIdToObject, {qlonglong(id)}));
 }
 
 void DBusDocument::Regen(int viewport) {
-    link_->call(kDocument, "Regen", {viewport}, "");
+    link_->call(document::Regen, {viewport});
 }
 
 } // namespace qv::host::dbus

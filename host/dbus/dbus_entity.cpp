@@ -1,5 +1,6 @@
 #include "host/dbus/dbus_entity.h"
 
+#include "host/dbus/automation_methods.h"
 #include "host/host_error.h"
 
 #include <QDBusArgument>
@@ -11,81 +12,80 @@ std::unique_ptr<Entity> DBusEntity::fromReply(std::shared_ptr<const DBusLink> li
     return std::make_unique<DBusEntity>(std::move(link), reply.at(0).toLongLong(), reply.at(1).toInt());
 }
 
-QVariantList DBusEntity::call(const ObjectAddress& object, const char* method, const char* replySignature,
-                              const QVariantList& more) const {
-    return link_->call(object, method, QVariantList{qlonglong(id_)} + more, replySignature);
+QVariantList DBusEntity::call(const Method& method, const QVariantList& more) const {
+    return link_->call(method, QVariantList{qlonglong(id_)} + more);
 }
 
-Point DBusEntity::pointCall(const ObjectAddress& object, const char* method) const {
-    const auto point = pointFromWire(qdbus_cast<QList<double>>(call(object, method, "ad").at(0)));
+Point DBusEntity::pointCall(const Method& method) const {
+    const auto point = pointFromWire(qdbus_cast<QList<double>>(call(method).at(0)));
     if (!point)
         throw HostError(u"The host gave a point without three coordinates.");
     return *point;
 }
 
 UString DBusEntity::EntityName() {
-    return toUString(call(kEntity, "EntityName", "s").at(0).toString());
+    return toUString(call(entity::EntityName).at(0).toString());
 }
 
 ObjectId DBusEntity::ObjectID() {
-    return call(kEntity, "ObjectID", "x").at(0).toLongLong();
+    return call(entity::ObjectID).at(0).toLongLong();
 }
 
 std::unique_ptr<Entity> DBusEntity::Copy() {
-    return fromReply(link_, call(kEntity, "Copy", "xi"));
+    return fromReply(link_, call(entity::Copy));
 }
 
 void DBusEntity::Delete() {
-    call(kEntity, "Delete", "");
+    call(entity::Delete);
 }
 
 void DBusEntity::Update() {
-    call(kEntity, "Update", "");
+    call(entity::Update);
 }
 
 Point DBusEntity::StartPoint() {
-    return pointCall(kLine, "StartPoint");
+    return pointCall(line::StartPoint);
 }
 
 Point DBusEntity::EndPoint() {
-    return pointCall(kLine, "EndPoint");
+    return pointCall(line::EndPoint);
 }
 
 std::vector<double> DBusEntity::Coordinates() {
-    const QList<double> values = qdbus_cast<QList<double>>(call(kPolyline, "Coordinates", "ad").at(0));
+    const QList<double> values = qdbus_cast<QList<double>>(call(polyline::Coordinates).at(0));
     return {values.begin(), values.end()};
 }
 
 bool DBusEntity::Closed() {
-    return call(kPolyline, "Closed", "b").at(0).toBool();
+    return call(polyline::Closed).at(0).toBool();
 }
 
 UString DBusEntity::TextString() {
-    return toUString(call(kText, "TextString", "s").at(0).toString());
+    return toUString(call(text::TextString).at(0).toString());
 }
 
 void DBusEntity::setTextString(const UString& value) {
-    call(kText, "SetTextString", "", {toQString(value)});
+    call(text::SetTextString, {toQString(value)});
 }
 
 int DBusEntity::Alignment() {
-    return call(kText, "Alignment", "i").at(0).toInt();
+    return call(text::Alignment).at(0).toInt();
 }
 
 Point DBusEntity::InsertionPoint() {
-    return pointCall(kText, "InsertionPoint");
+    return pointCall(text::InsertionPoint);
 }
 
 void DBusEntity::setInsertionPoint(const Point& value) {
-    call(kText, "SetInsertionPoint", "", {QVariant::fromValue(toWire(value))});
+    call(text::SetInsertionPoint, {QVariant::fromValue(toWire(value))});
 }
 
 Point DBusEntity::TextAlignmentPoint() {
-    return pointCall(kText, "TextAlignmentPoint");
+    return pointCall(text::TextAlignmentPoint);
 }
 
 void DBusEntity::setTextAlignmentPoint(const Point& value) {
-    call(kText, "SetTextAlignmentPoint", "", {QVariant::fromValue(toWire(value))});
+    call(text::SetTextAlignmentPoint, {QVariant::fromValue(toWire(value))});
 }
 
 } // namespace qv::host::dbus

@@ -39,9 +39,8 @@ public:
     void setTextAlignmentPoint(const Point& value) override;
 
 private:
-    QVariantList call(const ObjectAddress& object, const char* method, const char* replySignature,
-                      const QVariantList& more = {}) const;
-    Point pointCall(const ObjectAddress& object, const char* method) const;
+    QVariantList call(const Method& method, const QVariantList& more = {}) const;
+    Point pointCall(const Method& method) const;
 
     std::shared_ptr<const DBusLink> link_;
     ObjectId id_;

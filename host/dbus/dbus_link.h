@@ -21,16 +21,15 @@ public:
     DBusLink(QDBusConnection connection, QString destination)
         : connection_(std::move(connection)), destination_(std::move(destination)) {}
 
-    // One round trip. The reply must carry replySignature; a host failure, a call that never reached the host
-    // and a reply of another shape all throw HostError with the text of the failure.
-    QVariantList call(const ObjectAddress& object, const char* method, const QVariantList& arguments,
-                      const char* replySignature, int timeout = kDefaultTimeout) const;
+    // One round trip. The reply must have the method's reply signature; a host failure, a call that never
+    // reached the host and a reply of another shape all throw HostError with the text of the failure.
+    QVariantList call(const Method& method, const QVariantList& arguments, int timeout = kDefaultTimeout) const;
 
     // Sends without waiting for an answer, as a posted window message is.
-    void post(const ObjectAddress& object, const char* method, const QVariantList& arguments) const;
+    void post(const Method& method, const QVariantList& arguments) const;
 
 private:
-    QDBusMessage message(const ObjectAddress& object, const char* method, const QVariantList& arguments) const;
+    QDBusMessage message(const Method& method, const QVariantList& arguments) const;
 
     QDBusConnection connection_;
     // For the object model, the unique bus name of the instance attached to, so that a host started anew

@@ -1,5 +1,6 @@
 #include "host/dbus/dbus_selection_set.h"
 
+#include "host/dbus/automation_methods.h"
 #include "host/dbus/dbus_entity.h"
 
 #include <QStringList>
@@ -7,15 +8,15 @@
 namespace qv::host::dbus {
 
 UString DBusSelectionSet::Name() {
-    return toUString(link_->call(kSelectionSet, "Name", {name_}, "s").at(0).toString());
+    return toUString(link_->call(selection_set::Name, {name_}).at(0).toString());
 }
 
 void DBusSelectionSet::Clear() {
-    link_->call(kSelectionSet, "Clear", {name_}, "");
+    link_->call(selection_set::Clear, {name_});
 }
 
 void DBusSelectionSet::Delete() {
-    link_->call(kSelectionSet, "Delete", {name_}, "");
+    link_->call(selection_set::Delete, {name_});
 }
 
 void DBusSelectionSet::SelectOnScreen(const std::vector<std::int16_t>& filterTypes,
@@ -24,15 +25,15 @@ void DBusSelectionSet::SelectOnScreen(const std::vector<std::int16_t>& filterTyp
     QStringList data;
     for (const UString& item : filterData)
         data.append(toQString(item));
-    link_->call(kSelectionSet, "SelectOnScreen", {name_, QVariant::fromValue(types), data}, "", DBusLink::kNoTimeout);
+    link_->call(selection_set::SelectOnScreen, {name_, QVariant::fromValue(types), data}, DBusLink::kNoTimeout);
 }
 
 int DBusSelectionSet::Count() {
-    return link_->call(kSelectionSet, "Count", {name_}, "i").at(0).toInt();
+    return link_->call(selection_set::Count, {name_}).at(0).toInt();
 }
 
 std::unique_ptr<Entity> DBusSelectionSet::Item(int index) {
-    return DBusEntity::fromReply(link_, link_->call(kSelectionSet, "Item", {name_, index}, "xi"));
+    return DBusEntity::fromReply(link_, link_->call(selection_set::Item, {name_, index}));
 }
 
 } // namespace qv::host::dbus

@@ -1,5 +1,6 @@
 #include "host/dbus/dbus_window_system.h"
 
+#include "host/dbus/automation_methods.h"
 #include "host/host_error.h"
 #include "host/host_link.h"
 
@@ -13,17 +14,16 @@ namespace qv::host::dbus {
 DBusWindowSystem::DBusWindowSystem(QDBusConnection connection)
     : link_(std::move(connection), busNameForProgId(kHostProgId)) {}
 
-std::optional<QVariantList> DBusWindowSystem::call(const char* method, const QVariantList& arguments,
-                                                   const char* replySignature) {
+std::optional<QVariantList> DBusWindowSystem::call(const Method& method, const QVariantList& arguments) {
     try {
-        return link_.call(kWindows, method, arguments, replySignature);
+        return link_.call(method, arguments);
     } catch (const HostError&) {
         return std::nullopt;
     }
 }
 
 void DBusWindowSystem::enumerateTopLevel(const std::function<bool(WindowHandle)>& visit) {
-    const auto reply = call("TopLevelWindows", {}, "at");
+    const auto reply = call(windows::TopLevelWindows, {});
     if (!reply)
         return;
     for (qulonglong window : qdbus_cast<QList<qulonglong>>(reply->at(0)))
@@ -31,8 +31,8 @@ void DBusWindowSystem::enumerateTopLevel(const std::function<bool(WindowHandle)>
             return;
 }
 
-UString DBusWindowSystem::text(const char* method, WindowHandle window, int bufferUnits) {
-    const auto reply = call(method, {qulonglong(window)}, "s");
+UString DBusWindowSystem::text(const Method& method, WindowHandle window, int bufferUnits) {
+    const auto reply = call(method, {qulonglong(window)});
     if (!reply)
         return {};
     // As a zero-terminated buffer of bufferUnits would hold it.
@@ -40,15 +40,15 @@ UString DBusWindowSystem::text(const char* method, WindowHandle window, int buff
 }
 
 UString DBusWindowSystem::windowTitle(WindowHandle window, int bufferUnits) {
-    return text("WindowTitle", window, bufferUnits);
+    return text(windows::WindowTitle, window, bufferUnits);
 }
 
 UString DBusWindowSystem::className(WindowHandle window, int bufferUnits) {
-    return text("ClassName", window, bufferUnits);
+    return text(windows::ClassName, window, bufferUnits);
 }
 
 bool DBusWindowSystem::isWindow(WindowHandle window) {
-    const auto reply = call("IsWindow", {qulonglong(window)}, "b");
+    const auto reply = call(windows::IsWindow, {qulonglong(window)});
     return reply && reply->at(0).toBool();
 }
 
@@ -58,24 +58,24 @@ void DBusWindowSystem::sendCopyData(WindowHandle window, const CopyDataRecord& r
     QByteArray data(static_cast<qsizetype>(bytes), '\0');
     for (std::size_t i = 0; i < bytes; ++i)
         data[static_cast<qsizetype>(i)] = static_cast<char>(record.lpData[i / 2] >> (8 * (i % 2)));
-    call("SendCopyData", {qulonglong(window), qulonglong(record.dwData), uint(record.cbData), data}, "");
+    call(windows::SendCopyData, {qulonglong(window), qulonglong(record.dwData), uint(record.cbData), data});
 }
 
 void DBusWindowSystem::postNull(WindowHandle window) {
-    link_.post(kWindows, "PostNull", {qulonglong(window)});
+    link_.post(windows::PostNull, {qulonglong(window)});
 }
 
 void DBusWindowSystem::setForeground(WindowHandle window) {
-    call("SetForeground", {qulonglong(window)}, "");
+    call(windows::SetForeground, {qulonglong(window)});
 }
 
 bool DBusWindowSystem::isIconic(WindowHandle window) {
-    const auto reply = call("IsIconic", {qulonglong(window)}, "b");
+    const auto reply = call(windows::IsIconic, {qulonglong(window)});
     return reply && reply->at(0).toBool();
 }
 
 void DBusWindowSystem::openIcon(WindowHandle window) {
-    call("OpenIcon", {qulonglong(window)}, "");
+    call(windows::OpenIcon, {qulonglong(window)});
 }
 
 } // namespace qv::host::dbus

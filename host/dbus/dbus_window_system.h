@@ -23,8 +23,8 @@ public:
 
 private:
     // None when the host is gone or refuses: its windows then simply do not exist, as a closed window's do.
-    std::optional<QVariantList> call(const char* method, const QVariantList& arguments, const char* replySignature);
-    UString text(const char* method, WindowHandle window, int bufferUnits);
+    std::optional<QVariantList> call(const Method& method, const QVariantList& arguments);
+    UString text(const Method& method, WindowHandle window, int bufferUnits);
 
     DBusLink link_;
 };

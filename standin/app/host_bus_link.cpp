@@ -52,26 +52,26 @@ void HostBusLink::addControls() {
     using dbus::argument;
     using Reply = dbus::MethodTable::Reply;
     HostWindow& window = window_;
-    service_->addMethod(kHostControl, "PickWindow", "dddd", "", [&window](const QDBusMessage& call) -> Reply {
+    service_->addMethod(host_control::PickWindow, [&window](const QDBusMessage& call) -> Reply {
         window.setScriptedPick(ScriptedPick{{argument(call, 0).toDouble(), argument(call, 1).toDouble()},
                                             {argument(call, 2).toDouble(), argument(call, 3).toDouble()}});
         return QVariantList{};
     });
-    service_->addMethod(kHostControl, "PickEscape", "", "", [&window](const QDBusMessage&) -> Reply {
+    service_->addMethod(host_control::PickEscape, [&window](const QDBusMessage&) -> Reply {
         window.setEscapeEveryPick();
         return QVariantList{};
     });
-    service_->addMethod(kHostControl, "Save", "", "", [&window](const QDBusMessage&) -> Reply {
+    service_->addMethod(host_control::Save, [&window](const QDBusMessage&) -> Reply {
         QString error;
         throwUnless(window.save(&error), error);
         return QVariantList{};
     });
-    service_->addMethod(kHostControl, "SaveAs", "s", "", [&window](const QDBusMessage& call) -> Reply {
+    service_->addMethod(host_control::SaveAs, [&window](const QDBusMessage& call) -> Reply {
         QString error;
         throwUnless(window.saveAs(argument(call, 0).toString(), &error), error);
         return QVariantList{};
     });
-    service_->addMethod(kHostControl, "Screenshot", "s", "", [&window](const QDBusMessage& call) -> Reply {
+    service_->addMethod(host_control::Screenshot, [&window](const QDBusMessage& call) -> Reply {
         const QString path = argument(call, 0).toString();
         throwUnless(window.grab().save(path), path + QStringLiteral(": the image cannot be written"));
         return QVariantList{};

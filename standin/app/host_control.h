@@ -11,4 +11,12 @@ namespace qv::standin {
 
 inline constexpr host::dbus::ObjectAddress kHostControl{"/StandIn", "QorvexVantoro.StandIn"};
 
+namespace host_control {
+inline constexpr host::dbus::Method PickWindow{kHostControl, "PickWindow", "dddd", ""};
+inline constexpr host::dbus::Method PickEscape{kHostControl, "PickEscape", "", ""};
+inline constexpr host::dbus::Method Save{kHostControl, "Save", "", ""};
+inline constexpr host::dbus::Method SaveAs{kHostControl, "SaveAs", "s", ""};
+inline constexpr host::dbus::Method Screenshot{kHostControl, "Screenshot", "s", ""};
+} // namespace host_control
+
 } // namespace qv::standin

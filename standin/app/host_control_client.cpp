@@ -9,23 +9,23 @@ HostControlClient::HostControlClient(const QDBusConnection& bus)
     : link_(bus, host::dbus::busNameForProgId(host::kHostProgId)) {}
 
 void HostControlClient::pickWindow(DrawingPoint from, DrawingPoint to) const {
-    link_.call(kHostControl, "PickWindow", {from.x, from.y, to.x, to.y}, "");
+    link_.call(host_control::PickWindow, {from.x, from.y, to.x, to.y});
 }
 
 void HostControlClient::escapeEveryPick() const {
-    link_.call(kHostControl, "PickEscape", {}, "");
+    link_.call(host_control::PickEscape, {});
 }
 
 void HostControlClient::save() const {
-    link_.call(kHostControl, "Save", {}, "");
+    link_.call(host_control::Save, {});
 }
 
 void HostControlClient::saveAs(const QString& path) const {
-    link_.call(kHostControl, "SaveAs", {path}, "");
+    link_.call(host_control::SaveAs, {path});
 }
 
 void HostControlClient::screenshot(const QString& path) const {
-    link_.call(kHostControl, "Screenshot", {path}, "");
+    link_.call(host_control::Screenshot, {path});
 }
 
 } // namespace qv::standin

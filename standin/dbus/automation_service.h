@@ -27,9 +27,8 @@ public:
     bool start(const QDBusConnection& connection, QString* error);
 
     // Serves a further method beside the object model, such as a host's own controls; call it before start.
-    void addMethod(const host::dbus::ObjectAddress& object, const char* method, const char* inSignature,
-                   const char* outSignature, MethodTable::Handler handler) {
-        methods_.add(object, method, inSignature, outSignature, std::move(handler));
+    void addMethod(const host::dbus::Method& method, MethodTable::Handler handler) {
+        methods_.add(method, std::move(handler));
     }
 
     void setWindows(const QList<ReportedWindow>& windows) { windows_ = windows; }

@@ -1,7 +1,7 @@
 // The automation object model on the wire: one path per interface, the object's handle first in every call.
 #include "standin/dbus/automation_service.h"
 
-#include "host/dbus/automation_protocol.h"
+#include "host/dbus/automation_methods.h"
 #include "host/host_error.h"
 #include "standin/dbus/call_arguments.h"
 
@@ -46,118 +46,120 @@ host::LWPolyline& asPolyline(host::Entity& entity) {
 
 void AutomationService::addObjectModel() {
     HostReferences& refs = references_;
-    methods_.add(kApplication, "ActiveDocument", "", "", [&refs](const QDBusMessage&) -> Reply {
+    methods_.add(application::ActiveDocument, [&refs](const QDBusMessage&) -> Reply {
         refs.attachActiveDocument();
         return none();
     });
-    methods_.add(kApplication, "HWND", "", "t",
+    methods_.add(application::HWND,
                  [&refs](const QDBusMessage&) -> Reply { return QVariantList{qulonglong(refs.application().HWND())}; });
 
-    methods_.add(kDocument, "FullName", "", "s",
+    methods_.add(document::FullName,
                  [&refs](const QDBusMessage&) -> Reply { return QVariantList{toQString(refs.document().FullName())}; });
-    methods_.add(kDocument, "SelectionSets", "", "", [&refs](const QDBusMessage&) -> Reply {
+    methods_.add(document::SelectionSets, [&refs](const QDBusMessage&) -> Reply {
         refs.attachSelectionSets();
         return none();
     });
-    methods_.add(kDocument, "ObjectIdToObject", "x", "xi", [&refs](const QDBusMessage& call) -> Reply {
+    methods_.add(document::ObjectIdToObject, [&refs](const QDBusMessage& call) -> Reply {
         return entityReply(refs.hold(refs.document().ObjectIdToObject(idOf(call))));
     });
-    methods_.add(kDocument, "Regen", "i", "", [&refs](const QDBusMessage& call) -> Reply {
+    methods_.add(document::Regen, [&refs](const QDBusMessage& call) -> Reply {
         refs.document().Regen(argument(call, 0).toInt());
         return none();
     });
 
-    methods_.add(kSelectionSets, "Count", "", "i",
+    methods_.add(selection_sets::Count,
                  [&refs](const QDBusMessage&) -> Reply { return QVariantList{refs.selectionSets().Count()}; });
-    methods_.add(kSelectionSets, "Item", "i", "s", [&refs](const QDBusMessage& call) -> Reply {
+    methods_.add(selection_sets::Item, [&refs](const QDBusMessage& call) -> Reply {
         return QVariantList{refs.hold(refs.selectionSets().Item(argument(call, 0).toInt()))};
     });
-    methods_.add(kSelectionSets, "Add", "s", "s", [&refs](const QDBusMessage& call) -> Reply {
+    methods_.add(selection_sets::Add, [&refs](const QDBusMessage& call) -> Reply {
         return QVariantList{refs.hold(refs.selectionSets().Add(toUString(argument(call, 0).toString())))};
     });
 }
 
 void AutomationService::addSelectionSetMethods() {
     HostReferences& refs = references_;
-    auto set = [&refs](const QDBusMessage& call) { return refs.selectionSet(argument(call, 0).toString()); };
-    methods_.add(kSelectionSet, "Name", "s", "s",
-                 [set](const QDBusMessage& call) -> Reply { return QVariantList{toQString(set(call)->Name())}; });
-    methods_.add(kSelectionSet, "Clear", "s", "", [set](const QDBusMessage& call) -> Reply {
-        set(call)->Clear();
+    auto setOf = [&refs](const QDBusMessage& call) { return refs.selectionSet(argument(call, 0).toString()); };
+    methods_.add(selection_set::Name,
+                 [setOf](const QDBusMessage& call) -> Reply { return QVariantList{toQString(setOf(call)->Name())}; });
+    methods_.add(selection_set::Clear, [setOf](const QDBusMessage& call) -> Reply {
+        setOf(call)->Clear();
         return none();
     });
-    methods_.add(kSelectionSet, "Delete", "s", "", [&refs, set](const QDBusMessage& call) -> Reply {
-        set(call)->Delete();
+    methods_.add(selection_set::Delete, [&refs, setOf](const QDBusMessage& call) -> Reply {
+        setOf(call)->Delete();
         refs.release(argument(call, 0).toString());
         return none();
     });
-    methods_.add(kSelectionSet, "SelectOnScreen", "sanas", "", [this](const QDBusMessage& call) -> Reply {
+    methods_.add(selection_set::SelectOnScreen, [this](const QDBusMessage& call) -> Reply {
         startPick(call);
         return std::nullopt;
     });
-    methods_.add(kSelectionSet, "Count", "s", "i",
-                 [set](const QDBusMessage& call) -> Reply { return QVariantList{set(call)->Count()}; });
-    methods_.add(kSelectionSet, "Item", "si", "xi", [&refs, set](const QDBusMessage& call) -> Reply {
-        return entityReply(refs.hold(set(call)->Item(argument(call, 1).toInt())));
+    methods_.add(selection_set::Count,
+                 [setOf](const QDBusMessage& call) -> Reply { return QVariantList{setOf(call)->Count()}; });
+    methods_.add(selection_set::Item, [&refs, setOf](const QDBusMessage& call) -> Reply {
+        return entityReply(refs.hold(setOf(call)->Item(argument(call, 1).toInt())));
     });
 }
 
 void AutomationService::addEntityMethods() {
     HostReferences& refs = references_;
-    auto entity = [&refs](const QDBusMessage& call) -> host::Entity& { return refs.entity(idOf(call)); };
-    auto text = [entity](const QDBusMessage& call) -> host::Text& { return host::asText(entity(call)); };
+    auto entityOf = [&refs](const QDBusMessage& call) -> host::Entity& { return refs.entity(idOf(call)); };
+    auto textOf = [entityOf](const QDBusMessage& call) -> host::Text& { return host::asText(entityOf(call)); };
 
-    methods_.add(kEntity, "EntityName", "x", "s", [entity](const QDBusMessage& call) -> Reply {
-        return QVariantList{toQString(entity(call).EntityName())};
+    methods_.add(entity::EntityName, [entityOf](const QDBusMessage& call) -> Reply {
+        return QVariantList{toQString(entityOf(call).EntityName())};
     });
-    methods_.add(kEntity, "ObjectID", "x", "x", [entity](const QDBusMessage& call) -> Reply {
-        return QVariantList{qlonglong(entity(call).ObjectID())};
+    methods_.add(entity::ObjectID, [entityOf](const QDBusMessage& call) -> Reply {
+        return QVariantList{qlonglong(entityOf(call).ObjectID())};
     });
-    methods_.add(kEntity, "Copy", "x", "xi", [&refs, entity](const QDBusMessage& call) -> Reply {
-        return entityReply(refs.hold(entity(call).Copy()));
+    methods_.add(entity::Copy, [&refs, entityOf](const QDBusMessage& call) -> Reply {
+        return entityReply(refs.hold(entityOf(call).Copy()));
     });
-    methods_.add(kEntity, "Delete", "x", "", [&refs, entity](const QDBusMessage& call) -> Reply {
-        entity(call).Delete();
+    methods_.add(entity::Delete, [&refs, entityOf](const QDBusMessage& call) -> Reply {
+        entityOf(call).Delete();
         refs.release(idOf(call));
         return none();
     });
-    methods_.add(kEntity, "Update", "x", "", [entity](const QDBusMessage& call) -> Reply {
-        entity(call).Update();
+    methods_.add(entity::Update, [entityOf](const QDBusMessage& call) -> Reply {
+        entityOf(call).Update();
         return none();
     });
 
-    methods_.add(kLine, "StartPoint", "x", "ad",
-                 [entity](const QDBusMessage& call) -> Reply { return pointReply(asLine(entity(call)).StartPoint()); });
-    methods_.add(kLine, "EndPoint", "x", "ad",
-                 [entity](const QDBusMessage& call) -> Reply { return pointReply(asLine(entity(call)).EndPoint()); });
+    methods_.add(line::StartPoint, [entityOf](const QDBusMessage& call) -> Reply {
+        return pointReply(asLine(entityOf(call)).StartPoint());
+    });
+    methods_.add(line::EndPoint, [entityOf](const QDBusMessage& call) -> Reply {
+        return pointReply(asLine(entityOf(call)).EndPoint());
+    });
 
-    methods_.add(kPolyline, "Coordinates", "x", "ad", [entity](const QDBusMessage& call) -> Reply {
-        const std::vector<double> coordinates = asPolyline(entity(call)).Coordinates();
+    methods_.add(polyline::Coordinates, [entityOf](const QDBusMessage& call) -> Reply {
+        const std::vector<double> coordinates = asPolyline(entityOf(call)).Coordinates();
         return QVariantList{QVariant::fromValue(QList<double>(coordinates.begin(), coordinates.end()))};
     });
-    methods_.add(kPolyline, "Closed", "x", "b", [entity](const QDBusMessage& call) -> Reply {
-        return QVariantList{asPolyline(entity(call)).Closed()};
+    methods_.add(polyline::Closed, [entityOf](const QDBusMessage& call) -> Reply {
+        return QVariantList{asPolyline(entityOf(call)).Closed()};
     });
 
-    methods_.add(kText, "TextString", "x", "s", [text](const QDBusMessage& call) -> Reply {
-        return QVariantList{toQString(text(call).TextString())};
+    methods_.add(text::TextString, [textOf](const QDBusMessage& call) -> Reply {
+        return QVariantList{toQString(textOf(call).TextString())};
     });
-    methods_.add(kText, "SetTextString", "xs", "", [text](const QDBusMessage& call) -> Reply {
-        text(call).setTextString(toUString(argument(call, 1).toString()));
+    methods_.add(text::SetTextString, [textOf](const QDBusMessage& call) -> Reply {
+        textOf(call).setTextString(toUString(argument(call, 1).toString()));
         return none();
     });
-    methods_.add(kText, "Alignment", "x", "i",
-                 [text](const QDBusMessage& call) -> Reply { return QVariantList{text(call).Alignment()}; });
-    methods_.add(kText, "InsertionPoint", "x", "ad",
-                 [text](const QDBusMessage& call) -> Reply { return pointReply(text(call).InsertionPoint()); });
-    methods_.add(kText, "SetInsertionPoint", "xad", "", [text](const QDBusMessage& call) -> Reply {
-        text(call).setInsertionPoint(pointArgument(call, 1));
+    methods_.add(text::Alignment,
+                 [textOf](const QDBusMessage& call) -> Reply { return QVariantList{textOf(call).Alignment()}; });
+    methods_.add(text::InsertionPoint,
+                 [textOf](const QDBusMessage& call) -> Reply { return pointReply(textOf(call).InsertionPoint()); });
+    methods_.add(text::SetInsertionPoint, [textOf](const QDBusMessage& call) -> Reply {
+        textOf(call).setInsertionPoint(pointArgument(call, 1));
         return none();
     });
-    methods_.add(kText, "TextAlignmentPoint", "x", "ad",
-                 [text](const QDBusMessage& call) -> Reply { return pointReply(text(call).TextAlignmentPoint()); });
-    methods_.add(kText, "SetTextAlignmentPoint", "xad", "", [text](const QDBusMessage& call) -> Reply {
-        text(call).setTextAlignmentPoint(pointArgument(call, 1));
+    methods_.add(text::TextAlignmentPoint,
+                 [textOf](const QDBusMessage& call) -> Reply { return pointReply(textOf(call).TextAlignmentPoint()); });
+    methods_.add(text::SetTextAlignmentPoint, [textOf](const QDBusMessage& call) -> Reply {
+        textOf(call).setTextAlignmentPoint(pointArgument(call, 1));
         return none();
     });
 }

@@ -1,7 +1,7 @@
 // The host's top-level windows as the tool's host link sees them, and the command strings sent to them.
 #include "standin/dbus/automation_service.h"
 
-#include "host/dbus/automation_protocol.h"
+#include "host/dbus/automation_methods.h"
 #include "host/host_link.h"
 #include "standin/dbus/call_arguments.h"
 
@@ -50,38 +50,38 @@ void AutomationService::deliverCopyData(const QDBusMessage& call) {
 }
 
 void AutomationService::addWindowMethods() {
-    methods_.add(kWindows, "TopLevelWindows", "", "at", [this](const QDBusMessage&) -> Reply {
+    methods_.add(windows::TopLevelWindows, [this](const QDBusMessage&) -> Reply {
         QList<qulonglong> handles;
         for (const ReportedWindow& w : windows_)
             handles.append(w.handle);
         return QVariantList{QVariant::fromValue(handles)};
     });
-    methods_.add(kWindows, "WindowTitle", "t", "s", [this](const QDBusMessage& call) -> Reply {
+    methods_.add(windows::WindowTitle, [this](const QDBusMessage& call) -> Reply {
         const ReportedWindow* w = window(handleOf(call));
         return QVariantList{w ? w->title : QString()};
     });
-    methods_.add(kWindows, "ClassName", "t", "s", [this](const QDBusMessage& call) -> Reply {
+    methods_.add(windows::ClassName, [this](const QDBusMessage& call) -> Reply {
         const ReportedWindow* w = window(handleOf(call));
         return QVariantList{w ? w->className : QString()};
     });
-    methods_.add(kWindows, "IsWindow", "t", "b",
+    methods_.add(windows::IsWindow,
                  [this](const QDBusMessage& call) -> Reply { return QVariantList{window(handleOf(call)) != nullptr}; });
-    methods_.add(kWindows, "SendCopyData", "ttuay", "", [this](const QDBusMessage& call) -> Reply {
+    methods_.add(windows::SendCopyData, [this](const QDBusMessage& call) -> Reply {
         deliverCopyData(call);
         return QVariantList{};
     });
     // A posted null message only wakes the window's message loop; the bus's event loop needs no waking.
-    methods_.add(kWindows, "PostNull", "t", "", [](const QDBusMessage&) -> Reply { return QVariantList{}; });
-    methods_.add(kWindows, "SetForeground", "t", "", [this](const QDBusMessage& call) -> Reply {
+    methods_.add(windows::PostNull, [](const QDBusMessage&) -> Reply { return QVariantList{}; });
+    methods_.add(windows::SetForeground, [this](const QDBusMessage& call) -> Reply {
         if (window(handleOf(call)))
             emit foregroundRequested(handleOf(call));
         return QVariantList{};
     });
-    methods_.add(kWindows, "IsIconic", "t", "b", [this](const QDBusMessage& call) -> Reply {
+    methods_.add(windows::IsIconic, [this](const QDBusMessage& call) -> Reply {
         const ReportedWindow* w = window(handleOf(call));
         return QVariantList{w && w->iconic};
     });
-    methods_.add(kWindows, "OpenIcon", "t", "", [this](const QDBusMessage& call) -> Reply {
+    methods_.add(windows::OpenIcon, [this](const QDBusMessage& call) -> Reply {
         if (ReportedWindow* w = window(handleOf(call))) {
             w->iconic = false;
             emit openIconRequested(w->handle);

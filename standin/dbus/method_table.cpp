@@ -43,11 +43,10 @@ QString argumentsXml(const QString& signature, const char* direction) {
 
 } // namespace
 
-void MethodTable::add(const host::dbus::ObjectAddress& object, const char* method, const char* inSignature,
-                      const char* outSignature, Handler handler) {
-    methods_[QString::fromLatin1(object.path)].append({QString::fromLatin1(object.interface),
-                                                       QString::fromLatin1(method), QString::fromLatin1(inSignature),
-                                                       QString::fromLatin1(outSignature), std::move(handler)});
+void MethodTable::add(const host::dbus::Method& method, Handler handler) {
+    methods_[QString::fromLatin1(method.object.path)].append(
+        {QString::fromLatin1(method.object.interface), QString::fromLatin1(method.name),
+         QString::fromLatin1(method.inSignature), QString::fromLatin1(method.outSignature), std::move(handler)});
 }
 
 QStringList MethodTable::paths() const {

@@ -19,8 +19,7 @@ public:
     // May throw host::HostError, which becomes the host error reply with its message.
     using Handler = std::function<Reply(const QDBusMessage& call)>;
 
-    void add(const host::dbus::ObjectAddress& object, const char* method, const char* inSignature,
-             const char* outSignature, Handler handler);
+    void add(const host::dbus::Method& method, Handler handler);
 
     // The paths methods were added for, to register this table under.
     QStringList paths() const;

@@ -47,7 +47,7 @@ struct DBusFormTest : ::testing::Test {
     DBusFormFixture remote;
 
     void acquireAll() {
-        host.control("PickAll");
+        host.control(test_host::PickAll);
         remote.form.Button1Click();
     }
 };
@@ -66,23 +66,23 @@ TEST_F(DBusFormTest, AcquisitionAndUpdateMatchTheSameRoundInProcess) {
 
     EXPECT_EQ(remote.form.Memo1.Lines(), local.form.Memo1.Lines());
     EXPECT_EQ(remote.form.Memo1.Lines().back(), u"[更新] 編集 = 1, 追加 = 1, 削除 = 1");
-    EXPECT_EQ(host.strings("Drawing"), described(local.drawing));
+    EXPECT_EQ(host.strings(test_host::Drawing), described(local.drawing));
     EXPECT_EQ(cells(remote.form.StringGrid1), cells(local.form.StringGrid1));
     EXPECT_EQ(remote.platform.windowEvents, local.platform.windowEvents);
     EXPECT_TRUE(remote.platform.errors.empty());
 
     const QString cancel = QString::fromStdU16String(host::kCancelCommand);
-    EXPECT_EQ(host.strings("Commands"), QStringList({cancel, cancel})) << "one cancel command per command";
+    EXPECT_EQ(host.strings(test_host::Commands), QStringList({cancel, cancel})) << "one cancel command per command";
     const QString foreground = QStringLiteral("setForeground(%1)").arg(kTestHostWindow);
-    EXPECT_EQ(host.strings("WindowEvents"), QStringList({foreground, foreground}));
+    EXPECT_EQ(host.strings(test_host::WindowEvents), QStringList({foreground, foreground}));
 }
 
 TEST_F(DBusFormTest, MinimisedHostWindowIsRestoredBeforeThePick) {
-    host.control("MinimiseWindow");
+    host.control(test_host::MinimiseWindow);
     acquireAll();
     EXPECT_EQ(remote.platform.sleeps, std::vector<int>{500});
     const QString foreground = QStringLiteral("setForeground(%1)").arg(kTestHostWindow);
-    EXPECT_EQ(host.strings("WindowEvents"),
+    EXPECT_EQ(host.strings(test_host::WindowEvents),
               QStringList({foreground, QStringLiteral("openIcon(%1)").arg(kTestHostWindow), foreground}));
     remote.form.Button1Click();
     EXPECT_EQ(remote.platform.sleeps, std::vector<int>{500}) << "restored once, the window stays restored";
@@ -91,7 +91,7 @@ TEST_F(DBusFormTest, MinimisedHostWindowIsRestoredBeforeThePick) {
 TEST_F(DBusFormTest, CancelledPickSelectsNothingAndKeepsTheTable) {
     acquireAll();
     const auto texts = remote.form.data.TextList.size();
-    host.control("CancelPick");
+    host.control(test_host::CancelPick);
     remote.form.Button1Click();
     ASSERT_FALSE(remote.form.Memo1.Lines().empty());
     EXPECT_EQ(remote.form.Memo1.Lines().front(), u"Select = 0");
@@ -101,7 +101,7 @@ TEST_F(DBusFormTest, CancelledPickSelectsNothingAndKeepsTheTable) {
 
 TEST_F(DBusFormTest, TextErasedInTheHostAfterAcquisitionIsReportedForItsCell) {
     acquireAll();
-    host.control("Erase", {qlonglong(remote.form.StringGrid1.object(1, 1))});
+    host.control(test_host::Erase, {qlonglong(remote.form.StringGrid1.object(1, 1))});
     remote.form.StringGrid1.setCell(1, 1, u"a");
     const std::size_t before = remote.form.Memo1.Lines().size();
     remote.form.Button2Click();
@@ -119,7 +119,7 @@ TEST_F(DBusFormTest, HostKilledDuringAcquisitionGivesTheErrorReportAndKeepsTheLi
     for (const TVntText& t : remote.form.data.TextList)
         texts.push_back(t.sText);
 
-    host.control("PickAll");
+    host.control(test_host::PickAll);
     int items = 0;
     remote.platform.onProcessMessages = [&] {
         if (++items == 3)

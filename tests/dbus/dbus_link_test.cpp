@@ -1,4 +1,5 @@
 // The object model over the bus: errors, the pick that waits for the user, and the bus name.
+#include "host/dbus/automation_methods.h"
 #include "host/dbus/dbus_automation_server.h"
 #include "host/dbus/dbus_window_system.h"
 #include "host/host_error.h"
@@ -6,6 +7,7 @@
 #include "host/memory/memory_automation.h"
 #include "standin/dbus/automation_service.h"
 #include "tests/dbus/host_process.h"
+#include "tests/dbus/test_host_control.h"
 
 #include <QDBusPendingCall>
 
@@ -18,6 +20,7 @@ using namespace host::dbus;
 
 const QString kHostName = busNameForProgId(host::kHostProgId);
 
+// A call made by hand, so that it can have any shape.
 QDBusMessage methodCall(const ObjectAddress& object, const char* method, const QVariantList& arguments) {
     QDBusMessage call =
         QDBusMessage::createMethodCall(kHostName, QString::fromLatin1(object.path),
@@ -27,7 +30,7 @@ QDBusMessage methodCall(const ObjectAddress& object, const char* method, const Q
 }
 
 QDBusMessage pickCall() {
-    return methodCall(kSelectionSet, "SelectOnScreen",
+    return methodCall(selection_set::SelectOnScreen.object, selection_set::SelectOnScreen.name,
                       {QString::fromStdU16String(host::kTempSelectionSetName), QVariant::fromValue(QList<qint16>{0}),
                        QStringList{QStringLiteral("TEXT,*LINE")}});
 }
@@ -81,7 +84,7 @@ TEST_F(DBusLinkTest, TheBusStandardInterfacesStillAnswer) {
 }
 
 TEST_F(DBusLinkTest, PickWaitsForTheUserAndTheCancelCommandEndsIt) {
-    host.control("HoldPick");
+    host.control(test_host::HoldPick);
     host::GetTempSelectionSet(*document);
     // The tool would wait here; the test sends the pick without waiting so that it can play the user meanwhile.
     QDBusPendingCall pick = QDBusConnection::sessionBus().asyncCall(pickCall(), DBusLink::kNoTimeout);
@@ -95,23 +98,23 @@ TEST_F(DBusLinkTest, PickWaitsForTheUserAndTheCancelCommandEndsIt) {
     pick.waitForFinished();
     ASSERT_TRUE(pick.isError());
     EXPECT_EQ(pick.error().name(), QLatin1String(kHostErrorName));
-    EXPECT_EQ(host.strings("Commands"), QStringList{QString::fromStdU16String(host::kCancelCommand)});
+    EXPECT_EQ(host.strings(test_host::Commands), QStringList{QString::fromStdU16String(host::kCancelCommand)});
 }
 
 TEST_F(DBusLinkTest, PickHeldThenLetGoSelectsTheScriptedEntities) {
-    host.control("PickAll");
-    host.control("HoldPick");
+    host.control(test_host::PickAll);
+    host.control(test_host::HoldPick);
     auto set = host::GetTempSelectionSet(*document);
     QDBusPendingCall pick = QDBusConnection::sessionBus().asyncCall(pickCall(), DBusLink::kNoTimeout);
     EXPECT_EQ(set->Count(), 0);
-    host.control("ReleasePick");
+    host.control(test_host::ReleasePick);
     pick.waitForFinished();
     EXPECT_FALSE(pick.isError()) << qPrintable(pick.error().message());
     EXPECT_EQ(set->Count(), 9);
 }
 
 TEST_F(DBusLinkTest, HostKilledDuringThePickEndsTheCallWithAnError) {
-    host.control("DieInPick");
+    host.control(test_host::DieInPick);
     auto set = host::GetTempSelectionSet(*document);
     EXPECT_THROW(set->SelectOnScreen({0}, {u"TEXT,*LINE"}), host::HostError);
     EXPECT_THROW(set->Count(), host::HostError);

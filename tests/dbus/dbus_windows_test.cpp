@@ -19,9 +19,9 @@ struct DBusWindowsTest : ::testing::Test {
 
     // The host reports an unrelated window first and then one with the given title and class.
     void report(const char* title, const char* className) {
-        host.control("SetWindows", {QVariant::fromValue(QList<qulonglong>{kOtherWindow, kTestHostWindow}),
-                                    QStringList{QStringLiteral("Notepad"), QString::fromUtf8(title)},
-                                    QStringList{QStringLiteral("Notepad"), QString::fromUtf8(className)}});
+        host.control(test_host::SetWindows, {QVariant::fromValue(QList<qulonglong>{kOtherWindow, kTestHostWindow}),
+                                             QStringList{QStringLiteral("Notepad"), QString::fromUtf8(title)},
+                                             QStringList{QStringLiteral("Notepad"), QString::fromUtf8(className)}});
     }
 };
 
@@ -45,7 +45,7 @@ TEST_F(DBusWindowsTest, OnlyAWindowThatPassesTheTitleAndClassTestIsChosen) {
         EXPECT_EQ(ctrl.FindAcadWindow(), c.chosen ? kTestHostWindow : 0u) << c.title << " / " << c.className;
         EXPECT_EQ(ctrl.SendAcadCommand(host::kCancelCommand), c.chosen);
         delivered += c.chosen;
-        EXPECT_EQ(host.strings("Commands").size(), delivered) << "only a chosen window gets the command";
+        EXPECT_EQ(host.strings(test_host::Commands).size(), delivered) << "only a chosen window gets the command";
     }
 }
 
@@ -61,7 +61,7 @@ TEST_F(DBusWindowsTest, CommandTextArrivesWholeAndOverlongCommandsAreNotSent) {
     host::AcadCtrl2016 ctrl(windows);
     EXPECT_TRUE(ctrl.SendAcadCommand(u"_REGEN 日本語\n"));
     EXPECT_FALSE(ctrl.SendAcadCommand(UString(512, u'x')));
-    EXPECT_EQ(host.strings("Commands"), QStringList{QStringLiteral("_REGEN 日本語\n")});
+    EXPECT_EQ(host.strings(test_host::Commands), QStringList{QStringLiteral("_REGEN 日本語\n")});
 }
 
 TEST(DBusWindowsWithoutHostTest, AGoneHostHasNoWindows) {

@@ -45,12 +45,12 @@ void HostProcess::kill() {
         QThread::msleep(10);
 }
 
-QVariantList HostProcess::control(const char* method, const QVariantList& arguments, const char* replySignature) {
-    return link_.call(kTestHostControl, method, arguments, replySignature);
+QVariantList HostProcess::control(const host::dbus::Method& method, const QVariantList& arguments) {
+    return link_.call(method, arguments);
 }
 
-QStringList HostProcess::strings(const char* method) {
-    return control(method, {}, "as").at(0).toStringList();
+QStringList HostProcess::strings(const host::dbus::Method& method) {
+    return control(method).at(0).toStringList();
 }
 
 } // namespace qv::testing

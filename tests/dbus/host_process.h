@@ -18,8 +18,8 @@ public:
     // Kills the host at once, as a crash would, and returns when the bus has let its name go.
     void kill();
 
-    QVariantList control(const char* method, const QVariantList& arguments = {}, const char* replySignature = "");
-    QStringList strings(const char* method);
+    QVariantList control(const host::dbus::Method& method, const QVariantList& arguments = {});
+    QStringList strings(const host::dbus::Method& method);
 
 private:
     QProcess process_;

@@ -33,44 +33,43 @@ QStringList toStringList(const std::vector<std::string>& lines) {
 void addControl(MethodTable& control, host::memory::MemoryDrawing& drawing, PickHold& hold,
                 standin::dbus::AutomationService& service, const QStringList& commands,
                 const QStringList& windowEvents) {
-    control.add(kTestHostControl, "PickAll", "", "", [&drawing](const QDBusMessage&) -> Reply {
+    control.add(test_host::PickAll, [&drawing](const QDBusMessage&) -> Reply {
         drawing.scriptPick(drawing.ids());
         return QVariantList{};
     });
-    control.add(kTestHostControl, "CancelPick", "", "", [&drawing](const QDBusMessage&) -> Reply {
+    control.add(test_host::CancelPick, [&drawing](const QDBusMessage&) -> Reply {
         drawing.scriptCancelledPick();
         return QVariantList{};
     });
-    control.add(kTestHostControl, "HoldPick", "", "", [&hold](const QDBusMessage&) -> Reply {
+    control.add(test_host::HoldPick, [&hold](const QDBusMessage&) -> Reply {
         hold.hold();
         return QVariantList{};
     });
-    control.add(kTestHostControl, "ReleasePick", "", "", [&hold](const QDBusMessage&) -> Reply {
+    control.add(test_host::ReleasePick, [&hold](const QDBusMessage&) -> Reply {
         hold.end(false);
         return QVariantList{};
     });
-    control.add(kTestHostControl, "DieInPick", "", "", [&hold](const QDBusMessage&) -> Reply {
+    control.add(test_host::DieInPick, [&hold](const QDBusMessage&) -> Reply {
         hold.next = PickHold::Next::Die;
         return QVariantList{};
     });
-    control.add(kTestHostControl, "Erase", "x", "", [&drawing](const QDBusMessage& call) -> Reply {
+    control.add(test_host::Erase, [&drawing](const QDBusMessage& call) -> Reply {
         drawing.erase(call.arguments().at(0).toLongLong());
         return QVariantList{};
     });
-    control.add(kTestHostControl, "Drawing", "", "as",
+    control.add(test_host::Drawing,
                 [&drawing](const QDBusMessage&) -> Reply { return QVariantList{toStringList(describe(drawing))}; });
-    control.add(kTestHostControl, "Commands", "", "as",
-                [&commands](const QDBusMessage&) -> Reply { return QVariantList{commands}; });
-    control.add(kTestHostControl, "WindowEvents", "", "as",
+    control.add(test_host::Commands, [&commands](const QDBusMessage&) -> Reply { return QVariantList{commands}; });
+    control.add(test_host::WindowEvents,
                 [&windowEvents](const QDBusMessage&) -> Reply { return QVariantList{windowEvents}; });
-    control.add(kTestHostControl, "MinimiseWindow", "", "", [&service](const QDBusMessage&) -> Reply {
+    control.add(test_host::MinimiseWindow, [&service](const QDBusMessage&) -> Reply {
         QList<standin::dbus::ReportedWindow> windows = service.windows();
         for (standin::dbus::ReportedWindow& window : windows)
             window.iconic = window.handle == kTestHostWindow;
         service.setWindows(windows);
         return QVariantList{};
     });
-    control.add(kTestHostControl, "SetWindows", "atasas", "", [&service](const QDBusMessage& call) -> Reply {
+    control.add(test_host::SetWindows, [&service](const QDBusMessage& call) -> Reply {
         const auto handles = qdbus_cast<QList<qulonglong>>(call.arguments().at(0));
         const QStringList titles = call.arguments().at(1).toStringList();
         const QStringList classes = call.arguments().at(2).toStringList();

@@ -1,0 +1,82 @@
+#pragma once
+// Every method of the automation protocol, once: its object, its name and the signatures of its arguments and
+// of its reply. The tool calls and the host serves these same descriptions, so the two ends cannot drift apart.
+// A selection set is named by its name, an entity by its ObjectID, as the first argument of each call.
+#include "host/dbus/automation_protocol.h"
+
+namespace qv::host::dbus {
+
+// How an entity reference travels: its ObjectID and the views it offers (EntityView bits).
+inline constexpr char kEntityReference[] = "xi";
+
+namespace application {
+inline constexpr Method ActiveDocument{kApplication, "ActiveDocument", "", ""};
+inline constexpr Method HWND{kApplication, "HWND", "", "t"};
+} // namespace application
+
+namespace document {
+inline constexpr Method FullName{kDocument, "FullName", "", "s"};
+inline constexpr Method SelectionSets{kDocument, "SelectionSets", "", ""};
+inline constexpr Method ObjectIdToObject{kDocument, "ObjectIdToObject", "x", kEntityReference};
+inline constexpr Method Regen{kDocument, "Regen", "i", ""};
+} // namespace document
+
+namespace selection_sets {
+inline constexpr Method Count{kSelectionSets, "Count", "", "i"};
+inline constexpr Method Item{kSelectionSets, "Item", "i", "s"};
+inline constexpr Method Add{kSelectionSets, "Add", "s", "s"};
+} // namespace selection_sets
+
+namespace selection_set {
+inline constexpr Method Name{kSelectionSet, "Name", "s", "s"};
+inline constexpr Method Clear{kSelectionSet, "Clear", "s", ""};
+inline constexpr Method Delete{kSelectionSet, "Delete", "s", ""};
+// Filter types and filter data; the reply comes when the user's pick ends.
+inline constexpr Method SelectOnScreen{kSelectionSet, "SelectOnScreen", "sanas", ""};
+inline constexpr Method Count{kSelectionSet, "Count", "s", "i"};
+inline constexpr Method Item{kSelectionSet, "Item", "si", kEntityReference};
+} // namespace selection_set
+
+namespace entity {
+inline constexpr Method EntityName{kEntity, "EntityName", "x", "s"};
+inline constexpr Method ObjectID{kEntity, "ObjectID", "x", "x"};
+inline constexpr Method Copy{kEntity, "Copy", "x", kEntityReference};
+inline constexpr Method Delete{kEntity, "Delete", "x", ""};
+inline constexpr Method Update{kEntity, "Update", "x", ""};
+} // namespace entity
+
+namespace line {
+inline constexpr Method StartPoint{kLine, "StartPoint", "x", "ad"};
+inline constexpr Method EndPoint{kLine, "EndPoint", "x", "ad"};
+} // namespace line
+
+namespace polyline {
+inline constexpr Method Coordinates{kPolyline, "Coordinates", "x", "ad"};
+inline constexpr Method Closed{kPolyline, "Closed", "x", "b"};
+} // namespace polyline
+
+namespace text {
+inline constexpr Method TextString{kText, "TextString", "x", "s"};
+inline constexpr Method SetTextString{kText, "SetTextString", "xs", ""};
+inline constexpr Method Alignment{kText, "Alignment", "x", "i"};
+inline constexpr Method InsertionPoint{kText, "InsertionPoint", "x", "ad"};
+inline constexpr Method SetInsertionPoint{kText, "SetInsertionPoint", "xad", ""};
+inline constexpr Method TextAlignmentPoint{kText, "TextAlignmentPoint", "x", "ad"};
+inline constexpr Method SetTextAlignmentPoint{kText, "SetTextAlignmentPoint", "xad", ""};
+} // namespace text
+
+// The host's top-level windows, by their 64-bit handles.
+namespace windows {
+inline constexpr Method TopLevelWindows{kWindows, "TopLevelWindows", "", "at"};
+inline constexpr Method WindowTitle{kWindows, "WindowTitle", "t", "s"};
+inline constexpr Method ClassName{kWindows, "ClassName", "t", "s"};
+inline constexpr Method IsWindow{kWindows, "IsWindow", "t", "b"};
+// Window, dwData, cbData and the bytes of the record's data.
+inline constexpr Method SendCopyData{kWindows, "SendCopyData", "ttuay", ""};
+inline constexpr Method PostNull{kWindows, "PostNull", "t", ""};
+inline constexpr Method SetForeground{kWindows, "SetForeground", "t", ""};
+inline constexpr Method IsIconic{kWindows, "IsIconic", "t", "b"};
+inline constexpr Method OpenIcon{kWindows, "OpenIcon", "t", ""};
+} // namespace windows
+
+} // namespace qv::host::dbus
