@@ -6,6 +6,7 @@
 #include "table/acquisition.h"
 #include "table/cell_placement.h"
 #include "table/grid_lines.h"
+#include "table/left_out_texts.h"
 #include "writeback/write_back.h"
 
 namespace qv {
@@ -122,7 +123,13 @@ void TzarnVNTForm::readPicked(host::SelectionSet& set, int count) {
 void TzarnVNTForm::finishAcquisition() {
     Memo1.append(u"Yoko = " + decimal(static_cast<std::int64_t>(data.RowEdges.size())) + u", Tate = " +
                  decimal(static_cast<std::int64_t>(data.ColEdges.size())));
-    FillMainGrid(StringGrid1, data, [this](const UString& text) { return services_.platform.GridTextWidth(text); });
+    if (FillMainGrid(StringGrid1, data,
+                     [this](const UString& text) { return services_.platform.GridTextWidth(text); })) {
+        const std::vector<LeftOutText> leftOut = FindLeftOutTexts(data);
+        for (const UString& line : LeftOutReport(data, leftOut))
+            Memo1.append(line);
+        NoteHiddenTexts(StringGrid1, data, leftOut);
+    }
     CopyGrid(StringGrid1, StringGrid2);
     ProgressBar1.setPosition(0);
     StatusBar1.setPanel(0, u"");

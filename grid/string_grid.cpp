@@ -108,6 +108,17 @@ void StringGrid::setObject(int col, int row, std::int64_t object) {
     changed();
 }
 
+const UString& StringGrid::cellNote(int col, int row) const {
+    return contains(col, row) ? cells_[index(col, row)].note : kEmpty;
+}
+
+void StringGrid::setCellNote(int col, int row, const UString& note) {
+    if (!contains(col, row))
+        return;
+    cells_[index(col, row)].note = note;
+    changed();
+}
+
 void StringGrid::clearCells() {
     for (GridCell& c : cells_)
         c = GridCell{};

@@ -36,6 +36,7 @@ namespace qv {
 struct GridCell {
     UString text;
     std::int64_t object = 0;
+    UString note; // what a view shows on hovering the cell, besides its text
 };
 
 class StringGrid {
@@ -63,6 +64,11 @@ public:
     void setCell(int col, int row, const UString& text);
     std::int64_t object(int col, int row) const;
     void setObject(int col, int row, std::int64_t object);
+    // A remark on the cell that is not its text (the drawing's texts it hides); views mark a cell that has one
+    // and show it on hovering. Emptied with the cells; CopyGrid leaves it behind, as it belongs to the drawing
+    // the grid was filled from.
+    const UString& cellNote(int col, int row) const;
+    void setCellNote(int col, int row, const UString& note);
     // Empties every cell, fixed ones included.
     void clearCells();
     // How many cells of the column in rows 1 and below hold an object id: kept current so that painting does

@@ -2,11 +2,14 @@
 
 #include "app/qt/qt_text.h"
 
+#include <algorithm>
+
 namespace qv::qt {
 
 namespace {
 // Texts start this far inside the cell, as the classic grid draws them.
 constexpr int kTextInset = 2;
+constexpr int kNoteMarkSize = 6;
 
 bool inside(const GridRect& r, int col, int row) {
     return col >= r.Left && col <= r.Right && row >= r.Top && row <= r.Bottom;
@@ -77,6 +80,9 @@ void GridPainter::paintCell(QPainter& painter, const CellSpan& col, const CellSp
             painter.setPen(palette_.color(QPalette::Text));
     }
 
+    if (!fixed && !grid_.cellNote(col.index, row.index).empty())
+        paintNoteMark(painter, cell);
+
     const DrawState state{inside(selection_, col.index, row.index), current && focused_, fixed};
     const PixelRect rect{cell.left(), cell.top(), cell.right() + 1, cell.bottom() + 1};
     if (const auto over = grid_.drawCell(col.index, row.index, rect, state)) {
@@ -98,6 +104,18 @@ QRect toQRect(const PixelRect& r) {
     return {r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top};
 }
 } // namespace
+
+// A cell with a note (texts of the drawing it hides) gets a small triangle in its upper right corner.
+void GridPainter::paintNoteMark(QPainter& painter, const QRect& cell) {
+    const int size = std::min({kNoteMarkSize, cell.width(), cell.height()});
+    const QPoint corner(cell.right() + 1, cell.top());
+    const QPoint triangle[] = {corner, corner - QPoint(size, 0), corner + QPoint(0, size)};
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(GridColors::kNoteMark);
+    painter.drawPolygon(triangle, 3);
+    painter.restore();
+}
 
 void GridPainter::paintOver(QPainter& painter, const CellOverpaint& over, const QColor& text) {
     painter.fillRect(toQRect(over.FillRect), palette_.color(QPalette::Button));

@@ -1,7 +1,7 @@
 #pragma once
 // Draws the visible cells of a string grid the classic way: raised sky-blue fixed cells with dark lines,
 // white data cells with light lines, the selection in the highlight colour and the current cell, while the
-// grid has the focus, with a focus frame instead.
+// grid has the focus, with a focus frame instead; a cell with a note gets a corner mark.
 #include "app/qt/grid_geometry.h"
 
 #include <QColor>
@@ -16,6 +16,7 @@ struct GridColors {
     static inline const QColor kLine{192, 192, 192};
     static inline const QColor kBevelLight{255, 255, 255};
     static inline const QColor kBevelShadow{160, 160, 160};
+    static inline const QColor kNoteMark{220, 0, 0};
 };
 
 class GridPainter {
@@ -27,6 +28,7 @@ public:
 
 private:
     void paintCell(QPainter& painter, const CellSpan& col, const CellSpan& row);
+    void paintNoteMark(QPainter& painter, const QRect& cell);
     void paintOver(QPainter& painter, const CellOverpaint& over, const QColor& text);
 
     StringGrid& grid_;

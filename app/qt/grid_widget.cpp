@@ -3,8 +3,10 @@
 #include "app/qt/grid_painter.h"
 #include "app/qt/qt_text.h"
 
+#include <QHelpEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 
 namespace qv::qt {
 
@@ -129,6 +131,21 @@ std::optional<GridWidget::Sizing> GridWidget::sizingAt(const QPoint& point) cons
             return Sizing{Qt::Vertical, row->index, row->start};
     }
     return std::nullopt;
+}
+
+bool GridWidget::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ToolTip)
+        return QAbstractScrollArea::viewportEvent(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const auto cell = cellGeometry().cellAt(help->pos().x(), help->pos().y());
+    const UString note = cell ? grid_.cellNote(cell->col, cell->row) : UString();
+    if (note.empty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), toQString(note), viewport(), cellRect(cell->col, cell->row));
+    }
+    return true;
 }
 
 std::optional<GridCellRef> GridWidget::cellAt(const QMouseEvent& event) const {

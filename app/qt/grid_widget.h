@@ -37,6 +37,8 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    // Shows the note of the cell under the pointer as its tooltip.
+    bool viewportEvent(QEvent* event) override;
 
 private:
     struct Sizing {

@@ -37,6 +37,20 @@ TEST_F(AcquisitionTest, LogLinesInOrder) {
     EXPECT_TRUE(errorsNone());
 }
 
+TEST_F(AcquisitionTest, TextsTheGridLeavesOutAreLoggedAndTheirCellMarked) {
+    drawSmallTable();
+    drawing.addText(u"below", 0, {2, -3, 0}, {});
+    drawing.addText(u"A2", 0, {3, 8, 0}, {});
+    acquireAll();
+    const Lines& log = form.Memo1.Lines();
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(Lines(log.end() - 3, log.end()),
+              (Lines{u"[取得] 表示されない文字 = 2", u"X= 2.000, Y= 7.000 「A」 : Row= 1, Col= 1 の文字に隠れています.",
+                     u"X= 2.000, Y= -3.000 「below」 : セルの外です."}));
+    EXPECT_EQ(form.StringGrid1.cell(1, 1), u"A2");
+    EXPECT_EQ(form.StringGrid1.cellNote(1, 1), u"隠れている文字:\n「A」 X= 2.000, Y= 7.000");
+}
+
 TEST_F(AcquisitionTest, PolylinesGiveTheirSegments) {
     struct Case {
         std::vector<double> coordinates;

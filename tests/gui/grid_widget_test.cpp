@@ -2,9 +2,12 @@
 #include "app/qt/grid_painter.h"
 #include "app/qt/grid_widget.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QImage>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
 
 namespace qv::testing {
 
@@ -63,6 +66,24 @@ private slots:
         GridView view;
         QTest::mouseClick(view.widget.viewport(), Qt::MiddleButton, {}, view.centreOf(3, 3));
         QCOMPARE(view.grid.Col(), 1);
+    }
+
+    // A cell whose note lists the drawing's texts it hides gets a corner mark and shows the note on hovering.
+    void aCellWithANoteIsMarkedAndShowsItAsItsTooltip() {
+        GridView view;
+        view.grid.setCellNote(2, 2, u"隠れている文字:\n「A」 X= 2.000, Y= 7.000");
+        const QImage image = view.picture();
+        const QRect marked = view.widget.cellRect(2, 2), plain = view.widget.cellRect(3, 2);
+        QCOMPARE(image.pixelColor(marked.topRight() + QPoint(-1, 1)), qt::GridColors::kNoteMark);
+        QVERIFY(image.pixelColor(plain.topRight() + QPoint(-1, 1)) != qt::GridColors::kNoteMark);
+        QVERIFY(image.pixelColor(marked.center()) != qt::GridColors::kNoteMark);
+
+        QHelpEvent onMarked(QEvent::ToolTip, marked.center(), view.widget.viewport()->mapToGlobal(marked.center()));
+        QApplication::sendEvent(view.widget.viewport(), &onMarked);
+        QTRY_COMPARE(QToolTip::text(), QStringLiteral("隠れている文字:\n「A」 X= 2.000, Y= 7.000"));
+        QHelpEvent onPlain(QEvent::ToolTip, plain.center(), view.widget.viewport()->mapToGlobal(plain.center()));
+        QApplication::sendEvent(view.widget.viewport(), &onPlain);
+        QTRY_VERIFY(!QToolTip::isVisible());
     }
 
     void paintsFixedSelectedAndPlainCells() {

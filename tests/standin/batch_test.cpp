@@ -101,6 +101,26 @@ TEST_F(Batch, UndeclaredShiftJisTableIsReadAsJapanese) {
     EXPECT_EQ(chosen.out, "•”•i\n");
 }
 
+TEST_F(Batch, ExtractReportsTheTextsTheGridLeavesOut) {
+    using testing::Tags;
+    const Tags oneCellThreeTexts{{0, "LINE"}, {8, "0"}, {10, "0"},  {20, "0"},  {11, "10"}, {21, "0"},
+                                 {0, "LINE"}, {8, "0"}, {10, "0"},  {20, "10"}, {11, "10"}, {21, "10"},
+                                 {0, "LINE"}, {8, "0"}, {10, "0"},  {20, "0"},  {11, "0"},  {21, "10"},
+                                 {0, "LINE"}, {8, "0"}, {10, "10"}, {20, "0"},  {11, "10"}, {21, "10"},
+                                 {0, "TEXT"}, {8, "0"}, {10, "2"},  {20, "2"},  {40, "3"},  {1, "under"},
+                                 {0, "TEXT"}, {8, "0"}, {10, "3"},  {20, "3"},  {40, "3"},  {1, "over"},
+                                 {0, "TEXT"}, {8, "0"}, {10, "12"}, {20, "3"},  {40, "3"},  {1, "beside"}};
+    const BatchResult run =
+        batch({"extract", file("three.dxf", testing::drawingText("AC1009", "", oneCellThreeTexts))});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "over\n");
+    EXPECT_NE(run.err.find("Yoko = 2, Tate = 2\n[取得] 表示されない文字 = 2\n"
+                           "X= 2.000, Y= 2.000 「under」 : Row= 1, Col= 1 の文字に隠れています.\n"
+                           "X= 12.000, Y= 3.000 「beside」 : セルの外です.\n"),
+              std::string::npos)
+        << run.err;
+}
+
 TEST_F(Batch, UnwritableOutputIsAFailureThatLeavesNoPartialFile) {
     const std::string out = path("missing/out.dxf");
     const BatchResult run = batch({"apply", kSample, file("same.tsv", kPartsTsv), "-o", out}, kPartsWindow);
