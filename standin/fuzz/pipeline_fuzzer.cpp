@@ -1,0 +1,130 @@
+// Feeds arbitrary drawings to the tool's whole pipeline as the batch program runs it. Whatever table it finds:
+// its TSV must read back as the same cells; applied back unchanged, the drawing must keep every byte; and
+// edited (texts changed, every third one emptied), the drawing must read back and show the edited cells, where
+// an emptied cell may show a text that the erased one hid.
+#include "standin/batch/batch_table.h"
+#include "standin/batch/tsv.h"
+#include "standin/batch/tsv_encoding.h"
+#include "standin/dxf/dxf_error.h"
+#include "standin/dxf/dxf_reader.h"
+#include "standin/dxf/dxf_writer.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <sstream>
+
+namespace {
+
+using namespace qv;
+using namespace qv::standin;
+
+[[noreturn]] void finding(const char* what) {
+    std::fprintf(stderr, "pipeline fuzzer: %s\n", what);
+    std::abort();
+}
+
+// The table's cells, or none when the drawing holds no table.
+std::optional<TsvRows> extract(BatchTable& table) {
+    std::ostringstream log;
+    try {
+        table.acquire(log);
+    } catch (const BatchFailure&) {
+        return std::nullopt;
+    }
+    return table.dataCells();
+}
+
+bool applied(BatchTable& table, const TsvRows& rows) {
+    table.putDataCells(rows);
+    std::vector<UString> log;
+    return table.update(log);
+}
+
+// The values of the texts that no cell shows: of two texts in one cell the grid shows the later one, and erasing
+// it brings the other to light.
+std::multiset<UString> hiddenTexts(const Drawing& drawing, const TsvRows& shown) {
+    std::multiset<UString> hidden;
+    for (const Entity& entity : drawing.entities())
+        if (entity.live() && !entity.paperSpace && std::holds_alternative<TextShape>(entity.shape))
+            hidden.insert(std::get<TextShape>(entity.shape).value);
+    for (const auto& row : shown)
+        for (const UString& cell : row)
+            if (const auto found = hidden.find(cell); !cell.empty() && found != hidden.end())
+                hidden.erase(found);
+    return hidden;
+}
+
+// Whether the table read back is the edited one, but for emptied cells that show a hidden text.
+bool showsEdits(const TsvRows& readBack, const TsvRows& wanted, const TsvRows& before,
+                const std::multiset<UString>& hidden) {
+    if (readBack.size() != wanted.size())
+        return false;
+    for (std::size_t r = 0; r < wanted.size(); ++r) {
+        if (readBack[r].size() != wanted[r].size())
+            return false;
+        for (std::size_t c = 0; c < wanted[r].size(); ++c) {
+            const bool emptied = wanted[r][c].empty() && !before[r][c].empty();
+            if (readBack[r][c] != wanted[r][c] && !(emptied && hidden.count(readBack[r][c])))
+                return false;
+        }
+    }
+    return true;
+}
+
+TsvRows edited(TsvRows rows) {
+    int texts = 0;
+    for (auto& row : rows)
+        for (UString& cell : row)
+            if (!cell.empty())
+                cell = ++texts % 3 == 0 ? UString() : cell + u"改^";
+    return rows;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    std::ostringstream messages;
+    std::optional<Drawing> drawing;
+    try {
+        drawing.emplace(readDxf(bytes, "fuzz.dxf"));
+    } catch (const DxfError&) {
+        return 0;
+    }
+
+    BatchTable unchanged(std::move(*drawing), std::nullopt, std::nullopt, messages);
+    const std::optional<TsvRows> cells = extract(unchanged);
+    if (!cells)
+        return 0;
+    const TsvRows read = parseTsv(decodeTsvText(formatTsv(*cells), "fuzz.tsv", std::nullopt));
+    if (read != *cells)
+        finding("the TSV does not read back as the cells it was written from");
+    if (!applied(unchanged, read) || writeDxf(unchanged.drawing()) != bytes)
+        finding("the unchanged table applied back changed the drawing");
+
+    const std::multiset<UString> hidden = hiddenTexts(unchanged.drawing(), *cells);
+    BatchTable edit(readDxf(bytes, "fuzz.dxf"), std::nullopt, std::nullopt, messages);
+    if (extract(edit) != cells)
+        finding("a second extract of the same drawing differs");
+    const TsvRows wanted = edited(*cells);
+    if (!applied(edit, wanted))
+        finding("an edit of existing texts failed");
+    // A file that declares no code page is examined again when it is read back, and an edit can tip that guess:
+    // erasing the one text that was no Shift-JIS turns a file read as Windows-1252 into one read as Shift-JIS.
+    // The user names the encoding then, and so does this check.
+    ReadOptions sameEncoding;
+    sameEncoding.encoding = edit.drawing().source.encoding;
+    std::optional<Drawing> written;
+    try {
+        written.emplace(readDxf(writeDxf(edit.drawing()), "edited.dxf", sameEncoding));
+    } catch (const DxfError&) {
+        finding("the edited drawing does not read back");
+    }
+    BatchTable again(std::move(*written), std::nullopt, std::nullopt, messages);
+    const std::optional<TsvRows> readBack = extract(again);
+    if (!readBack || !showsEdits(*readBack, wanted, *cells, hidden))
+        finding("the edited drawing does not show the edited cells");
+    return 0;
+}
