@@ -148,6 +148,7 @@ TEST_F(Batch, UnchangedTsvAppliedBackChangesNothing) {
                                                           "1",
                                                           "2")},
         {"texts that all begin with U+FEFF", oneColumnDrawing("B1", "\xEF\xBB\xBF\xEF\xBB\xBF", "\xEF\xBB\xBF")},
+        {"a text with handle 0", oneColumnDrawing("0", "1", "2")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
