@@ -97,14 +97,6 @@ public:
     virtual WindowHandle HWND() = 0;
 };
 
-// A text's cell is found by one of its two position properties; which one depends on the alignment code. The
-// same pairing gives the anchor of a new text; it is moved by the host's rules (host/text_position_rules.h).
-constexpr int kAnchorByAlignmentPointCode = 1;
-
-inline Point anchorPoint(Text& text, int alignment) {
-    return alignment == kAnchorByAlignmentPointCode ? text.TextAlignmentPoint() : text.InsertionPoint();
-}
-
 // The typed view of an entity, or a HostError as the host gives for an object of the wrong kind.
 Text& asText(Entity& entity);
 

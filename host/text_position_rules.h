@@ -4,6 +4,7 @@
 // texts; for every other alignment the host computes it and ignores a new value. TextAlignmentPoint positions
 // every alignment but left; a left text reports it as 0,0,0 and ignores a new value. Aligned and fit texts run
 // from one point to the other, so only moving both moves the text without stretching it.
+#include "host/automation.h"
 namespace qv::host {
 
 constexpr int kAlignmentLeft = 0;
@@ -21,6 +22,14 @@ constexpr bool alignmentPointPositions(int alignment) {
 // Aligned and fit texts are stretched between their two points rather than carried by one of them.
 constexpr bool spansBothPoints(int alignment) {
     return alignment == kAlignmentAligned || alignment == kAlignmentFit;
+}
+
+// The point that finds a text's cell and places a copy of it: the property that positions its alignment, the
+// insertion point for aligned and fit texts. The host recomputes the other one whenever the text changes (a
+// right-aligned text's insertion point moves left as its text grows), so a text found by it could show up in
+// another cell after an edit.
+inline Point anchorPoint(Text& text, int alignment) {
+    return insertionPointPositions(alignment) ? text.InsertionPoint() : text.TextAlignmentPoint();
 }
 
 } // namespace qv::host

@@ -1,6 +1,7 @@
 #include "table/acquisition.h"
 
 #include "host/host_error.h"
+#include "host/text_position_rules.h"
 
 namespace qv {
 

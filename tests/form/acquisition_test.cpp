@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace qv::testing {
 namespace {
 
@@ -80,25 +82,27 @@ TEST_F(AcquisitionTest, PolylinesGiveTheirSegments) {
         << "a one-vertex closed polyline closes on itself";
 }
 
+// A text is found by the property that positions its alignment: the insertion point of left, aligned and fit
+// texts, the alignment point of every other. The host recomputes the other one as the text changes.
 TEST_F(AcquisitionTest, TextsUseTheAnchorOfTheirAlignmentAndLinesKeepZ) {
-    drawing.addText(u"left", 0, {1, 2, 3}, {7, 8, 9});
-    drawing.addText(u"centre", 1, {1, 2, 3}, {7, 8, 9});
-    drawing.addText(u"right", 2, {1, 2, 3}, {7, 8, 9});
+    const std::vector<std::pair<int, bool>> alignmentsByInsertion = {{0, true},  {1, false}, {2, false}, {3, true},
+                                                                     {4, false}, {5, true},  {6, false}, {14, false}};
+    for (const auto& [alignment, byInsertion] : alignmentsByInsertion)
+        drawing.addText(u"t", alignment, {1, 2, 3}, {7, 8, 9});
     drawing.addLine({0, 0, 5}, {0, 10, 6});
     acquireAll();
     const auto& texts = form.data.TextList;
-    ASSERT_EQ(texts.size(), 3u);
-    EXPECT_EQ(texts[0].base, (Point{1, 2, 3}));
-    EXPECT_EQ(texts[1].base, (Point{7, 8, 9}));
-    EXPECT_EQ(texts[2].base, (Point{1, 2, 3}));
-    EXPECT_EQ(texts[1].code, 1);
-    EXPECT_EQ(form.data.LineList[0].ed, (Point{0, 10, 6}));
-    for (const auto& call : drawing.calls) {
-        const bool alignmentRead = call.rfind("Text.TextAlignmentPoint(", 0) == 0;
-        if (alignmentRead) {
-            EXPECT_EQ(call, "Text.TextAlignmentPoint(" + std::to_string(texts[1].objID) + ")");
-        }
+    ASSERT_EQ(texts.size(), alignmentsByInsertion.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const auto [alignment, byInsertion] = alignmentsByInsertion[i];
+        SCOPED_TRACE(alignment);
+        EXPECT_EQ(texts[i].code, alignment);
+        EXPECT_EQ(texts[i].base, byInsertion ? (Point{1, 2, 3}) : (Point{7, 8, 9}));
+        const std::string id = "(" + std::to_string(texts[i].objID) + ")";
+        const std::string unread = byInsertion ? "Text.TextAlignmentPoint" : "Text.InsertionPoint";
+        EXPECT_EQ(std::count(drawing.calls.begin(), drawing.calls.end(), unread + id), 0);
     }
+    EXPECT_EQ(form.data.LineList[0].ed, (Point{0, 10, 6}));
 }
 
 TEST_F(AcquisitionTest, OtherClassesCountOnlyInTheSelectLine) {

@@ -64,9 +64,10 @@ TEST(DxfTextPosition, LeftAlignedTextStaysAtItsInsertionPoint) {
     EXPECT_EQ(textOf(firstOfType(drawing, u"TEXT")).insertion, (Point{7, 8, 0}));
 }
 
-// Two columns, x 0-200 and 200-400: the text's stored insertion point lies in the first, the estimate from its
-// characters in the second.
-TEST(DxfTextPosition, BatchPlacesAJustifiedTextInTheColumnOfItsStoredPoint) {
+// Two columns, x 0-200 and 200-400: the text's stored insertion point lies in the first, its alignment point in the
+// second. A justified text is found by its alignment point, which the host keeps when the text changes; its
+// insertion point moves with the width of the text.
+TEST(DxfTextPosition, BatchPlacesAJustifiedTextInTheColumnOfItsAlignmentPoint) {
     Tags tags{{0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"},   {11, "400"}, {21, "0"},
               {0, "LINE"}, {8, "0"}, {10, "0"}, {20, "100"}, {11, "400"}, {21, "100"}};
     for (const char* x : {"0", "200", "400"})
@@ -78,7 +79,7 @@ TEST(DxfTextPosition, BatchPlacesAJustifiedTextInTheColumnOfItsStoredPoint) {
 
     std::ostringstream out, err;
     EXPECT_EQ(runBatch({"extract", path.string()}, out, err), 0) << err.str();
-    EXPECT_EQ(out.str(), "Middle\t\n");
+    EXPECT_EQ(out.str(), "\tMiddle\n");
     std::filesystem::remove(path);
 }
 
