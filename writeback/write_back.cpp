@@ -2,13 +2,26 @@
 
 #include "host/host_error.h"
 #include "table/grid_lines.h"
+#include "table/left_out_texts.h"
 #include "writeback/new_text_position.h"
 #include "writeback/text_move.h"
 
 namespace qv {
 
+namespace {
+
+std::int64_t cellKey(int col, int row) {
+    return (static_cast<std::int64_t>(row) << 32) | static_cast<std::uint32_t>(col);
+}
+
+} // namespace
+
 WriteBack::WriteBack(StringGrid& grid, DrawingData& data, MemoModel& log)
-    : grid_(grid), data_(data), log_(log), index_(data.TextList) {}
+    : grid_(grid), data_(data), log_(log), index_(data.TextList) {
+    for (const LeftOutText& left : FindLeftOutTexts(data))
+        if (left.col != 0)
+            hidden_[cellKey(left.col, left.row)].push_back(left.textIndex);
+}
 
 int WriteBack::ColSpanIndex(double x) const {
     return qv::ColSpanIndex(data_.ColEdges, x);
@@ -85,16 +98,44 @@ void WriteBack::rewrite(host::Document& document, int col, int row, std::int64_t
             ++counts.edits;
         } else {
             entity->Delete();
-            record.sText.clear();
-            record.objID = 0;
-            index_.idChanged(k, id, 0);
+            forget(k);
             grid_.setObject(col, row, 0);
             counts.regenerate = true;
             ++counts.deletions;
+            eraseHiddenTexts(document, col, row, counts);
         }
     } catch (const host::HostError&) {
         logCell(col, row, u" : 無効な ObjectID です.");
     }
+}
+
+void WriteBack::forget(int k) {
+    TVntText& record = data_.TextList[static_cast<std::size_t>(k)];
+    index_.idChanged(k, record.objID, 0);
+    record.sText.clear();
+    record.objID = 0;
+}
+
+// An emptied cell must be empty in the drawing too: the texts it hid would otherwise show up in it at the next
+// acquisition. The acquisition listed them and the grid marks the cell, so erasing them takes nobody unawares.
+void WriteBack::eraseHiddenTexts(host::Document& document, int col, int row, WriteBackCounts& counts) {
+    const auto hidden = hidden_.find(cellKey(col, row));
+    if (hidden == hidden_.end())
+        return;
+    int erased = 0;
+    for (const std::size_t k : hidden->second) {
+        const std::int64_t id = data_.TextList[k].objID;
+        if (id == 0)
+            continue;
+        document.ObjectIdToObject(id)->Delete();
+        forget(static_cast<int>(k));
+        ++erased;
+        ++counts.deletions;
+    }
+    grid_.setCellNote(col, row, u"");
+    if (erased > 0)
+        log_.append(u"[更新] Row= " + decimal(row) + u", Col= " + decimal(col) + u" : 隠れていた文字 " +
+                    decimal(erased) + u" 件も削除しました.");
 }
 
 void WriteBack::create(host::Document& document, int col, int row, const UString& text, WriteBackCounts& counts) {

@@ -10,6 +10,8 @@
 
 #include <functional>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
 namespace qv {
 
@@ -47,6 +49,9 @@ private:
     void rewrite(host::Document& document, int col, int row, std::int64_t id, const UString& text,
                  WriteBackCounts& counts);
     void create(host::Document& document, int col, int row, const UString& text, WriteBackCounts& counts);
+    void eraseHiddenTexts(host::Document& document, int col, int row, WriteBackCounts& counts);
+    // Marks TextList entry k as erased.
+    void forget(int k);
     // Where a copy of the reference typed into cell (col, row) is anchored; z is always 0.
     Point newTextAnchor(const ReferenceText& reference, int col, int row) const;
     void logCell(int col, int row, const UString& message);
@@ -55,6 +60,8 @@ private:
     DrawingData& data_;
     MemoModel& log_;
     TextIndex index_;
+    // The TextList entries each cell hides behind the text it shows, by cell (column in the low half).
+    std::unordered_map<std::int64_t, std::vector<std::size_t>> hidden_;
 };
 
 } // namespace qv

@@ -69,6 +69,38 @@ TEST_F(WriteBackTest, EditEraseAndAddInOneRun) {
     EXPECT_EQ(drawing.calls.back(), "Document.Regen(0)");
 }
 
+TEST_F(WriteBackTest, AnEmptiedCellLosesTheTextsItHidToo) {
+    const ObjectId under = drawing.addText(u"under", 0, {6, 44, 0}, {});
+    const ObjectId over = drawing.addText(u"over", 0, {7, 46, 0}, {});
+    acquireAll();
+    ASSERT_EQ(grid().cell(1, 1), u"over");
+    ASSERT_FALSE(grid().cellNote(1, 1).empty());
+    form.Memo1.clear();
+    grid().setCell(1, 1, u"");
+    form.Button2Click();
+
+    EXPECT_EQ(drawing.find(over), nullptr);
+    EXPECT_EQ(drawing.find(under), nullptr);
+    EXPECT_EQ(drawing.find(topLeft), nullptr);
+    EXPECT_EQ(form.Memo1.Lines(), (Lines{u"[更新] Row= 1, Col= 1 : 隠れていた文字 2 件も削除しました.",
+                                         u"[更新] 編集 = 0, 追加 = 0, 削除 = 3"}));
+    EXPECT_EQ(grid().cellNote(1, 1), u"");
+    acquireAll();
+    EXPECT_EQ(grid().cell(1, 1), u"") << "what was written is what is read";
+}
+
+TEST_F(WriteBackTest, AnEditedCellKeepsTheTextsItHides) {
+    const ObjectId under = drawing.addText(u"under", 0, {6, 44, 0}, {});
+    const ObjectId over = drawing.addText(u"over", 0, {7, 46, 0}, {});
+    acquireAll();
+    grid().setCell(1, 1, u"OVER");
+    form.Button2Click();
+    EXPECT_EQ(drawing.find(over)->text, u"OVER");
+    EXPECT_EQ(drawing.find(under)->text, u"under");
+    acquireAll();
+    EXPECT_EQ(grid().cell(1, 1), u"OVER");
+}
+
 TEST_F(WriteBackTest, ComparisonIsExactAndABlankIsNotEmpty) {
     grid().setCell(1, 1, u"Top");
     grid().setCell(1, 2, u" ");
