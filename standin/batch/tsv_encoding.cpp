@@ -9,7 +9,6 @@
 #include <cctype>
 #include <cstdio>
 #include <memory>
-#include <vector>
 
 namespace qv::standin {
 
@@ -47,8 +46,7 @@ struct Conversion {
     std::string badBytes; // the offending bytes, for the message
 };
 
-// Converts strictly: ICU would otherwise put U+FFFD or a substitute for every sequence it cannot map. A NUL stops
-// the conversion too: no spreadsheet cell holds one, and a run of them is UTF-16 read as something else.
+// Converts strictly: ICU would otherwise put U+FFFD or a substitute for every sequence it cannot map.
 Conversion convert(std::string_view bytes, const char* converterName) {
     UErrorCode status = U_ZERO_ERROR;
     const std::unique_ptr<UConverter, decltype(&ucnv_close)> converter(ucnv_open(converterName, &status), ucnv_close);
@@ -58,11 +56,10 @@ Conversion convert(std::string_view bytes, const char* converterName) {
 
     Conversion result;
     result.text.resize(bytes.size() * 2 + 2);
-    std::vector<int32_t> offsets(result.text.size());
     auto* target = reinterpret_cast<UChar*>(result.text.data());
     const char* source = bytes.data();
-    ucnv_toUnicode(converter.get(), &target, target + result.text.size(), &source, bytes.data() + bytes.size(),
-                   offsets.data(), true, &status);
+    ucnv_toUnicode(converter.get(), &target, target + result.text.size(), &source, bytes.data() + bytes.size(), nullptr,
+                   true, &status);
     result.text.resize(static_cast<std::size_t>(target - reinterpret_cast<UChar*>(result.text.data())));
     if (U_FAILURE(status)) {
         char invalid[32];
@@ -71,12 +68,6 @@ Conversion convert(std::string_view bytes, const char* converterName) {
         ucnv_getInvalidChars(converter.get(), invalid, &length, &ignored);
         result.badOffset = static_cast<std::size_t>(source - bytes.data()) - static_cast<std::size_t>(length);
         result.badBytes.assign(invalid, static_cast<std::size_t>(length));
-    }
-    const std::size_t nul = result.text.find(u'\0');
-    if (nul != UString::npos) {
-        result.badOffset = static_cast<std::size_t>(offsets[nul]);
-        result.badBytes.assign(static_cast<std::size_t>(ucnv_getMinCharSize(converter.get())), '\0');
-        result.text.resize(nul);
     }
     return result;
 }
@@ -113,6 +104,17 @@ UString decodeExamined(std::string_view bytes, const std::string& fileName) {
                         std::string("is not ") + mark->converter +
                             " text, although the file begins with its byte "
                             "order mark");
+    // Tabs and line ends of UTF-16 text come with a NUL byte each; a cell may hold a NUL of its own, but not a
+    // quarter of the file.
+    const auto nuls = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\0'));
+    if (nuls > 0 && nuls * 4 >= bytes.size()) {
+        Conversion firstNul = convert(bytes.substr(0, bytes.find('\0')), kUtf8);
+        firstNul.badOffset = bytes.find('\0');
+        firstNul.badBytes = std::string(1, '\0');
+        refuse(fileName, 0, firstNul,
+               "looks like UTF-16 without its byte order mark; name its byte order with --tsv-encoding UTF-16LE or "
+               "UTF-16BE");
+    }
     const Conversion utf8 = convert(bytes, kUtf8);
     if (!utf8.badOffset)
         return utf8.text;

@@ -93,9 +93,8 @@ TEST_F(Batch, TsvThatIsNotTextInItsEncodingIsRefusedWithWhereItBreaks) {
         {"UTF-16 without its byte order mark",
          utf16("1\t2\n", true).substr(2),
          {},
-         ": line 1, byte offset 1: 0x00 is neither"},
+         ": line 1, byte offset 1: 0x00 looks like UTF-16 without its byte order mark"},
         {"UTF-8 cut short", kPartsTsv.substr(0, washer + 4), {}, at + "0xE3 is neither"},
-        {"a NUL byte", replaced(std::string(1, '\0')), {}, at + "0x00 is neither"},
         {"Shift-JIS without a character",
          unmappedShiftJis,
          {},
@@ -149,6 +148,7 @@ TEST_F(Batch, UnchangedTsvAppliedBackChangesNothing) {
                                                           "2")},
         {"texts that all begin with U+FEFF", oneColumnDrawing("B1", "\xEF\xBB\xBF\xEF\xBB\xBF", "\xEF\xBB\xBF")},
         {"a text with handle 0", oneColumnDrawing("0", "1", "2")},
+        {"a text holding a NUL", oneColumnDrawing("B1", "a^@b", "2")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
