@@ -1,7 +1,6 @@
 // Feeds arbitrary drawings to the tool's whole pipeline as the batch program runs it. Whatever table it finds:
 // its TSV must read back as the same cells; applied back unchanged, the drawing must keep every byte; and
-// edited (texts changed, every third one emptied), the drawing must read back and show the edited cells, where
-// an emptied cell may show a text that the erased one hid.
+// edited (texts changed, every third one emptied), the drawing must read back and show the edited cells.
 #include "standin/batch/batch_table.h"
 #include "standin/batch/tsv.h"
 #include "standin/batch/tsv_encoding.h"
@@ -12,7 +11,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <set>
 #include <sstream>
 
 namespace {
@@ -40,37 +38,6 @@ bool applied(BatchTable& table, const TsvRows& rows) {
     table.putDataCells(rows);
     std::vector<UString> log;
     return table.update(log);
-}
-
-// The values of the texts that no cell shows: of two texts in one cell the grid shows the later one, and erasing
-// it brings the other to light.
-std::multiset<UString> hiddenTexts(const Drawing& drawing, const TsvRows& shown) {
-    std::multiset<UString> hidden;
-    for (const Entity& entity : drawing.entities())
-        if (entity.live() && !entity.paperSpace && std::holds_alternative<TextShape>(entity.shape))
-            hidden.insert(std::get<TextShape>(entity.shape).value);
-    for (const auto& row : shown)
-        for (const UString& cell : row)
-            if (const auto found = hidden.find(cell); !cell.empty() && found != hidden.end())
-                hidden.erase(found);
-    return hidden;
-}
-
-// Whether the table read back is the edited one, but for emptied cells that show a hidden text.
-bool showsEdits(const TsvRows& readBack, const TsvRows& wanted, const TsvRows& before,
-                const std::multiset<UString>& hidden) {
-    if (readBack.size() != wanted.size())
-        return false;
-    for (std::size_t r = 0; r < wanted.size(); ++r) {
-        if (readBack[r].size() != wanted[r].size())
-            return false;
-        for (std::size_t c = 0; c < wanted[r].size(); ++c) {
-            const bool emptied = wanted[r][c].empty() && !before[r][c].empty();
-            if (readBack[r][c] != wanted[r][c] && !(emptied && hidden.count(readBack[r][c])))
-                return false;
-        }
-    }
-    return true;
 }
 
 TsvRows edited(TsvRows rows) {
@@ -104,7 +71,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!applied(unchanged, read) || writeDxf(unchanged.drawing()) != bytes)
         finding("the unchanged table applied back changed the drawing");
 
-    const std::multiset<UString> hidden = hiddenTexts(unchanged.drawing(), *cells);
     BatchTable edit(readDxf(bytes, "fuzz.dxf"), std::nullopt, std::nullopt, messages);
     if (extract(edit) != cells)
         finding("a second extract of the same drawing differs");
@@ -123,8 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         finding("the edited drawing does not read back");
     }
     BatchTable again(std::move(*written), std::nullopt, std::nullopt, messages);
-    const std::optional<TsvRows> readBack = extract(again);
-    if (!readBack || !showsEdits(*readBack, wanted, *cells, hidden))
+    if (extract(again) != wanted)
         finding("the edited drawing does not show the edited cells");
     return 0;
 }
