@@ -1,5 +1,6 @@
-// Reads and writes a large generated drawing with the stand-in host's DXF reader and writer, and times ezdxf
-// reading the same file for comparison. Prints its figures; asserts nothing.
+// Reads and writes a large generated drawing with the stand-in host's DXF reader and writer, and times the reader
+// beside a plain line splitter over the same bytes and ezdxf reading the same file. Prints its figures; asserts
+// nothing.
 //
 //   dxf_large_drawing_bench [ENTITIES]   (default 500000; the drawing goes to /tmp)
 #include "standin/automation/entity_object.h"
@@ -10,6 +11,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -27,6 +30,14 @@ const std::string kWritten = "/tmp/qv_bench_large_drawing_out.dxf";
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Processor time of this program: other programs on a shared machine stretch the time on the clock at random, but
+// not this.
+double processorSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 double peakMegabytes() {
@@ -97,6 +108,18 @@ double ezdxfReadSeconds() {
     return seconds;
 }
 
+// The least any reader of the file must do: find every line. One search a line, as a plain program would.
+std::size_t splitLines(std::string_view bytes) {
+    std::size_t lines = 0;
+    for (std::size_t pos = 0; pos < bytes.size(); ++lines) {
+        const void* found = std::memchr(bytes.data() + pos, '\n', bytes.size() - pos);
+        if (!found)
+            break;
+        pos = static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data()) + 1;
+    }
+    return lines;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -108,21 +131,11 @@ int main(int argc, char** argv) {
                 entities, secondsSince(start));
     const double peakBefore = peakMegabytes();
 
-    // Best of three, as the other programs on the machine come and go; one drawing is held at a time.
-    constexpr int kReads = 3;
-    double readSeconds = 0;
-    std::optional<Drawing> drawing;
-    for (int run = 0; run < kReads; ++run) {
-        drawing.reset();
-        start = Clock::now();
-        drawing.emplace(readDxfFile(kDrawing));
-        const double seconds = secondsSince(start);
-        readSeconds = run == 0 ? seconds : std::min(readSeconds, seconds);
-        std::printf("read #%d            %.3f s\n", run + 1, seconds);
-    }
+    // Memory first, while the program holds nothing but the drawing read from the file.
+    start = Clock::now();
+    std::optional<Drawing> drawing(readDxfFile(kDrawing));
+    std::printf("read from the file %.3f s, %zu entities\n", secondsSince(start), drawing->entities().size());
     const double peakAfterRead = peakMegabytes();
-    std::printf("read (best)        %.3f s (%.0f MB/s), %zu entities\n", readSeconds, megabytes / readSeconds,
-                drawing->entities().size());
 
     start = Clock::now();
     writeDxfFile(*drawing, kWritten);
@@ -144,15 +157,43 @@ int main(int argc, char** argv) {
     start = Clock::now();
     writeDxfFile(*drawing, kWritten);
     std::printf("write 1000 edits   %.3f s\n", secondsSince(start));
-
     const double peak = peakMegabytes();
     std::printf("peak memory        %.0f MB after reading (%.0f MB before), %.0f MB in all: %.2f x the file\n",
                 peakAfterRead, peakBefore, peak, peak / megabytes);
+    drawing.reset();
+
+    // Speed beside a line splitter over the same bytes in memory, alternating, best of five each. The ratio is one
+    // of processor times, which the other programs of a shared machine leave alone.
+    const std::string bytes = readAll(kDrawing);
+    constexpr int kRounds = 5;
+    struct Best {
+        double wall = 1e9, processor = 1e9;
+        void take(double w, double p) {
+            wall = std::min(wall, w);
+            processor = std::min(processor, p);
+        }
+    } read, split;
+    std::size_t lines = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        start = Clock::now();
+        double processorStart = processorSeconds();
+        lines = splitLines(bytes);
+        split.take(secondsSince(start), processorSeconds() - processorStart);
+        std::string copy = bytes;
+        start = Clock::now();
+        processorStart = processorSeconds();
+        const Drawing drawn = readDxf(std::move(copy), kDrawing);
+        read.take(secondsSince(start), processorSeconds() - processorStart);
+    }
+    std::printf("line splitter      %.3f s, processor %.3f s (%.0f MB/s), %zu lines\n", split.wall, split.processor,
+                megabytes / split.processor, lines);
+    std::printf("read (best)        %.3f s, processor %.3f s (%.0f MB/s): %.0f %% of the line splitter's speed\n",
+                read.wall, read.processor, megabytes / read.processor, 100.0 * split.processor / read.processor);
 
     const double ezdxf = ezdxfReadSeconds();
     if (ezdxf > 0)
         std::printf("ezdxf readfile     %.2f s (%.1f MB/s): ours is %.0f x faster\n", ezdxf, megabytes / ezdxf,
-                    ezdxf / readSeconds);
+                    ezdxf / read.wall);
     else
         std::printf("ezdxf readfile     not measured (/usr/bin/python3 with ezdxf not available)\n");
     std::filesystem::remove(kWritten);
