@@ -19,7 +19,6 @@ using NameIndex = std::uint32_t;
 struct SourceSpan {
     std::size_t begin = 0;
     std::size_t end = 0;
-    std::size_t line = 0; // line number of the first tag, for messages
 };
 
 struct LineShape {
@@ -39,10 +38,12 @@ struct TextShape {
     double height = 0;
     double rotation = 0; // degrees
     NameIndex style = 0;
-    int horizontal = 0;     // DXF group 72
-    int vertical = 0;       // DXF group 73
-    Point insertion{};      // group 10
-    Point alignmentPoint{}; // group 11
+    // Small, as a large drawing holds many texts; the reader puts a value beyond this range at its nearest end,
+    // which lies outside the DXF range as the value did.
+    std::int16_t horizontal = 0; // DXF group 72
+    std::int16_t vertical = 0;   // DXF group 73
+    Point insertion{};           // group 10
+    Point alignmentPoint{};      // group 11
 };
 
 struct CircleShape {

@@ -91,7 +91,9 @@ void Reader::run() {
     std::size_t lastLine = 0;
     while (cursor.next(tag)) {
         lastLine = tag.line + 1;
-        if (section_ != Section::Header && (tag.code == group::kHandle || tag.code == group::kDimensionStyleHandle))
+        // The entities' handles are the builder's to read.
+        if ((section_ == Section::Other || section_ == Section::None) &&
+            (tag.code == group::kHandle || tag.code == group::kDimensionStyleHandle))
             noteHandle(tag);
         if (tag.code == group::kStart) {
             const std::string_view word = trimmed(tag.value);
@@ -146,7 +148,7 @@ void Reader::beginSection(TagCursor& cursor, const Tag& sectionTag) {
         // Reserved room that stays unused costs address space, not memory.
         if (drawing_.entities().empty())
             drawing_.reserve((bytes_.size() - nameTag.end) / kFewestBytesPerEntity);
-        builder_ = std::make_unique<EntityBuilder>(drawing_, *codec_, file_, bytes_.size());
+        builder_ = std::make_unique<EntityBuilder>(drawing_, *codec_, file_, bytes_.size(), largestHandle_);
     } else {
         section_ = Section::Other;
     }
@@ -170,7 +172,7 @@ void Reader::headerTag(const Tag& tag) {
         std::uint64_t seed = 0;
         if (parseHandle(tag.value, seed)) {
             handSeed_ = seed;
-            drawing_.source.handSeedValue = SourceSpan{tag.valueBegin, tag.valueBegin + tag.value.size(), tag.line + 1};
+            drawing_.source.handSeedValue = SourceSpan{tag.valueBegin, tag.valueBegin + tag.value.size()};
         }
     }
 }

@@ -6,7 +6,9 @@
 #include "standin/dxf/group_code.h"
 #include "standin/dxf/tag_cursor.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace qv::standin {
 
@@ -71,12 +73,33 @@ bool EntityBuilder::continuesWith(std::string_view type) const {
 }
 
 NameIndex EntityBuilder::name(std::string_view raw) {
+    for (std::size_t i = 0; i < recentCount_; ++i)
+        if (recentNames_[i].raw == raw)
+            return recentNames_[i].index;
     const auto found = namesByBytes_.find(raw);
-    if (found != namesByBytes_.end())
-        return found->second;
-    const NameIndex index = drawing_.intern(codec_.decode(raw));
-    namesByBytes_.emplace(raw, index);
+    NameIndex index;
+    if (found != namesByBytes_.end()) {
+        index = found->second;
+    } else {
+        index = drawing_.intern(codec_.decode(raw));
+        namesByBytes_.emplace(raw, index);
+    }
+    recentNames_[nextRecentName_] = {raw, index};
+    nextRecentName_ = (nextRecentName_ + 1) % recentNames_.size();
+    recentCount_ = std::max(recentCount_, nextRecentName_ == 0 ? recentNames_.size() : nextRecentName_);
     return index;
+}
+
+NameIndex EntityBuilder::defaultLayer() {
+    if (!defaultLayer_)
+        defaultLayer_ = name("0");
+    return *defaultLayer_;
+}
+
+NameIndex EntityBuilder::defaultTextStyle() {
+    if (!defaultTextStyle_)
+        defaultTextStyle_ = name("STANDARD");
+    return *defaultTextStyle_;
 }
 
 double EntityBuilder::number(const Tag& tag) const {
@@ -105,6 +128,11 @@ long long EntityBuilder::integer(const Tag& tag) const {
 
 // The count a polyline claims is not needed to read it, but one that the rest of the file cannot hold marks the
 // file as damaged.
+std::int16_t EntityBuilder::justification(const Tag& tag) const {
+    return static_cast<std::int16_t>(std::clamp<long long>(integer(tag), std::numeric_limits<std::int16_t>::min(),
+                                                           std::numeric_limits<std::int16_t>::max()));
+}
+
 void EntityBuilder::checkVertexCount(const Tag& tag) const {
     constexpr std::size_t kFewestBytesPerVertex = 12; // " 10\n0\n 20\n0\n"
     const long long count = integer(tag);
@@ -120,8 +148,7 @@ void EntityBuilder::begin(std::string_view type, const Tag& tag) {
     entity_ = Entity{};
     entity_.type = name(type);
     entity_.source.begin = tag.begin;
-    entity_.source.line = tag.line;
-    entity_.layer = name("0");
+    entity_.layer = defaultLayer();
     if (type == "LINE") {
         kind_ = Kind::Line;
         readMain_ = &EntityBuilder::readLine;
@@ -135,7 +162,7 @@ void EntityBuilder::begin(std::string_view type, const Tag& tag) {
         kind_ = Kind::Text;
         readMain_ = &EntityBuilder::readText;
         text_ = {};
-        text_.style = name("STANDARD");
+        text_.style = defaultTextStyle();
         textValue_ = {};
         insertionStored_ = false;
     } else if (type == "CIRCLE") {
@@ -162,15 +189,16 @@ void EntityBuilder::feed(const Tag& tag) {
         beginSubEntity(trimmed(tag.value));
         return;
     }
+    if (tag.code == group::kHandle || tag.code == group::kDimensionStyleHandle) {
+        readHandle(tag);
+        return;
+    }
     if (inSubEntity_) {
         if (subEntityIsVertex_)
             readVertex(tag);
         return;
     }
     switch (tag.code) {
-    case group::kHandle:
-        entity_.hasHandle = parseHandle(tag.value, entity_.handle);
-        return;
     case group::kLayer:
         entity_.layer = name(tag.value);
         return;
@@ -179,6 +207,17 @@ void EntityBuilder::feed(const Tag& tag) {
         return;
     default:
         (this->*readMain_)(tag);
+    }
+}
+
+void EntityBuilder::readHandle(const Tag& tag) {
+    std::uint64_t handle = 0;
+    const bool valid = parseHandle(tag.value, handle);
+    if (valid)
+        largestHandle_ = std::max(largestHandle_, handle);
+    if (tag.code == group::kHandle && !inSubEntity_) {
+        entity_.hasHandle = valid;
+        entity_.handle = handle;
     }
 }
 
@@ -268,10 +307,10 @@ void EntityBuilder::readText(const Tag& tag) {
         text_.style = name(tag.value);
         break;
     case group::kHorizontalJustification:
-        text_.horizontal = static_cast<int>(integer(tag));
+        text_.horizontal = justification(tag);
         break;
     case group::kVerticalJustification:
-        text_.vertical = static_cast<int>(integer(tag));
+        text_.vertical = justification(tag);
         break;
     default:
         break;
@@ -328,38 +367,44 @@ void EntityBuilder::commitVertex() {
     subEntityIsVertex_ = false;
 }
 
-Shape EntityBuilder::makeShape() {
+void EntityBuilder::putShape() {
+    Shape& shape = entity_.shape;
     switch (kind_) {
     case Kind::Line:
-        return line_;
+        shape.emplace<LineShape>(line_);
+        return;
     case Kind::LWPolyline:
     case Kind::Polyline:
         polyline_.closed = (polylineFlags_ & 1) != 0;
-        return std::move(polyline_);
+        shape.emplace<PolylineShape>(std::move(polyline_));
+        return;
     case Kind::Text:
         text_.value = codec_.decode(textValue_);
         if (placedByAlignmentPoint(alignmentCode(text_.horizontal, text_.vertical)) &&
             !(insertionStored_ && possibleInsertion(text_)))
             text_.insertion = baselineStart(text_);
-        return std::move(text_);
+        shape.emplace<TextShape>(std::move(text_));
+        return;
     case Kind::Circle:
-        return circle_;
+        shape.emplace<CircleShape>(circle_);
+        return;
     case Kind::Arc:
-        return arc_;
+        shape.emplace<ArcShape>(arc_);
+        return;
     case Kind::MText:
         mtext_.firstLine = firstParagraph(codec_.decode(mtextPieces_));
-        return std::move(mtext_);
+        shape.emplace<MTextShape>(std::move(mtext_));
+        return;
     case Kind::Insert:
     case Kind::Other:
-        break;
+        return;
     }
-    return std::monostate{};
 }
 
 void EntityBuilder::finish(std::size_t end) {
     commitVertex();
     entity_.source.end = end;
-    entity_.shape = makeShape();
+    putShape();
     drawing_.add(std::move(entity_));
     open_ = false;
 }

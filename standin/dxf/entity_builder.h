@@ -6,6 +6,8 @@
 #include "standin/dxf/tag_cursor.h"
 #include "standin/dxf/text_codec.h"
 
+#include <array>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -13,8 +15,10 @@ namespace qv::standin {
 
 class EntityBuilder {
 public:
-    EntityBuilder(Drawing& drawing, const TextCodec& codec, const std::string& file, std::size_t fileSize)
-        : drawing_(drawing), codec_(codec), file_(file), fileSize_(fileSize) {}
+    // Every handle the entities use, of sub-entities and dimension styles too, raises largestHandle.
+    EntityBuilder(Drawing& drawing, const TextCodec& codec, const std::string& file, std::size_t fileSize,
+                  std::uint64_t& largestHandle)
+        : drawing_(drawing), codec_(codec), file_(file), fileSize_(fileSize), largestHandle_(largestHandle) {}
 
     bool open() const { return open_; }
     // Whether a tag of this type continues the open entity instead of beginning one.
@@ -31,9 +35,14 @@ private:
 
     double number(const Tag& tag) const;
     long long integer(const Tag& tag) const;
+    std::int16_t justification(const Tag& tag) const;
     void checkVertexCount(const Tag& tag) const;
     // Entities share few type, layer and style names: looking them up by their bytes spares decoding them.
     NameIndex name(std::string_view raw);
+    // The names an entity has when its tags give none.
+    NameIndex defaultLayer();
+    NameIndex defaultTextStyle();
+    void readHandle(const Tag& tag);
     // Puts a coordinate of the point whose x has the group code firstCode; false when the tag is none of it.
     bool readPoint(Point& point, int firstCode, const Tag& tag) const;
 
@@ -49,12 +58,14 @@ private:
 
     void beginSubEntity(std::string_view type);
     void commitVertex();
-    Shape makeShape();
+    // Puts what the open entity has read into its shape.
+    void putShape();
 
     Drawing& drawing_;
     const TextCodec& codec_;
     const std::string& file_;
     std::size_t fileSize_;
+    std::uint64_t& largestHandle_;
 
     bool open_ = false;
     Kind kind_ = Kind::Other;
@@ -82,6 +93,16 @@ private:
     std::string mtextPieces_;
 
     std::unordered_map<std::string_view, NameIndex> namesByBytes_;
+    // Most drawings use a handful of types, layers and styles at a time: comparing the bytes with those spares
+    // hashing them.
+    struct RecentName {
+        std::string_view raw;
+        NameIndex index = 0;
+    };
+    std::array<RecentName, 8> recentNames_{};
+    std::size_t nextRecentName_ = 0;
+    std::size_t recentCount_ = 0;
+    std::optional<NameIndex> defaultLayer_, defaultTextStyle_;
 };
 
 } // namespace qv::standin

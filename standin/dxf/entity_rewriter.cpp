@@ -201,8 +201,7 @@ void Rewriter::subEntityTag(const Tag& tag, std::string_view raw) {
 
 bool Rewriter::alignmentPointAsRead() const {
     const std::string_view bytes = drawing_.source.bytes;
-    TagCursor cursor(bytes.substr(0, entity_.source.end), drawing_.source.path, entity_.source.begin,
-                     entity_.source.line);
+    TagCursor cursor(bytes.substr(0, entity_.source.end), drawing_.source.path, entity_.source.begin);
     Point read{};
     Tag tag;
     bool first = true;
@@ -221,7 +220,8 @@ std::string Rewriter::run() {
         text_ && placedByAlignmentPoint(alignmentCode(text_->horizontal, text_->vertical)) && alignmentPointAsRead();
     const std::string_view bytes = drawing_.source.bytes;
     const std::string_view span = bytes.substr(0, entity_.source.end);
-    TagCursor cursor(span, drawing_.source.path, entity_.source.begin, entity_.source.line);
+    // The reader took these tags without fault, so no message names a line of them.
+    TagCursor cursor(span, drawing_.source.path, entity_.source.begin);
     Tag tag;
     bool inSubEntity = false;
     bool first = true;

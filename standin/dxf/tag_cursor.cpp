@@ -2,9 +2,14 @@
 
 #include "standin/dxf/dxf_error.h"
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
-#include <cstring>
 #include <limits>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace qv::standin {
 
@@ -37,53 +42,126 @@ std::string shown(std::string_view text) {
 
 // Group code lines are the half of every file; they get a loop of their own rather than the general number parse.
 bool parseGroupCode(std::string_view line, long long& code) {
-    std::size_t i = 0;
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
-        ++i;
-    const bool negative = i < line.size() && line[i] == '-';
-    if (negative || (i < line.size() && line[i] == '+'))
-        ++i;
-    constexpr int kMostDigits = 12;
-    int digits = 0;
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    while (p != end && (*p == ' ' || *p == '\t'))
+        ++p;
+    const bool negative = p != end && *p == '-';
+    if (p != end && (*p == '-' || *p == '+'))
+        ++p;
+    constexpr std::ptrdiff_t kMostDigits = 12;
+    const char* const digits = p;
     long long value = 0;
-    for (; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i, ++digits)
-        if (digits < kMostDigits)
-            value = value * 10 + (line[i] - '0');
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
-        ++i;
-    if (digits == 0 || i != line.size())
+    for (; p != end && static_cast<unsigned>(*p - '0') < 10; ++p)
+        if (p - digits < kMostDigits)
+            value = value * 10 + (*p - '0');
+    const std::ptrdiff_t count = p - digits;
+    while (p != end && (*p == ' ' || *p == '\t'))
+        ++p;
+    if (count == 0 || p != end)
         return false;
-    code = digits > kMostDigits ? std::numeric_limits<long long>::max() : negative ? -value : value;
+    code = count > kMostDigits ? std::numeric_limits<long long>::max() : negative ? -value : value;
     return true;
+}
+
+// Numbers as writers put them ("12.5", "-0.25", "100") with at most 15 digits: the digits as an integer and the
+// power of ten are exact doubles, so one division gives the correctly rounded value, the same as the general
+// parse, in a fraction of its time. False for anything else.
+bool parseShortDecimal(std::string_view text, double& value) {
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    constexpr int kMostDigits = 15;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const bool negative = p != end && *p == '-';
+    if (negative)
+        ++p;
+    std::uint64_t digits = 0;
+    int count = 0, decimals = 0;
+    for (; p != end && static_cast<unsigned>(*p - '0') < 10; ++p, ++count)
+        digits = digits * 10 + static_cast<unsigned>(*p - '0');
+    if (p != end && *p == '.')
+        for (++p; p != end && static_cast<unsigned>(*p - '0') < 10; ++p, ++count, ++decimals)
+            digits = digits * 10 + static_cast<unsigned>(*p - '0');
+    if (p != end || count == 0 || count > kMostDigits)
+        return false;
+    const double magnitude = static_cast<double>(digits) / kPowersOfTen[decimals];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+constexpr std::size_t kBlockBytes = 64;
+
+// A bit for each line feed of the 64 bytes at block.
+std::uint64_t newlinesOfBlock(const char* block) {
+#ifdef __SSE2__
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    std::uint64_t mask = 0;
+    for (int part = 0; part < 4; ++part) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * part));
+        const auto found = static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lineFeed)));
+        mask |= static_cast<std::uint64_t>(found) << (16 * part);
+    }
+    return mask;
+#else
+    std::uint64_t mask = 0;
+    for (std::size_t i = 0; i < kBlockBytes; ++i)
+        mask |= static_cast<std::uint64_t>(block[i] == '\n') << i;
+    return mask;
+#endif
+}
+
+std::uint64_t newlinesOfTail(std::string_view tail) {
+    std::uint64_t mask = 0;
+    for (std::size_t i = 0; i < tail.size(); ++i)
+        mask |= static_cast<std::uint64_t>(tail[i] == '\n') << i;
+    return mask;
 }
 
 } // namespace
 
+void TagCursor::scanBlock() {
+    while (newlines_ == 0 && scanned_ < text_.size()) {
+        blockBegin_ = scanned_;
+        const std::size_t length = std::min(kBlockBytes, text_.size() - scanned_);
+        newlines_ = length == kBlockBytes ? newlinesOfBlock(text_.data() + scanned_)
+                                          : newlinesOfTail(text_.substr(scanned_, length));
+        scanned_ += length;
+    }
+}
+
 std::string_view TagCursor::readLine(std::size_t& begin) {
     begin = pos_;
-    const char* start = text_.data() + pos_;
-    const void* found = std::memchr(start, '\n', text_.size() - pos_);
-    std::size_t length;
-    if (found) {
-        length = static_cast<std::size_t>(static_cast<const char*>(found) - start);
-        pos_ += length + 1;
+    if (newlines_ == 0)
+        scanBlock();
+    std::size_t end = text_.size();
+    if (newlines_ != 0) {
+        end = blockBegin_ + static_cast<std::size_t>(std::countr_zero(newlines_));
+        newlines_ &= newlines_ - 1;
+        pos_ = end + 1;
     } else {
-        length = text_.size() - pos_;
-        pos_ = text_.size();
+        pos_ = end;
     }
-    if (length > 0 && start[length - 1] == '\r')
+    std::size_t length = end - begin;
+    if (length > 0 && text_[end - 1] == '\r')
         --length;
-    return {start, length};
+    return {text_.data() + begin, length};
 }
 
 bool TagCursor::next(Tag& tag) {
-    if (pos_ >= text_.size() || onlyWhiteSpace(text_.substr(pos_)))
+    if (pos_ >= text_.size())
         return false;
     tag.line = line_;
     const std::string_view codeText = readLine(tag.begin);
     long long code = 0;
-    if (!parseGroupCode(codeText, code))
+    if (!parseGroupCode(codeText, code)) {
+        // Blank lines after the last tag end the text; some writers leave them.
+        if (onlyWhiteSpace(text_.substr(tag.begin))) {
+            pos_ = text_.size();
+            return false;
+        }
         throw DxfError(file_, line_, "group code \"" + shown(codeText) + "\" is not a number");
+    }
     if (code < 0 || code > kLargestGroupCode)
         throw DxfError(file_, line_, "group code " + std::to_string(code) + " is out of range");
     if (pos_ >= text_.size())
@@ -98,6 +176,8 @@ bool TagCursor::next(Tag& tag) {
 
 bool parseDouble(std::string_view text, double& value) {
     text = trimmed(text);
+    if (parseShortDecimal(text, value))
+        return true;
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);

@@ -19,7 +19,7 @@ struct Tag {
 class TagCursor {
 public:
     TagCursor(std::string_view text, const std::string& file, std::size_t offset = 0, std::size_t line = 1)
-        : text_(text), file_(file), pos_(offset), line_(line) {}
+        : text_(text), file_(file), pos_(offset), line_(line), scanned_(offset) {}
 
     // The next tag; false at the end of the text. Throws DxfError for a group code that is no number or out of
     // range, and for a group code with no value line after it.
@@ -27,11 +27,19 @@ public:
 
 private:
     std::string_view readLine(std::size_t& begin);
+    // Finds the line ends of the next block that has any, unless all of the text is scanned.
+    void scanBlock();
 
     std::string_view text_;
     const std::string& file_;
     std::size_t pos_;
     std::size_t line_;
+    // DXF lines are a few bytes long, so line ends are found a block at a time rather than by a search each:
+    // newlines_ has a bit for every line end of the block at blockBegin_ not passed yet, and the text is scanned
+    // up to scanned_.
+    std::size_t scanned_;
+    std::size_t blockBegin_ = 0;
+    std::uint64_t newlines_ = 0;
 };
 
 // A value without the blanks and tabs some writers pad it with.

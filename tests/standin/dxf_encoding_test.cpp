@@ -109,6 +109,19 @@ TEST(DxfEncoding, UndeclaredCodePageIsDecidedByTheBytes) {
     }
 }
 
+TEST(DxfEncoding, EveryEntityKeepsItsOwnLayerNameAmongManyAndEmptyOnes) {
+    const std::vector<std::string> layers{"A", "",  "\x95\x94", "B", "C", "D", "E",
+                                          "F", "G", "H",        "",  "A", "I", "\x95\x94"};
+    Tags tags;
+    for (const std::string& layer : layers)
+        tags.insert(tags.end(), {{0, "LINE"}, {8, layer}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "1"}});
+    const Drawing drawing = readDxf(drawingText("AC1009", "ANSI_932", tags), "layers.dxf");
+    ASSERT_EQ(drawing.entities().size(), layers.size());
+    for (std::size_t i = 0; i < layers.size(); ++i)
+        EXPECT_EQ(drawing.name(drawing.entities()[i].layer), layers[i] == "\x95\x94" ? u"部" : fromUtf8(layers[i]))
+            << i;
+}
+
 TEST(DxfEncoding, DeclaredCodePageNamesAreReadOrTheBytesExamined) {
     struct Case {
         const char* codePage;
