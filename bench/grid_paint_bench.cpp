@@ -77,7 +77,7 @@ void run(qv::StringGrid& grid, qv::qt::GridWidget& widget, int width, int height
     widget.resize(width, height);
     grid.setTopRow(1);
     grid.setLeftCol(1);
-    const qv::qt::GridGeometry cells = widget.cellGeometry();
+    const qv::GridGeometry cells = widget.cellGeometry();
     std::printf("viewport %d x %d (%d x %d visible cells)\n", widget.viewport()->width(), widget.viewport()->height(),
                 static_cast<int>(cells.columns().size()), static_cast<int>(cells.rows().size()));
     report("  full viewport, unchanged", measure(widget, 200, [](int) {}));

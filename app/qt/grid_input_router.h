@@ -1,7 +1,7 @@
 #pragma once
 // Turns the user's input on the grid widget and its cell editor into calls on the grid model's entry points,
 // each through the form's dispatcher so that a failing handler ends in the error report.
-#include "app/qt/grid_geometry.h"
+#include "grid/grid_geometry.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

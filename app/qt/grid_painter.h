@@ -2,7 +2,7 @@
 // Draws the visible cells of a string grid the classic way: raised sky-blue fixed cells with dark lines,
 // white data cells with light lines, the selection in the highlight colour and the current cell, while the
 // grid has the focus, with a focus frame instead; a cell with a note gets a corner mark.
-#include "app/qt/grid_geometry.h"
+#include "grid/grid_geometry.h"
 
 #include <QColor>
 #include <QPainter>

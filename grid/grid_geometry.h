@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-namespace qv::qt {
+namespace qv {
 
 inline constexpr int kGridLineWidth = 1;
 
@@ -56,4 +56,4 @@ private:
     int wholeScrolledRows_ = 1;
 };
 
-} // namespace qv::qt
+} // namespace qv

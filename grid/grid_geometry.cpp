@@ -1,8 +1,8 @@
-#include "app/qt/grid_geometry.h"
+#include "grid/grid_geometry.h"
 
 #include <algorithm>
 
-namespace qv::qt {
+namespace qv {
 
 namespace {
 
@@ -101,4 +101,4 @@ int GridGeometry::lastTopRow(const StringGrid& grid, int viewportHeight) {
     return lastFirst(grid, rowAxis(grid), viewportHeight);
 }
 
-} // namespace qv::qt
+} // namespace qv
