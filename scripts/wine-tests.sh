@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the cross-built test programs of the mingw build under wine, where wine is installed. Each run gets a fresh
-# 64-bit prefix in a temporary folder, deleted afterwards, with wine's null graphics driver: windows and
-# single-threaded COM work without a display. The test host registers itself in that prefix for the host's ProgID.
+# 64-bit prefix in a temporary folder, deleted afterwards, and a virtual X display (Xvfb): the Win32 shell's
+# tests need windows that really exist, which wine's null graphics driver does not make. The test host
+# registers itself in that prefix for the host's ProgID.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/mingw"
@@ -9,6 +10,11 @@ build="$root/build/mingw"
 if ! command -v wine >/dev/null 2>&1; then
   echo "wine-tests: wine is not installed, so the Windows test programs are built but not run"
   exit 0
+fi
+
+# The whole run, wine's own processes included, goes to one virtual display that ends with it.
+if [ -z "${QV_WINE_ON_XVFB:-}" ]; then
+  exec env QV_WINE_ON_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
 fi
 
 scratch="$(mktemp -d)"
@@ -23,8 +29,8 @@ cleanup() {
 trap cleanup EXIT
 
 wineboot -i >/dev/null 2>&1
-wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
-# The graphics driver is chosen when the wine session starts: end this one.
+# Start the tests in a wine session of their own: the one that set the prefix up may still be starting its
+# services, and a second service manager beside it leaves COM activation waiting for ever.
 wineserver -k >/dev/null 2>&1 || true
 wineserver -w
 wine "$build/tests/wincom/wincom_test_host.exe" /register 'C:\windows\temp\qv_host_interfaces.tlb'

@@ -1,0 +1,109 @@
+// Keys a person presses on the grid, through the system's input queue: typing opens the cell editor, Enter
+// closes it and walks the table, Escape takes back the editor's change, Delete empties the selection, and
+// Ctrl+C / Ctrl+V go through the real clipboard.
+#include "tests/win32/shell_fixture.h"
+#include "ui/win32/wide_text.h"
+
+#include <future>
+#include <thread>
+
+namespace qv::win32::testing {
+namespace {
+
+class GridKeysTest : public ShellTest {
+protected:
+    void SetUp() override {
+        acquire();
+        focusGrid();
+    }
+    StringGrid& grid() { return form().StringGrid1; }
+    bool cellIs(int col, int row, const UString& text) { return grid().cell(col, row) == text; }
+    bool logHas(const UString& line) {
+        const auto& lines = form().Memo1.Lines();
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+};
+
+TEST_F(GridKeysTest, TypingOpensTheEditorAndEnterStoresTheText) {
+    grid().setSelection({1, 2, 1, 2});
+    type(u"ナット");
+    ASSERT_TRUE(pumpUntil([this] { return grid().EditorMode() && grid().EditorText() == u"ナット"; }));
+    EXPECT_TRUE(IsWindowVisible(mainWindow().grid().editor()));
+    EXPECT_EQ(windowText(mainWindow().grid().editor()), u"ナット");
+    EXPECT_EQ(GetFocus(), mainWindow().grid().editor());
+    press(VK_RETURN);
+    ASSERT_TRUE(pumpUntil([this] { return !grid().EditorMode(); }));
+    EXPECT_EQ(grid().cell(1, 2), u"ナット");
+    EXPECT_FALSE(IsWindowVisible(mainWindow().grid().editor()));
+}
+
+TEST_F(GridKeysTest, EnterWalksDownWhenTheDownOptionIsChecked) {
+    SendMessageW(control(kCheckBox3), BM_CLICK, 0, 0);
+    focusGrid();
+    grid().setSelection({2, 1, 2, 1});
+    type(u"7");
+    press(VK_RETURN);
+    ASSERT_TRUE(pumpUntil([this] { return cellIs(2, 1, u"7") && grid().Row() == 2; }));
+    EXPECT_EQ(grid().Col(), 2);
+}
+
+TEST_F(GridKeysTest, EscapeTakesBackTheEditorsLastChange) {
+    grid().setSelection({2, 2, 2, 2});
+    press(VK_RETURN);
+    ASSERT_TRUE(pumpUntil([this] { return grid().EditorMode(); }));
+    type(u"3");
+    ASSERT_TRUE(pumpUntil([this] { return grid().EditorText() == u"123"; }));
+    press(VK_ESCAPE);
+    ASSERT_TRUE(pumpUntil([this] { return grid().EditorText() == u"12"; }));
+    EXPECT_EQ(windowText(mainWindow().grid().editor()), u"12");
+    EXPECT_EQ(grid().cell(2, 2), u"12");
+}
+
+TEST_F(GridKeysTest, DeleteEmptiesTheSelectedRange) {
+    grid().setSelection({1, 1, 2, 2});
+    press(VK_DELETE);
+    ASSERT_TRUE(pumpUntil([this] { return logHas(u"[DELETE]"); }));
+    for (int row : {1, 2})
+        for (int col : {1, 2})
+            EXPECT_EQ(grid().cell(col, row), u"") << col << "," << row;
+    EXPECT_EQ(grid().cell(1, 3), u"ﾅｯﾄ\U00020BB7");
+}
+
+TEST_F(GridKeysTest, CtrlCPutsTheRangeOnTheSystemClipboardAndCtrlVTakesItBack) {
+    ASSERT_TRUE(setClipboardText(u""));
+    grid().setSelection({1, 1, 2, 2});
+    press('C', {VK_CONTROL});
+    ASSERT_TRUE(pumpUntil([] { return clipboardText() == u"品名\t数量\r\nボルト\t12\r\n"; }))
+        << toUtf8(clipboardText());
+    EXPECT_TRUE(logHas(u"[Ctrl]+[C]"));
+
+    ASSERT_TRUE(setClipboardText(u"座金\t4\r\n"));
+    grid().setSelection({1, 3, 1, 3});
+    press('V', {VK_CONTROL});
+    ASSERT_TRUE(pumpUntil([this] { return cellIs(1, 3, u"座金") && cellIs(2, 3, u"4"); }));
+}
+
+TEST_F(GridKeysTest, ABusyClipboardIsReportedAsCannotOpen) {
+    // Another program holds the clipboard open for the whole copy.
+    std::promise<void> opened;
+    std::promise<void> release;
+    std::thread holder([&] {
+        OpenClipboard(nullptr);
+        opened.set_value();
+        release.get_future().wait();
+        CloseClipboard();
+    });
+    opened.get_future().wait();
+    UString shown;
+    answerNextMessageBox([&shown](const UString& text) { shown = text; });
+    grid().setSelection({1, 1, 1, 1});
+    press('C', {VK_CONTROL});
+    const bool answered = pumpUntil([&shown] { return !shown.empty(); });
+    release.set_value();
+    holder.join();
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(shown, u"クリップボードへのコピーに失敗しました．");
+}
+
+} // namespace
+} // namespace qv::win32::testing

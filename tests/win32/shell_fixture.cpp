@@ -1,0 +1,41 @@
+#include "tests/win32/shell_fixture.h"
+
+#include "tests/wincom/round_drawing.h"
+#include "text/portable_width_mapping.h"
+
+namespace qv::win32::testing {
+
+namespace {
+constexpr host::WindowHandle kHostFrame = 0x4711;
+} // namespace
+
+ShellTest::ShellTest() {
+    wincom::buildRoundDrawing(drawing_);
+    server_ = std::make_unique<host::memory::MemoryAutomationServer>(drawing_, kHostFrame);
+    windows_.windows.push_back({kHostFrame, wincom::kHostFrameTitle, wincom::kHostFrameClass});
+    program_ = std::make_unique<ProgramWindows>(settings_, *server_, windows_, portableWidthMapping());
+    program_->show();
+    settle();
+}
+
+ShellTest::~ShellTest() {
+    program_.reset();
+    settle();
+}
+
+void ShellTest::acquire() {
+    PostMessageW(control(kButton1), BM_CLICK, 0, 0);
+    ASSERT_TRUE(pumpUntil([this] { return form().StringGrid1.RowCount() == 4 && form().Button2.Enabled(); }));
+    settle();
+}
+
+void ShellTest::clickCell(int col, int row, int clicks) {
+    ASSERT_TRUE(testing::clickCell(mainWindow().grid(), col, row, clicks))
+        << "cell " << col << "," << row << " is not in view";
+}
+
+void ShellTest::focusGrid() {
+    ASSERT_TRUE(focus(mainWindow().handle(), mainWindow().grid().handle()));
+}
+
+} // namespace qv::win32::testing

@@ -1,0 +1,114 @@
+#include "ui/win32/grid_painter.h"
+
+#include "ui/win32/wide_text.h"
+
+namespace qv::win32 {
+
+namespace {
+// Texts start this far inside the cell, as the classic grid draws them.
+constexpr int kTextInset = 2;
+constexpr COLORREF kFixedLine = RGB(0, 0, 0);
+constexpr COLORREF kLine = RGB(192, 192, 192);
+constexpr COLORREF kBevelLight = RGB(255, 255, 255);
+constexpr COLORREF kBevelShadow = RGB(160, 160, 160);
+
+bool inside(const GridRect& r, int col, int row) {
+    return col >= r.Left && col <= r.Right && row >= r.Top && row <= r.Bottom;
+}
+} // namespace
+
+GridPainter::GridPainter(StringGrid& grid, const GridGeometry& geometry, DpiScale scale, bool focused)
+    : grid_(grid), geometry_(geometry), scale_(scale), focused_(focused), selection_(grid.Selection()) {}
+
+RECT GridPainter::device(int left, int top, int width, int height) const {
+    return {scale_.px(left), scale_.px(top), scale_.px(left + width), scale_.px(top + height)};
+}
+
+void GridPainter::fill(HDC dc, int left, int top, int width, int height, COLORREF colour) {
+    const RECT r = device(left, top, width, height);
+    SetBkColor(dc, colour);
+    ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
+}
+
+void GridPainter::paint(HDC dc, const RECT& client) {
+    SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+    ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &client, nullptr, 0, nullptr);
+    const auto& columns = geometry_.columns();
+    const auto& rows = geometry_.rows();
+    if (columns.empty() || rows.empty())
+        return;
+    // The lines go in whole before the cells; a cell never paints over its own lines.
+    const int right = columns.back().end() + kGridLineWidth;
+    const int bottom = rows.back().end() + kGridLineWidth;
+    const int fixedWidth = geometry_.fixedWidth();
+    const int fixedHeight = geometry_.fixedHeight();
+    for (const CellSpan& col : columns) {
+        const bool fixedCol = col.index < grid_.FixedCols();
+        fill(dc, col.end(), 0, kGridLineWidth, fixedCol ? bottom : fixedHeight, kFixedLine);
+        if (!fixedCol)
+            fill(dc, col.end(), fixedHeight, kGridLineWidth, bottom - fixedHeight, kLine);
+    }
+    for (const CellSpan& row : rows) {
+        const bool fixedRow = row.index < grid_.FixedRows();
+        fill(dc, 0, row.end(), fixedRow ? right : fixedWidth, kGridLineWidth, kFixedLine);
+        if (!fixedRow)
+            fill(dc, fixedWidth, row.end(), right - fixedWidth, kGridLineWidth, kLine);
+    }
+    SetBkMode(dc, TRANSPARENT);
+    for (const CellSpan& row : rows) {
+        for (const CellSpan& col : columns)
+            paintCell(dc, col, row);
+    }
+}
+
+void GridPainter::paintCell(HDC dc, const CellSpan& col, const CellSpan& row) {
+    if (col.size <= 0 || row.size <= 0)
+        return;
+    const bool fixed = col.index < grid_.FixedCols() || row.index < grid_.FixedRows();
+    const bool current = col.index == grid_.Col() && row.index == grid_.Row();
+    const bool highlighted = !fixed && inside(selection_, col.index, row.index) && !(current && focused_);
+
+    if (fixed) {
+        fill(dc, col.start, row.start, col.size, row.size, kFixedCellColour);
+        fill(dc, col.start, row.start, col.size, 1, kBevelLight);
+        fill(dc, col.start, row.start, 1, row.size, kBevelLight);
+        fill(dc, col.start, row.end() - 1, col.size, 1, kBevelShadow);
+        fill(dc, col.end() - 1, row.start, 1, row.size, kBevelShadow);
+    } else if (highlighted) {
+        fill(dc, col.start, row.start, col.size, row.size, GetSysColor(COLOR_HIGHLIGHT));
+    }
+
+    const COLORREF textColour = GetSysColor(highlighted ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
+    const RECT cell = device(col.start, row.start, col.size, row.size);
+    const UString& content = grid_.cell(col.index, row.index);
+    if (!content.empty()) {
+        SetTextColor(dc, textColour);
+        // A text wider than its cell is cut at the cell's edge.
+        ExtTextOutW(dc, cell.left + scale_.px(kTextInset), cell.top + scale_.px(kTextInset), ETO_CLIPPED, &cell,
+                    wide(content), static_cast<UINT>(content.size()), nullptr);
+    }
+
+    const DrawState state{inside(selection_, col.index, row.index), current && focused_, fixed};
+    const PixelRect rect{col.start, row.start, col.end(), row.end()};
+    if (const auto over = grid_.drawCell(col.index, row.index, rect, state)) {
+        paintOver(dc, *over, textColour);
+        return;
+    }
+    if (current && focused_ && !fixed) {
+        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+        SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+        DrawFocusRect(dc, &cell);
+    }
+}
+
+void GridPainter::paintOver(HDC dc, const CellOverpaint& over, COLORREF text) {
+    const PixelRect& f = over.FillRect;
+    fill(dc, f.Left, f.Top, f.Right - f.Left, f.Bottom - f.Top, GetSysColor(COLOR_BTNFACE));
+    const PixelRect& t = over.TextRect;
+    RECT textRect = device(t.Left, t.Top, t.Right - t.Left, t.Bottom - t.Top);
+    SetTextColor(dc, text);
+    DrawTextW(dc, wide(over.Text), static_cast<int>(over.Text.size()), &textRect,
+              DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+}
+
+} // namespace qv::win32

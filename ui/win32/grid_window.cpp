@@ -1,0 +1,464 @@
+#include "ui/win32/grid_window.h"
+
+#include "ui/win32/grid_painter.h"
+#include "ui/win32/keyboard_state.h"
+#include "ui/win32/wide_text.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <algorithm>
+
+namespace qv::win32 {
+
+namespace {
+constexpr int kEditorId = 1;
+constexpr int kWheelRows = 3;
+
+SCROLLINFO scrollInfo(UINT mask) {
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = mask;
+    return info;
+}
+
+// Off the cells the model takes -1 for the column and the row.
+GridCellRef orNone(std::optional<GridCellRef> cell) {
+    return cell.value_or(GridCellRef{-1, -1});
+}
+} // namespace
+
+GridWindow::GridWindow(HWND parent, int id, const RECT& designed, StringGrid& grid, Dispatch dispatch,
+                       const FontSet& fonts)
+    : grid_(grid), dispatch_(std::move(dispatch)), fonts_(&fonts) {
+    registerClass(kClassName, CS_DBLCLKS, nullptr);
+    create(kClassName, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_HSCROLL | WS_VSCROLL | WS_CLIPCHILDREN, 0,
+           fonts.scale().px(designed), parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)));
+    editor_ =
+        CreateWindowExW(0, L"EDIT", L"", WS_CHILD | ES_AUTOHSCROLL, 0, 0, 0, 0, handle(),
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kEditorId)), GetModuleHandleW(nullptr), nullptr);
+    SetWindowSubclass(editor_, &GridWindow::editorProcedure, 1, reinterpret_cast<DWORD_PTR>(this));
+    setFonts(fonts);
+    grid_.onChanged = [this] { modelChanged(); };
+    synchroniseScrollBars();
+}
+
+GridWindow::~GridWindow() {
+    grid_.onChanged = nullptr;
+}
+
+void GridWindow::setFonts(const FontSet& fonts) {
+    fonts_ = &fonts;
+    SendMessageW(editor_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts.grid()), FALSE);
+    SendMessageW(editor_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(fonts.scale().px(2), 0));
+    modelChanged();
+}
+
+GridGeometry GridWindow::cellGeometry() const {
+    RECT client{};
+    GetClientRect(handle(), &client);
+    const DpiScale scale = fonts_->scale();
+    return GridGeometry(grid_, scale.designed(client.right), scale.designed(client.bottom));
+}
+
+std::optional<RECT> GridWindow::cellRect(int col, int row) const {
+    const GridGeometry g = cellGeometry();
+    for (const CellSpan& c : g.columns()) {
+        if (c.index != col)
+            continue;
+        for (const CellSpan& r : g.rows()) {
+            if (r.index == row)
+                return RECT{c.start, r.start, c.end(), r.end()};
+        }
+    }
+    return std::nullopt;
+}
+
+POINT GridWindow::clientToScreen(POINT designed) const {
+    const DpiScale scale = fonts_->scale();
+    POINT point{scale.px(designed.x), scale.px(designed.y)};
+    ClientToScreen(handle(), &point);
+    return point;
+}
+
+int GridWindow::textWidth(const UString& text) const {
+    HDC dc = GetDC(handle());
+    HGDIOBJ old = SelectObject(dc, fonts_->grid());
+    SIZE size{};
+    GetTextExtentPoint32W(dc, wide(text), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(handle(), dc);
+    return fonts_->scale().designed(size.cx);
+}
+
+bool GridWindow::focused() const {
+    const HWND focus = GetFocus();
+    return focus == handle() || (focus && focus == editor_);
+}
+
+void GridWindow::modelChanged() {
+    if (!handle())
+        return;
+    synchroniseScrollBars();
+    showEditor();
+    InvalidateRect(handle(), nullptr, FALSE);
+}
+
+void GridWindow::synchroniseScrollBars() {
+    if (synchronising_)
+        return;
+    synchronising_ = true;
+    RECT client{};
+    GetClientRect(handle(), &client);
+    const DpiScale scale = fonts_->scale();
+    const GridGeometry g = cellGeometry();
+    struct Bar {
+        int kind;
+        int first;
+        int last;
+        int page;
+        int position;
+    };
+    const Bar bars[] = {
+        {SB_HORZ, grid_.FixedCols(), GridGeometry::lastLeftCol(grid_, scale.designed(client.right)),
+         g.wholeScrolledColumns(), grid_.LeftCol()},
+        {SB_VERT, grid_.FixedRows(), GridGeometry::lastTopRow(grid_, scale.designed(client.bottom)),
+         g.wholeScrolledRows(), grid_.TopRow()},
+    };
+    for (const Bar& bar : bars) {
+        // A page as long as the range hides the bar, as a table that fits needs none.
+        SCROLLINFO info = scrollInfo(SIF_RANGE | SIF_PAGE | SIF_POS);
+        info.nMin = bar.first;
+        info.nMax = bar.last + bar.page - 1;
+        info.nPage = static_cast<UINT>(bar.page);
+        info.nPos = bar.position;
+        SetScrollInfo(handle(), bar.kind, &info, TRUE);
+    }
+    // Showing or hiding a bar changed the client area: the model learns the cells that now fit.
+    const GridGeometry fitted = cellGeometry();
+    if (grid_.VisibleCols() != fitted.wholeScrolledColumns() || grid_.VisibleRows() != fitted.wholeScrolledRows())
+        grid_.setVisibleCells(fitted.wholeScrolledColumns(), fitted.wholeScrolledRows());
+    synchronising_ = false;
+}
+
+void GridWindow::showEditor() {
+    const std::optional<RECT> cell = grid_.EditorMode() ? cellRect(grid_.Col(), grid_.Row()) : std::nullopt;
+    if (!cell) {
+        const bool hadFocus = GetFocus() == editor_;
+        ShowWindow(editor_, SW_HIDE);
+        if (hadFocus)
+            SetFocus(handle());
+        return;
+    }
+    const RECT r = fonts_->scale().px(*cell);
+    MoveWindow(editor_, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+    const UString& text = grid_.EditorText();
+    if (windowText(editor_) != text) {
+        settingEditorText_ = true;
+        SetWindowTextW(editor_, wide(text));
+        settingEditorText_ = false;
+        const auto end = static_cast<WPARAM>(text.size());
+        SendMessageW(editor_, EM_SETSEL, end, static_cast<LPARAM>(end));
+    }
+    if (!IsWindowVisible(editor_)) {
+        const bool hadFocus = GetFocus() == handle();
+        ShowWindow(editor_, SW_SHOW);
+        if (hadFocus)
+            SetFocus(editor_);
+    }
+}
+
+void GridWindow::editorTextEdited() {
+    if (settingEditorText_)
+        return;
+    const UString text = windowText(editor_);
+    bool accepted = false;
+    dispatch_([&] { accepted = grid_.editorTextChanged(text); });
+    // A refused change is taken back at once: the grid still holds what the editor showed before.
+    if (!accepted && IsWindowVisible(editor_)) {
+        settingEditorText_ = true;
+        SetWindowTextW(editor_, wide(grid_.EditorText()));
+        settingEditorText_ = false;
+    }
+}
+
+void GridWindow::paint() {
+    PAINTSTRUCT ps;
+    HDC target = BeginPaint(handle(), &ps);
+    // While the model holds back its repaints, the last picture stays on screen.
+    if (!grid_.updating()) {
+        RECT client{};
+        GetClientRect(handle(), &client);
+        HDC buffer = CreateCompatibleDC(target);
+        HBITMAP bitmap =
+            CreateCompatibleBitmap(target, std::max<LONG>(client.right, 1), std::max<LONG>(client.bottom, 1));
+        HGDIOBJ oldBitmap = SelectObject(buffer, bitmap);
+        HGDIOBJ oldFont = SelectObject(buffer, fonts_->grid());
+        const GridGeometry g = cellGeometry();
+        GridPainter(grid_, g, fonts_->scale(), focused()).paint(buffer, client);
+        BitBlt(target, 0, 0, client.right, client.bottom, buffer, 0, 0, SRCCOPY);
+        SelectObject(buffer, oldFont);
+        SelectObject(buffer, oldBitmap);
+        DeleteObject(bitmap);
+        DeleteDC(buffer);
+    }
+    EndPaint(handle(), &ps);
+}
+
+void GridWindow::scroll(bool horizontal, WORD request) {
+    const int bar = horizontal ? SB_HORZ : SB_VERT;
+    SCROLLINFO info = scrollInfo(SIF_ALL);
+    GetScrollInfo(handle(), bar, &info);
+    int position = info.nPos;
+    const int page = static_cast<int>(info.nPage);
+    switch (request) {
+    case SB_LINEUP:
+        --position;
+        break;
+    case SB_LINEDOWN:
+        ++position;
+        break;
+    case SB_PAGEUP:
+        position -= page;
+        break;
+    case SB_PAGEDOWN:
+        position += page;
+        break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        position = info.nTrackPos;
+        break;
+    case SB_TOP:
+        position = info.nMin;
+        break;
+    case SB_BOTTOM:
+        position = info.nMax;
+        break;
+    default:
+        return;
+    }
+    position = std::clamp(position, info.nMin, std::max(info.nMin, info.nMax - std::max(page, 1) + 1));
+    if (horizontal)
+        grid_.setLeftCol(position);
+    else
+        grid_.setTopRow(position);
+}
+
+POINT GridWindow::designedPoint(LPARAM lParam) const {
+    const DpiScale scale = fonts_->scale();
+    return {scale.designed(GET_X_LPARAM(lParam)), scale.designed(GET_Y_LPARAM(lParam))};
+}
+
+std::optional<GridWindow::Sizing> GridWindow::sizingAt(POINT point) const {
+    const GridGeometry g = cellGeometry();
+    if (point.y < g.fixedHeight()) {
+        if (const auto col = g.columnBorderNear(point.x, kSizingSlack))
+            return Sizing{true, col->index, col->start};
+    }
+    if (point.x < g.fixedWidth()) {
+        if (const auto row = g.rowBorderNear(point.y, kSizingSlack))
+            return Sizing{false, row->index, row->start};
+    }
+    return std::nullopt;
+}
+
+void GridWindow::mouseButton(UINT message, WPARAM wParam, LPARAM lParam) {
+    const POINT at = designedPoint(lParam);
+    const GridCellRef cell = orNone(cellGeometry().cellAt(at.x, at.y));
+    const ShiftState shift = mouseShiftState(wParam);
+    switch (message) {
+    case WM_LBUTTONDBLCLK:
+        // The second press of a double click is the double click, unless it sizes a column or row.
+        sizing_ = sizingAt(at);
+        if (!sizing_)
+            dispatch_([&] { grid_.doubleClick(); });
+        SetCapture(handle());
+        return;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK: {
+        SetFocus(handle());
+        SetCapture(handle());
+        if (message == WM_LBUTTONDOWN) {
+            sizing_ = sizingAt(at);
+            if (sizing_)
+                return;
+        }
+        const MouseButton button = message == WM_LBUTTONDOWN                                    ? MouseButton::Left
+                                   : (message == WM_RBUTTONDOWN || message == WM_RBUTTONDBLCLK) ? MouseButton::Right
+                                                                                                : MouseButton::Middle;
+        dispatch_([&] { grid_.mouseDown(button, shift, cell.col, cell.row); });
+        return;
+    }
+    default: {
+        ReleaseCapture();
+        if (sizing_) {
+            sizing_.reset();
+            return;
+        }
+        const MouseButton button = message == WM_LBUTTONUP   ? MouseButton::Left
+                                   : message == WM_RBUTTONUP ? MouseButton::Right
+                                                             : MouseButton::Middle;
+        dispatch_([&] { grid_.mouseUp(button, shift, cell.col, cell.row); });
+        return;
+    }
+    }
+}
+
+void GridWindow::mouseMoved(WPARAM wParam, LPARAM lParam) {
+    const POINT at = designedPoint(lParam);
+    if (sizing_) {
+        if (sizing_->column)
+            grid_.setColWidth(sizing_->index, std::max<int>(at.x - sizing_->start, 0));
+        else
+            grid_.setRowHeight(sizing_->index, std::max<int>(at.y - sizing_->start, 0));
+        return;
+    }
+    const GridCellRef cell = orNone(cellGeometry().cellAt(at.x, at.y));
+    const ShiftState shift = mouseShiftState(wParam);
+    dispatch_([&] { grid_.mouseMove(shift, cell.col, cell.row); });
+}
+
+LRESULT GridWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_PAINT:
+        paint();
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_SIZE:
+        synchroniseScrollBars();
+        showEditor();
+        InvalidateRect(handle(), nullptr, FALSE);
+        return 0;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        scroll(message == WM_HSCROLL, LOWORD(wParam));
+        return 0;
+    case WM_MOUSEWHEEL: {
+        const int rows = -GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * kWheelRows;
+        SCROLLINFO info = scrollInfo(SIF_RANGE | SIF_PAGE);
+        GetScrollInfo(handle(), SB_VERT, &info);
+        const int last = std::max(info.nMin, info.nMax - std::max(static_cast<int>(info.nPage), 1) + 1);
+        grid_.setTopRow(std::clamp(grid_.TopRow() + rows, info.nMin, last));
+        return 0;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
+    case WM_LBUTTONUP:
+    case WM_MBUTTONUP:
+        mouseButton(message, wParam, lParam);
+        return 0;
+    case WM_RBUTTONUP:
+        mouseButton(message, wParam, lParam);
+        // The default handling raises WM_CONTEXTMENU, which the parent answers with the grid's menu.
+        return DefWindowProcW(handle(), message, wParam, lParam);
+    case WM_MOUSEMOVE:
+        mouseMoved(wParam, lParam);
+        return 0;
+    case WM_SETCURSOR:
+        if (LOWORD(lParam) == HTCLIENT) {
+            POINT at{};
+            GetCursorPos(&at);
+            ScreenToClient(handle(), &at);
+            const DpiScale scale = fonts_->scale();
+            if (const auto sizing = sizingAt({scale.designed(at.x), scale.designed(at.y)})) {
+                SetCursor(LoadCursorW(nullptr, sizing->column ? IDC_SIZEWE : IDC_SIZENS));
+                return TRUE;
+            }
+        }
+        break;
+    case WM_KEYDOWN: {
+        const ShiftState shift = keyboardShiftState();
+        dispatch_([&] { grid_.keyDown(static_cast<std::uint16_t>(wParam), shift); });
+        return 0;
+    }
+    case WM_CHAR: {
+        const ShiftState shift = keyboardShiftState();
+        dispatch_([&] { grid_.keyPress(static_cast<char16_t>(wParam), shift); });
+        return 0;
+    }
+    case WM_KEYUP: {
+        const ShiftState shift = keyboardShiftState();
+        dispatch_([&] { grid_.keyUp(static_cast<std::uint16_t>(wParam), shift); });
+        return 0;
+    }
+    case WM_GETDLGCODE:
+        return DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_WANTTAB;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        InvalidateRect(handle(), nullptr, FALSE);
+        return 0;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == kEditorId && HIWORD(wParam) == EN_CHANGE) {
+            editorTextEdited();
+            return 0;
+        }
+        break;
+    default:
+        break;
+    }
+    return NativeWindow::handleMessage(message, wParam, lParam);
+}
+
+LRESULT CALLBACK GridWindow::editorProcedure(HWND, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                             DWORD_PTR self) {
+    return reinterpret_cast<GridWindow*>(self)->editorMessage(message, wParam, lParam);
+}
+
+LRESULT GridWindow::editorMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    constexpr char16_t kCtrlZ = 26;
+    switch (message) {
+    case WM_KEYDOWN: {
+        bool used = false;
+        const ShiftState shift = keyboardShiftState();
+        dispatch_([&] { used = grid_.keyDown(static_cast<std::uint16_t>(wParam), shift); });
+        if (used)
+            return 0;
+        break;
+    }
+    case WM_CHAR: {
+        const auto key = static_cast<char16_t>(wParam);
+        // The editor's undo is the grid's: one step that a second request re-applies.
+        if (key == kCtrlZ) {
+            dispatch_([&] { grid_.undoEditor(); });
+            return 0;
+        }
+        char16_t left = 0;
+        const ShiftState shift = keyboardShiftState();
+        dispatch_([&] { left = grid_.keyPress(key, shift); });
+        if (left == 0 || !IsWindowVisible(editor_))
+            return 0;
+        // Control characters the handlers leave alone are the edit's own keys (Backspace, Ctrl+C, ...).
+        return DefSubclassProc(editor_, message, left, lParam);
+    }
+    case WM_KEYUP: {
+        const ShiftState shift = keyboardShiftState();
+        dispatch_([&] { grid_.keyUp(static_cast<std::uint16_t>(wParam), shift); });
+        break;
+    }
+    case WM_UNDO:
+    case EM_UNDO:
+        dispatch_([&] { grid_.undoEditor(); });
+        return TRUE;
+    case WM_GETDLGCODE:
+        return DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_WANTTAB;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        InvalidateRect(handle(), nullptr, FALSE);
+        break;
+    case WM_MOUSEWHEEL:
+        return SendMessageW(handle(), message, wParam, lParam);
+    default:
+        break;
+    }
+    return DefSubclassProc(editor_, message, wParam, lParam);
+}
+
+} // namespace qv::win32

@@ -1,0 +1,71 @@
+#pragma once
+// The view of a string grid model as a window class of its own: paints the visible cells double-buffered,
+// scrolls by whole columns and rows through the model's left column and top row, sizes columns and rows by
+// their header lines, shows the model's cell editor as an in-place EDIT, and hands keys and the mouse to the
+// model's entry points exactly as Windows delivers them (WM_KEYDOWN, WM_CHAR, WM_KEYUP).
+#include "grid/grid_geometry.h"
+#include "ui/win32/fonts.h"
+#include "ui/win32/native_window.h"
+
+#include <functional>
+#include <optional>
+
+namespace qv::win32 {
+
+class GridWindow : public NativeWindow {
+public:
+    using Dispatch = std::function<void(const std::function<void()>&)>;
+    static constexpr wchar_t kClassName[] = L"TStringGrid";
+    // How close to a header line the pointer must be to size the column or row.
+    static constexpr int kSizingSlack = 2;
+
+    // designed: the grid's place in the parent at 96 dots per inch.
+    GridWindow(HWND parent, int id, const RECT& designed, StringGrid& grid, Dispatch dispatch, const FontSet& fonts);
+    ~GridWindow() override;
+
+    // At the resolution of the fonts; the parent places the window.
+    void setFonts(const FontSet& fonts);
+    HWND editor() const { return editor_; }
+    // The cells' layout in designed pixels.
+    GridGeometry cellGeometry() const;
+    // The cell's area in designed client pixels, without its grid lines; nothing when it is not in view.
+    std::optional<RECT> cellRect(int col, int row) const;
+    // A point in designed client pixels, on the screen.
+    POINT clientToScreen(POINT designed) const;
+    // The width of a text in the grid font, in designed pixels.
+    int textWidth(const UString& text) const;
+
+protected:
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    struct Sizing {
+        bool column;
+        int index;
+        int start; // where the sized column (row) begins, designed pixels
+    };
+    static LRESULT CALLBACK editorProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                            DWORD_PTR self);
+    LRESULT editorMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void paint();
+    void modelChanged();
+    void synchroniseScrollBars();
+    void showEditor();
+    void editorTextEdited();
+    void scroll(bool horizontal, WORD request);
+    std::optional<Sizing> sizingAt(POINT designed) const;
+    POINT designedPoint(LPARAM lParam) const;
+    void mouseButton(UINT message, WPARAM wParam, LPARAM lParam);
+    void mouseMoved(WPARAM wParam, LPARAM lParam);
+    bool focused() const;
+
+    StringGrid& grid_;
+    Dispatch dispatch_;
+    const FontSet* fonts_;
+    HWND editor_ = nullptr;
+    std::optional<Sizing> sizing_;
+    bool synchronising_ = false;
+    bool settingEditorText_ = false;
+};
+
+} // namespace qv::win32

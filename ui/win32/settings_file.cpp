@@ -1,0 +1,74 @@
+#include "ui/win32/settings_file.h"
+
+#include "ui/win32/wide_text.h"
+
+#include "ui/win32/windows_api.h"
+
+#include <stdexcept>
+
+namespace qv::win32 {
+
+namespace {
+
+std::string readWhole(const std::wstring& path) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return {};
+    std::string content;
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(file, buffer, sizeof(buffer), &got, nullptr) && got > 0)
+        content.append(buffer, got);
+    CloseHandle(file);
+    return content;
+}
+
+[[noreturn]] void cannotWrite(const std::wstring& path) {
+    throw std::runtime_error("Unable to write to " + toUtf8(fromWide(path)));
+}
+
+void replaceWhole(const std::wstring& path, const std::string& content) {
+    // A half-written file would lose every setting; the old one stays until the new one is complete.
+    const std::wstring scratch = path + L".new";
+    HANDLE file =
+        CreateFileW(scratch.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        cannotWrite(path);
+    DWORD written = 0;
+    const bool complete = WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr) &&
+                          written == content.size() && FlushFileBuffers(file);
+    CloseHandle(file);
+    if (!complete || !MoveFileExW(scratch.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        DeleteFileW(scratch.c_str());
+        cannotWrite(path);
+    }
+}
+
+} // namespace
+
+std::wstring settingsPathFor(const std::wstring& executablePath) {
+    const std::size_t name = executablePath.find_last_of(L"\\/");
+    const std::size_t dot = executablePath.find_last_of(L'.');
+    const bool hasExtension = dot != std::wstring::npos && (name == std::wstring::npos || dot > name);
+    return (hasExtension ? executablePath.substr(0, dot) : executablePath) + L".ini";
+}
+
+std::wstring executablePath() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length < path.size()) {
+            path.resize(length);
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+std::unique_ptr<IniDocument> openSettingsFile(const std::wstring& path) {
+    return std::make_unique<IniDocument>(readWhole(path),
+                                         [path](const std::string& text) { replaceWhole(path, text); });
+}
+
+} // namespace qv::win32

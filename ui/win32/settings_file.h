@@ -1,0 +1,16 @@
+#pragma once
+// The settings file Qorvex_Vantoro.ini beside the executable.
+#include "app/ini_document.h"
+
+#include <memory>
+#include <string>
+
+namespace qv::win32 {
+
+// The executable's path with its extension replaced by ".ini".
+std::wstring settingsPathFor(const std::wstring& executablePath);
+std::wstring executablePath();
+// Reads the file when it exists; writing replaces it whole only once the new content is complete.
+std::unique_ptr<IniDocument> openSettingsFile(const std::wstring& path);
+
+} // namespace qv::win32
