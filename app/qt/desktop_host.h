@@ -1,6 +1,5 @@
 #pragma once
-// The host this machine offers: the real CAD host through COM on Windows, the stand-in host over the session
-// bus on Linux.
+// The host the Linux desktop offers: the stand-in host over the session bus.
 #include "host/host_system.h"
 #include "text/width_mapping.h"
 
@@ -15,8 +14,7 @@ struct DesktopHost {
 
 DesktopHost connectDesktopHost();
 
-// The full-width/half-width mapping of this desktop: Windows' own, elsewhere the compiled-in table that gives
-// the same.
+// The full-width/half-width mapping of this desktop: the compiled-in table that gives what Windows gives.
 const WidthMapping& desktopWidthMapping();
 
 } // namespace qv::qt
