@@ -5,6 +5,7 @@
 // every alignment but left; a left text reports it as 0,0,0 and ignores a new value. Aligned and fit texts run
 // from one point to the other, so only moving both moves the text without stretching it.
 #include "host/automation.h"
+
 namespace qv::host {
 
 constexpr int kAlignmentLeft = 0;

@@ -1,7 +1,8 @@
 #pragma once
 // The update: every difference between the grid and the texts read becomes an edit of the drawing. A changed
-// cell rewrites its text, an emptied cell erases it, and text typed into a cell without one becomes a copy of a
-// reference text of the same column, placed at the same offset from its cell.
+// cell rewrites its text, an emptied cell erases it with the texts it hides, and text typed into a cell without
+// one becomes a copy of a reference text of the same column, placed in that cell as the reference stands in its
+// own (writeback/new_text_position.h).
 #include "app/controls.h"
 #include "grid/string_grid.h"
 #include "host/automation.h"
