@@ -162,10 +162,10 @@ int main(int argc, char** argv) {
                 peakAfterRead, peakBefore, peak, peak / megabytes);
     drawing.reset();
 
-    // Speed beside a line splitter over the same bytes in memory, alternating, best of five each. The ratio is one
+    // Speed beside a line splitter over the same bytes in memory, alternating, best of nine each. The ratio is one
     // of processor times, which the other programs of a shared machine leave alone.
     const std::string bytes = readAll(kDrawing);
-    constexpr int kRounds = 5;
+    constexpr int kRounds = 9;
     struct Best {
         double wall = 1e9, processor = 1e9;
         void take(double w, double p) {
