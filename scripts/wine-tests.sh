@@ -29,6 +29,7 @@ cleanup() {
 trap cleanup EXIT
 
 wineboot -i >/dev/null 2>&1
+bash "$root/scripts/wine-japanese-fonts.sh"
 # Start the tests in a wine session of their own: the one that set the prefix up may still be starting its
 # services, and a second service manager beside it leaves COM activation waiting for ever.
 wineserver -k >/dev/null 2>&1 || true
