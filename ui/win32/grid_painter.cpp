@@ -2,6 +2,8 @@
 
 #include "ui/win32/wide_text.h"
 
+#include <algorithm>
+
 namespace qv::win32 {
 
 namespace {
@@ -11,6 +13,8 @@ constexpr COLORREF kFixedLine = RGB(0, 0, 0);
 constexpr COLORREF kLine = RGB(192, 192, 192);
 constexpr COLORREF kBevelLight = RGB(255, 255, 255);
 constexpr COLORREF kBevelShadow = RGB(160, 160, 160);
+constexpr COLORREF kNoteMark = RGB(220, 0, 0);
+constexpr int kNoteMarkSize = 6;
 
 bool inside(const GridRect& r, int col, int row) {
     return col >= r.Left && col <= r.Right && row >= r.Top && row <= r.Bottom;
@@ -88,6 +92,9 @@ void GridPainter::paintCell(HDC dc, const CellSpan& col, const CellSpan& row) {
                     wide(content), static_cast<UINT>(content.size()), nullptr);
     }
 
+    if (!fixed && !grid_.cellNote(col.index, row.index).empty())
+        paintNoteMark(dc, cell);
+
     const DrawState state{inside(selection_, col.index, row.index), current && focused_, fixed};
     const PixelRect rect{col.start, row.start, col.end(), row.end()};
     if (const auto over = grid_.drawCell(col.index, row.index, rect, state)) {
@@ -99,6 +106,20 @@ void GridPainter::paintCell(HDC dc, const CellSpan& col, const CellSpan& row) {
         SetBkColor(dc, GetSysColor(COLOR_WINDOW));
         DrawFocusRect(dc, &cell);
     }
+}
+
+// A cell with a note (texts of the drawing it hides) gets a small triangle in its upper right corner.
+void GridPainter::paintNoteMark(HDC dc, const RECT& cell) {
+    const int size = std::min(
+        {scale_.px(kNoteMarkSize), static_cast<int>(cell.right - cell.left), static_cast<int>(cell.bottom - cell.top)});
+    const POINT triangle[] = {{cell.right, cell.top}, {cell.right - size, cell.top}, {cell.right, cell.top + size}};
+    HBRUSH brush = CreateSolidBrush(kNoteMark);
+    HGDIOBJ oldBrush = SelectObject(dc, brush);
+    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
+    Polygon(dc, triangle, 3);
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldBrush);
+    DeleteObject(brush);
 }
 
 void GridPainter::paintOver(HDC dc, const CellOverpaint& over, COLORREF text) {

@@ -1,7 +1,8 @@
 #pragma once
 // Draws the visible cells of a string grid with GDI the classic way: raised sky-blue fixed cells with dark
 // lines, white data cells with light lines, the selection in the highlight colour and the current cell, while
-// the grid has the focus, with a focus frame instead. Coordinates are designed pixels, drawn scaled.
+// the grid has the focus, with a focus frame instead; a cell with a note gets a corner mark. Coordinates are
+// designed pixels, drawn scaled.
 #include "grid/grid_geometry.h"
 #include "ui/win32/dpi_scale.h"
 
@@ -22,6 +23,7 @@ private:
     void fill(HDC dc, int left, int top, int width, int height, COLORREF colour);
     void paintCell(HDC dc, const CellSpan& col, const CellSpan& row);
     void paintOver(HDC dc, const CellOverpaint& over, COLORREF text);
+    void paintNoteMark(HDC dc, const RECT& cell);
     RECT device(int left, int top, int width, int height) const;
 
     StringGrid& grid_;

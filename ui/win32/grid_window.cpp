@@ -39,12 +39,33 @@ GridWindow::GridWindow(HWND parent, int id, const RECT& designed, StringGrid& gr
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(kEditorId)), GetModuleHandleW(nullptr), nullptr);
     SetWindowSubclass(editor_, &GridWindow::editorProcedure, 1, reinterpret_cast<DWORD_PTR>(this));
     setFonts(fonts);
+    createNoteTip();
     grid_.onChanged = [this] { modelChanged(); };
     synchroniseScrollBars();
 }
 
 GridWindow::~GridWindow() {
     grid_.onChanged = nullptr;
+}
+
+void GridWindow::createNoteTip() {
+    noteTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, handle(), nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = handle();
+    tool.uId = reinterpret_cast<UINT_PTR>(handle());
+    tool.lpszText = LPSTR_TEXTCALLBACKW;
+    SendMessageW(noteTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    // Notes list several texts, one a line.
+    SendMessageW(noteTip_, TTM_SETMAXTIPWIDTH, 0, 600);
+}
+
+void GridWindow::noteTipText(NMTTDISPINFOW& request) {
+    shownNote_ = pointedCell_ ? grid_.cellNote(pointedCell_->col, pointedCell_->row) : UString();
+    request.lpszText = const_cast<wchar_t*>(wide(shownNote_));
 }
 
 void GridWindow::setFonts(const FontSet& fonts) {
@@ -316,7 +337,13 @@ void GridWindow::mouseMoved(WPARAM wParam, LPARAM lParam) {
             grid_.setRowHeight(sizing_->index, std::max<int>(at.y - sizing_->start, 0));
         return;
     }
-    const GridCellRef cell = orNone(cellGeometry().cellAt(at.x, at.y));
+    const std::optional<GridCellRef> pointed = cellGeometry().cellAt(at.x, at.y);
+    if (pointed != pointedCell_) {
+        pointedCell_ = pointed;
+        // The tip shown belongs to the cell left behind; the next one asks for the new cell's note.
+        SendMessageW(noteTip_, TTM_POP, 0, 0);
+    }
+    const GridCellRef cell = orNone(pointed);
     const ShiftState shift = mouseShiftState(wParam);
     dispatch_([&] { grid_.mouseMove(shift, cell.col, cell.row); });
 }
@@ -395,6 +422,14 @@ LRESULT GridWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KILLFOCUS:
         InvalidateRect(handle(), nullptr, FALSE);
         return 0;
+    case WM_NOTIFY: {
+        auto& header = *reinterpret_cast<NMHDR*>(lParam);
+        if (header.hwndFrom == noteTip_ && header.code == TTN_GETDISPINFOW) {
+            noteTipText(reinterpret_cast<NMTTDISPINFOW&>(header));
+            return 0;
+        }
+        break;
+    }
     case WM_COMMAND:
         if (LOWORD(wParam) == kEditorId && HIWORD(wParam) == EN_CHANGE) {
             editorTextEdited();

@@ -7,6 +7,8 @@
 #include "ui/win32/fonts.h"
 #include "ui/win32/native_window.h"
 
+#include <commctrl.h>
+
 #include <functional>
 #include <optional>
 
@@ -26,6 +28,8 @@ public:
     // At the resolution of the fonts; the parent places the window.
     void setFonts(const FontSet& fonts);
     HWND editor() const { return editor_; }
+    // The tooltip that shows the note of the cell under the pointer.
+    HWND noteTip() const { return noteTip_; }
     // The cells' layout in designed pixels.
     GridGeometry cellGeometry() const;
     // The cell's area in designed client pixels, without its grid lines; nothing when it is not in view.
@@ -58,11 +62,18 @@ private:
     void mouseButton(UINT message, WPARAM wParam, LPARAM lParam);
     void mouseMoved(WPARAM wParam, LPARAM lParam);
     bool focused() const;
+    void createNoteTip();
+    // The note of the cell under the pointer for the tooltip; asked again whenever the pointer enters another
+    // cell.
+    void noteTipText(NMTTDISPINFOW& request);
 
     StringGrid& grid_;
     Dispatch dispatch_;
     const FontSet* fonts_;
     HWND editor_ = nullptr;
+    HWND noteTip_ = nullptr;
+    std::optional<GridCellRef> pointedCell_;
+    UString shownNote_;
     std::optional<Sizing> sizing_;
     bool synchronising_ = false;
     bool settingEditorText_ = false;

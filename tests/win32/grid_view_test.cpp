@@ -1,0 +1,52 @@
+// What the grid window shows beyond the cell texts: the mark of a cell with a note, and the note as the
+// tooltip of the cell under the pointer.
+#include "tests/win32/shell_fixture.h"
+#include "ui/win32/wide_text.h"
+
+namespace qv::win32::testing {
+namespace {
+
+class GridViewTest : public ShellTest {
+protected:
+    void SetUp() override { acquire(); }
+
+    COLORREF pixelAt(POINT designed) {
+        const POINT screen = mainWindow().grid().clientToScreen(designed);
+        HDC dc = GetDC(nullptr);
+        const COLORREF colour = GetPixel(dc, screen.x, screen.y);
+        ReleaseDC(nullptr, dc);
+        return colour;
+    }
+};
+
+TEST_F(GridViewTest, ACellWithANoteIsMarkedAndShowsItAsItsTooltip) {
+    constexpr COLORREF kNoteMark = RGB(220, 0, 0);
+    const UString note = u"隠れている文字:\n「A」 X= 2.000, Y= 7.000";
+    form().StringGrid1.setCellNote(2, 2, note);
+    settle();
+    const RECT marked = *mainWindow().grid().cellRect(2, 2);
+    const RECT plain = *mainWindow().grid().cellRect(1, 2);
+    EXPECT_EQ(pixelAt({marked.right - 1, marked.top}), kNoteMark);
+    EXPECT_NE(pixelAt({plain.right - 1, plain.top}), kNoteMark);
+    EXPECT_NE(pixelAt({(marked.left + marked.right) / 2, (marked.top + marked.bottom) / 2}), kNoteMark);
+
+    const POINT over = mainWindow().grid().clientToScreen({(marked.left + marked.right) / 2, marked.bottom - 3});
+    SetCursorPos(over.x, over.y);
+    INPUT move{};
+    move.type = INPUT_MOUSE;
+    move.mi.dwFlags = MOUSEEVENTF_MOVE;
+    SendInput(1, &move, sizeof(move));
+    HWND tip = mainWindow().grid().noteTip();
+    ASSERT_TRUE(pumpUntil([tip] { return IsWindowVisible(tip) != FALSE; })) << "no tooltip over the marked cell";
+    wchar_t text[256]{};
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.hwnd = mainWindow().grid().handle();
+    tool.uId = reinterpret_cast<UINT_PTR>(mainWindow().grid().handle());
+    tool.lpszText = text;
+    SendMessageW(tip, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
+    EXPECT_EQ(fromWide(text), note);
+}
+
+} // namespace
+} // namespace qv::win32::testing
