@@ -42,6 +42,23 @@ std::string shown(std::string_view text) {
 
 // Group code lines are the half of every file; they get a loop of their own rather than the general number parse.
 bool parseGroupCode(std::string_view line, long long& code) {
+    // Most writers right-align the code in three columns: "  0", " 10", "100".
+    if (line.size() == 3) {
+        const unsigned first = static_cast<unsigned>(line[0] - '0'), second = static_cast<unsigned>(line[1] - '0'),
+                       third = static_cast<unsigned>(line[2] - '0');
+        if (third < 10 && line[0] == ' ' && line[1] == ' ') {
+            code = third;
+            return true;
+        }
+        if (third < 10 && second < 10 && line[0] == ' ') {
+            code = second * 10 + third;
+            return true;
+        }
+        if (third < 10 && second < 10 && first < 10) {
+            code = first * 100 + second * 10 + third;
+            return true;
+        }
+    }
     const char* p = line.data();
     const char* const end = p + line.size();
     while (p != end && (*p == ' ' || *p == '\t'))
@@ -175,6 +192,8 @@ bool TagCursor::next(Tag& tag) {
 }
 
 bool parseDouble(std::string_view text, double& value) {
+    if (parseShortDecimal(text, value))
+        return true;
     text = trimmed(text);
     if (parseShortDecimal(text, value))
         return true;
