@@ -44,6 +44,17 @@ while IFS= read -r program; do
   fi
 done < <(find "$build/tests" -name '*_tests.exe' | sort)
 
+# The Windows program's layout again on a display set to 144 dots per inch: every place and font scaled from the
+# design's 96.
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+wineserver -k >/dev/null 2>&1 || true
+wineserver -w
+echo "== win32_shell_tests.exe at 144 dots per inch"
+if ! QV_EXPECT_DPI=144 timeout 900 wine "$build/tests/win32/win32_shell_tests.exe" \
+    --gtest_filter='MainWindowTest.EveryControl*:MainWindowTest.ControlsUse*:GridViewTest.*:GridKeysTest.Typing*'; then
+  failed+=("win32_shell_tests.exe at 144 dots per inch")
+fi
+
 if [ ${#failed[@]} -gt 0 ]; then
   echo "wine-tests: failed: ${failed[*]}"
   exit 1

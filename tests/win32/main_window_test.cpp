@@ -5,6 +5,7 @@
 #include "ui/win32/wide_text.h"
 
 #include <commctrl.h>
+#include <cstdlib>
 #include <imm.h>
 
 namespace qv::win32::testing {
@@ -56,6 +57,9 @@ TEST_F(MainWindowTest, EveryControlStandsAtItsPlaceWithItsCaptionAndState) {
     RECT client{};
     GetClientRect(mainWindow().handle(), &client);
     const DpiScale scale = mainWindow().fonts().scale();
+    // A run on a display set to another resolution says which, so that it cannot pass at 96 unnoticed.
+    if (const char* expected = std::getenv("QV_EXPECT_DPI"))
+        EXPECT_EQ(scale.dpi(), std::atoi(expected));
     EXPECT_EQ(client.right, scale.px(635));
     EXPECT_EQ(client.bottom, scale.px(349));
     for (const Expected& e : kControls) {

@@ -10,6 +10,9 @@ constexpr host::WindowHandle kHostFrame = 0x4711;
 } // namespace
 
 ShellTest::ShellTest() {
+    // As the program's manifest declares it, so that the layout is scaled on a display that is not at 96 dots
+    // per inch.
+    SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     wincom::buildRoundDrawing(drawing_);
     server_ = std::make_unique<host::memory::MemoryAutomationServer>(drawing_, kHostFrame);
     windows_.windows.push_back({kHostFrame, wincom::kHostFrameTitle, wincom::kHostFrameClass});
