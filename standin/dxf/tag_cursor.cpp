@@ -147,7 +147,7 @@ void TagCursor::scanBlock() {
     }
 }
 
-std::string_view TagCursor::readLine(std::size_t& begin) {
+inline std::string_view TagCursor::readLine(std::size_t& begin) {
     begin = pos_;
     if (newlines_ == 0)
         scanBlock();
