@@ -217,3 +217,29 @@ TEST_F(MainWindowTest, CloseWritesTheSettingsAndMovesAreKept) {
 
 } // namespace
 } // namespace qv::win32::testing
+
+namespace qv::win32::testing {
+namespace {
+
+TEST_F(MainWindowTest, MovingToAMonitorOfAnotherResolutionScalesTheWindowAndLeavesTheDialogsTheirFonts) {
+    const int dpi = mainWindow().fonts().scale().dpi() == 144 ? 96 : 144;
+    RECT suggested{};
+    GetWindowRect(mainWindow().handle(), &suggested);
+    SendMessageW(mainWindow().handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    settle();
+    const DpiScale scale(dpi);
+    EXPECT_EQ(fontOf(control(kButton1)).lfHeight, -scale.px(11));
+    EXPECT_EQ(fontOf(control(kLabel1)).lfHeight, -scale.px(13));
+    EXPECT_EQ(fontOf(mainWindow().grid().editor()).lfHeight, -scale.px(13));
+    EXPECT_EQ(placeInParent(control(kEdit1)).left, scale.px(545));
+    // The dialogs made at the old resolution still draw with fonts that exist.
+    for (HWND dialogControl :
+         {program().replaceDialog().control(ReplaceDialog::kEdit1), program().candidatePopup().listBox()}) {
+        LOGFONTW font{};
+        EXPECT_NE(
+            GetObjectW(reinterpret_cast<HFONT>(SendMessageW(dialogControl, WM_GETFONT, 0, 0)), sizeof(font), &font), 0);
+    }
+}
+
+} // namespace
+} // namespace qv::win32::testing

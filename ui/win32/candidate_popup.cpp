@@ -15,10 +15,9 @@ constexpr DWORD kStyle = WS_POPUP | WS_BORDER | WS_THICKFRAME;
 constexpr int kItemHeight = 15;
 } // namespace
 
-CandidatePopup::CandidatePopup(TInputListForm& form, TzarnVNTForm& owner, HWND ownerWindow, const FontSet& fonts)
-    : form_(form), owner_(owner), ownerWindow_(ownerWindow) {
+CandidatePopup::CandidatePopup(TInputListForm& form, TzarnVNTForm& owner, HWND ownerWindow, DpiScale scale)
+    : form_(form), owner_(owner), ownerWindow_(ownerWindow), fonts_(scale) {
     registerClass(kClassName, CS_DROPSHADOW, GetSysColorBrush(COLOR_BTNFACE));
-    const DpiScale scale = fonts.scale();
     // The form keeps the outer size in screen pixels, where the popup's place is reckoned.
     form.Window.setBounds(form.Window.Left(), form.Window.Top(), scale.px(form.Window.Width()),
                           scale.px(form.Window.Height()));
@@ -31,7 +30,7 @@ CandidatePopup::CandidatePopup(TInputListForm& form, TzarnVNTForm& owner, HWND o
                         WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS, 0, 0,
                         client.right, client.bottom, handle(),
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(kListBoxId)), GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(list_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts.candidateList()), FALSE);
+    SendMessageW(list_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.candidateList()), FALSE);
     SendMessageW(list_, LB_SETITEMHEIGHT, 0, scale.px(kItemHeight));
     SetWindowSubclass(list_, &CandidatePopup::listProcedure, 1, reinterpret_cast<DWORD_PTR>(this));
     form.ListBox1.observe([this] {

@@ -20,7 +20,8 @@ public:
     static constexpr wchar_t kClassName[] = L"TInputListForm";
     static constexpr int kListBoxId = 301;
 
-    CandidatePopup(TInputListForm& form, TzarnVNTForm& owner, HWND ownerWindow, const FontSet& fonts);
+    // Its fonts are its own, made at the resolution it opens at: the main window's change with their monitor.
+    CandidatePopup(TInputListForm& form, TzarnVNTForm& owner, HWND ownerWindow, DpiScale scale);
 
     ModalResult showModal();
     HWND listBox() const { return list_; }
@@ -36,6 +37,7 @@ private:
     TInputListForm& form_;
     TzarnVNTForm& owner_;
     HWND ownerWindow_;
+    FontSet fonts_;
     HWND list_ = nullptr;
     std::vector<UString> shown_;
 };

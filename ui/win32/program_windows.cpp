@@ -6,10 +6,10 @@ ProgramWindows::ProgramWindows(IniFile& settings, host::AutomationServer& server
                                const WidthMapping& widthMapping)
     : form_(FormServices{platform_, settings, server, windows, widthMapping}),
       mainWindow_(std::make_unique<MainWindow>(form_)),
-      replaceDialog_(
-          std::make_unique<ReplaceDialog>(form_.nTextTikanForm, form_, mainWindow_->handle(), mainWindow_->fonts())),
-      candidatePopup_(
-          std::make_unique<CandidatePopup>(form_.InputListForm, form_, mainWindow_->handle(), mainWindow_->fonts())) {
+      replaceDialog_(std::make_unique<ReplaceDialog>(form_.nTextTikanForm, form_, mainWindow_->handle(),
+                                                     mainWindow_->fonts().scale())),
+      candidatePopup_(std::make_unique<CandidatePopup>(form_.InputListForm, form_, mainWindow_->handle(),
+                                                       mainWindow_->fonts().scale())) {
     platform_.setMainWindow(mainWindow_->handle());
     platform_.setGrid(&mainWindow_->grid());
     platform_.setDialogs(candidatePopup_.get(), replaceDialog_.get());

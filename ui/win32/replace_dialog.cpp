@@ -16,10 +16,9 @@ RECT at(int left, int top, int width, int height) {
 }
 } // namespace
 
-ReplaceDialog::ReplaceDialog(TnTextTikanForm& form, TzarnVNTForm& owner, HWND ownerWindow, const FontSet& fonts)
-    : form_(form), ownerWindow_(ownerWindow), commands_(owner) {
+ReplaceDialog::ReplaceDialog(TnTextTikanForm& form, TzarnVNTForm& owner, HWND ownerWindow, DpiScale scale)
+    : form_(form), ownerWindow_(ownerWindow), commands_(owner), fonts_(scale) {
     registerClass(kClassName, 0, GetSysColorBrush(COLOR_BTNFACE));
-    const DpiScale scale = fonts.scale();
     RECT outer{0, 0, scale.px(kClientSize.cx), scale.px(kClientSize.cy)};
     AdjustWindowRectExForDpi(&outer, kStyle, FALSE, kExStyle, static_cast<UINT>(scale.dpi()));
     create(kClassName, wide(form.Window.Caption()), kStyle, kExStyle,
@@ -31,14 +30,14 @@ ReplaceDialog::ReplaceDialog(TnTextTikanForm& form, TzarnVNTForm& owner, HWND ow
     };
     // Made in the order the Tab key walks them.
     HWND edit1 =
-        add(L"EDIT", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, at(74, 31, 121, 22), kEdit1, fonts.replaceEdits());
+        add(L"EDIT", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, at(74, 31, 121, 22), kEdit1, fonts_.replaceEdits());
     HWND edit2 =
-        add(L"EDIT", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, at(74, 58, 121, 22), kEdit2, fonts.replaceEdits());
-    HWND run = add(L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0, at(23, 95, 75, 25), kButton1, fonts.window());
-    HWND cancel = add(L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0, at(104, 95, 75, 25), kButton2, fonts.window());
-    HWND ignoreCase = add(L"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP, 0, at(74, 8, 137, 17), kCheckBox1, fonts.window());
-    bindLabel(add(L"STATIC", SS_LEFT, 0, at(8, 34, 60, 13), kLabel1, fonts.window()), form.Label1);
-    bindLabel(add(L"STATIC", SS_LEFT, 0, at(8, 61, 60, 13), kLabel2, fonts.window()), form.Label2);
+        add(L"EDIT", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, at(74, 58, 121, 22), kEdit2, fonts_.replaceEdits());
+    HWND run = add(L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0, at(23, 95, 75, 25), kButton1, fonts_.window());
+    HWND cancel = add(L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0, at(104, 95, 75, 25), kButton2, fonts_.window());
+    HWND ignoreCase = add(L"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP, 0, at(74, 8, 137, 17), kCheckBox1, fonts_.window());
+    bindLabel(add(L"STATIC", SS_LEFT, 0, at(8, 34, 60, 13), kLabel1, fonts_.window()), form.Label1);
+    bindLabel(add(L"STATIC", SS_LEFT, 0, at(8, 61, 60, 13), kLabel2, fonts_.window()), form.Label2);
     commands_.bindEdit(edit1, form.Edit1);
     commands_.bindEdit(edit2, form.Edit2);
     commands_.bindButton(run, form.Button1, [&form] { form.Button1Click(); });

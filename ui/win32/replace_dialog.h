@@ -17,7 +17,8 @@ public:
     static constexpr wchar_t kClassName[] = L"TnTextTikanForm";
     enum ControlId : int { kCheckBox1 = 201, kLabel1, kEdit1, kLabel2, kEdit2, kButton1, kButton2 };
 
-    ReplaceDialog(TnTextTikanForm& form, TzarnVNTForm& owner, HWND ownerWindow, const FontSet& fonts);
+    // Its fonts are its own, made at the resolution it opens at: the main window's change with their monitor.
+    ReplaceDialog(TnTextTikanForm& form, TzarnVNTForm& owner, HWND ownerWindow, DpiScale scale);
 
     ModalResult showModal();
     HWND control(ControlId id) const { return GetDlgItem(handle(), id); }
@@ -29,6 +30,7 @@ private:
     TnTextTikanForm& form_;
     HWND ownerWindow_;
     CommandRouter commands_;
+    FontSet fonts_;
 };
 
 } // namespace qv::win32
