@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6test6 libgl-dev
   fonts-ipafont-gothic xvfb xauth dbus-daemon dbus-bin dbus-x11
   g++-mingw-w64-x86-64
-  wine wine64
+  wine wine64 zip
   python3-ezdxf
   clang libclang-rt-dev
 )
