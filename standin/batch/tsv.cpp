@@ -8,13 +8,23 @@ bool needsQuotes(std::u16string_view field) {
     return field.find_first_of(u"\t\r\n") != std::u16string_view::npos || (!field.empty() && field.front() == u'"');
 }
 
+// Readers take a leading U+FEFF for the byte order mark and drop it, and a NUL in a file without one for a sign
+// of UTF-16: a first cell that begins with U+FEFF, or a cell that holds a NUL, keeps it behind a byte order mark.
+bool needsByteOrderMark(const TsvRows& rows) {
+    if (!rows.empty() && !rows.front().empty() && rows.front().front().rfind(u'\uFEFF', 0) == 0)
+        return true;
+    for (const auto& row : rows)
+        for (const UString& cell : row)
+            if (cell.find(u'\0') != UString::npos)
+                return true;
+    return false;
+}
+
 } // namespace
 
 std::string formatTsv(const TsvRows& rows) {
     std::string out;
-    // Readers take a leading U+FEFF for the byte order mark and drop it; a first cell that really begins with
-    // one keeps it behind a byte order mark of the file's own.
-    if (!rows.empty() && !rows.front().empty() && rows.front().front().rfind(u'\uFEFF', 0) == 0)
+    if (needsByteOrderMark(rows))
         out += "\xEF\xBB\xBF";
     for (const auto& row : rows) {
         for (std::size_t c = 0; c < row.size(); ++c) {

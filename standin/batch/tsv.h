@@ -1,7 +1,7 @@
 #pragma once
 // Tab-separated cell texts in UTF-8, one record per grid row, each ended by LF. A field holding a TAB, CR or LF or
 // beginning with a double quote is quoted, its inner quotes doubled; reading accepts CR LF record ends too. The
-// text begins with a byte order mark only when its first cell begins with U+FEFF.
+// text begins with a byte order mark only when its first cell begins with U+FEFF or a cell holds a NUL.
 #include "base/ustring.h"
 
 #include <stdexcept>

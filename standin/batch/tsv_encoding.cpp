@@ -104,14 +104,13 @@ UString decodeExamined(std::string_view bytes, const std::string& fileName) {
                         std::string("is not ") + mark->converter +
                             " text, although the file begins with its byte "
                             "order mark");
-    // Tabs and line ends of UTF-16 text come with a NUL byte each; a cell may hold a NUL of its own, but not a
-    // quarter of the file.
-    const auto nuls = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\0'));
-    if (nuls > 0 && nuls * 4 >= bytes.size()) {
-        Conversion firstNul = convert(bytes.substr(0, bytes.find('\0')), kUtf8);
-        firstNul.badOffset = bytes.find('\0');
-        firstNul.badBytes = std::string(1, '\0');
-        refuse(fileName, 0, firstNul,
+    // No spreadsheet saves a NUL, but UTF-16 text has one in nearly every other byte. A TSV whose cells do hold
+    // a NUL (extracted from a text with a control character) begins with a byte order mark that settles it.
+    if (const std::size_t nul = bytes.find('\0'); nul != std::string_view::npos) {
+        Conversion beforeNul = convert(bytes.substr(0, nul), kUtf8);
+        beforeNul.badOffset = nul;
+        beforeNul.badBytes = std::string(1, '\0');
+        refuse(fileName, 0, beforeNul,
                "looks like UTF-16 without its byte order mark; name its byte order with --tsv-encoding UTF-16LE or "
                "UTF-16BE");
     }

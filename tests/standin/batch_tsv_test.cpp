@@ -94,6 +94,10 @@ TEST_F(Batch, TsvThatIsNotTextInItsEncodingIsRefusedWithWhereItBreaks) {
          utf16("1\t2\n", true).substr(2),
          {},
          ": line 1, byte offset 1: 0x00 looks like UTF-16 without its byte order mark"},
+        {"a NUL without a byte order mark",
+         replaced(std::string(1, '\0')),
+         {},
+         at + "0x00 looks like UTF-16 without its byte order mark"},
         {"UTF-8 cut short", kPartsTsv.substr(0, washer + 4), {}, at + "0xE3 is neither"},
         {"Shift-JIS without a character",
          unmappedShiftJis,
@@ -148,7 +152,8 @@ TEST_F(Batch, UnchangedTsvAppliedBackChangesNothing) {
                                                           "2")},
         {"texts that all begin with U+FEFF", oneColumnDrawing("B1", "\xEF\xBB\xBF\xEF\xBB\xBF", "\xEF\xBB\xBF")},
         {"a text with handle 0", oneColumnDrawing("0", "1", "2")},
-        {"a text holding a NUL", oneColumnDrawing("B1", "a^@b", "2")},
+        {"a text holding a NUL", oneColumnDrawing("B1", "1", "a^@b")},
+        {"texts made of NULs", oneColumnDrawing("B1", "^@^@^@", "^@^@^@^@^@^@^@^@")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
