@@ -66,13 +66,21 @@ Round inProcess(int rows, int cols, bool countCalls) {
     return round;
 }
 
+// The calls the host took are counted by the host itself.
 Round overTheBus(testing::HostProcess& host) {
     testing::DBusFormFixture remote;
     host.control(testing::test_host::PickAll);
     Round round;
+    const auto callsTaken = [&host] {
+        return std::size_t(host.control(testing::test_host::CallsTaken).at(0).toULongLong());
+    };
+    const std::size_t before = callsTaken();
     round.acquisition = timed([&] { remote.form.Button1Click(); });
+    const std::size_t afterAcquisition = callsTaken();
+    round.acquisitionCalls = afterAcquisition - before;
     editAllTexts(remote.form);
     round.update = timed([&] { remote.form.Button2Click(); });
+    round.updateCalls = callsTaken() - afterAcquisition;
     round.log = remote.form.Memo1.Lines();
     if (!remote.platform.errors.empty())
         std::printf("error: %s\n", toUtf8(remote.platform.errors.front()).c_str());
@@ -89,11 +97,19 @@ Times bareRoundTrips(int calls) {
 }
 
 // Processor time is this process's, all threads: the tool and its end of the bus link.
-void print(const char* what, std::size_t calls, const Times& local, const Times& bus) {
+void print(const char* what, std::size_t calls, std::size_t localCalls, const Times& local, const Times& bus) {
     std::printf("%-12s %7zu calls  over the bus %7.2f s: %6.0f calls/s, %5.0f us of processor time a call\n"
-                "%-12s                in process %7.3f s: the tool's share %4.2f %%\n",
-                what, calls, bus.wall, calls / bus.wall, 1e6 * bus.cpu / calls, "", local.wall,
+                "%-12s %7zu calls    in process %7.3f s: the tool's share %4.2f %%\n",
+                what, calls, bus.wall, calls / bus.wall, 1e6 * bus.cpu / calls, "", localCalls, local.wall,
                 100 * local.wall / bus.wall);
+}
+
+// The number after "Select = " in the acquisition's log.
+std::size_t pickedEntities(const std::vector<UString>& log) {
+    for (const UString& line : log)
+        if (line.rfind(u"Select = ", 0) == 0)
+            return std::stoul(toUtf8(line.substr(9)));
+    return 0;
 }
 
 } // namespace
@@ -116,8 +132,11 @@ int main(int argc, char** argv) {
                 2 * rows * cols + rows + cols);
     std::printf("bare round trips %7d calls  over the bus %7.2f s: %6.0f calls/s, %5.0f us of processor time a call\n",
                 kBareCalls, bare.wall, kBareCalls / bare.wall, 1e6 * bare.cpu / kBareCalls);
-    print("acquisition", local.acquisitionCalls, local.acquisition, bus.acquisition);
-    print("update", local.updateCalls, local.update, bus.update);
+    print("acquisition", bus.acquisitionCalls, local.acquisitionCalls, local.acquisition, bus.acquisition);
+    const std::size_t picked = pickedEntities(bus.log);
+    std::printf("%-12s %7.2f calls per picked entity over the bus, %.2f in process (%zu entities)\n", "",
+                double(bus.acquisitionCalls) / picked, double(local.acquisitionCalls) / picked, picked);
+    print("update", bus.updateCalls, local.updateCalls, local.update, bus.update);
     std::printf("same log as in process: %s (%s)\n", bus.log == local.log ? "yes" : "NO",
                 toUtf8(bus.log.back()).c_str());
     return bus.log == local.log ? 0 : 1;

@@ -17,6 +17,24 @@ class Line;
 class LWPolyline;
 class Text;
 
+// What the acquisition reads of each kind of entity, fetched together. A backend that can answer in one call
+// does; the others keep the defaults, which read the properties one by one.
+struct LineReading {
+    Point start{};
+    Point end{};
+};
+
+struct PolylineReading {
+    std::vector<double> coordinates; // flat x0, y0, x1, y1, ...
+    bool closed = false;
+};
+
+struct TextReading {
+    int alignment = 0;
+    UString textString;
+    Point anchor{}; // the position property the alignment calls for (host/text_position_rules.h)
+};
+
 class Entity {
 public:
     virtual ~Entity() = default;
@@ -38,6 +56,7 @@ public:
     virtual ~Line() = default;
     virtual Point StartPoint() = 0;
     virtual Point EndPoint() = 0;
+    virtual LineReading readLine();
 };
 
 class LWPolyline {
@@ -46,6 +65,7 @@ public:
     // Flat x0, y0, x1, y1, ...
     virtual std::vector<double> Coordinates() = 0;
     virtual bool Closed() = 0;
+    virtual PolylineReading readPolyline();
 };
 
 class Text {
@@ -58,6 +78,7 @@ public:
     virtual void setInsertionPoint(const Point& value) = 0;
     virtual Point TextAlignmentPoint() = 0;
     virtual void setTextAlignmentPoint(const Point& value) = 0;
+    virtual TextReading readText();
 };
 
 class SelectionSet {

@@ -1,29 +1,69 @@
 #include "table/acquisition.h"
 
 #include "host/host_error.h"
-#include "host/text_position_rules.h"
+
+#include <variant>
 
 namespace qv {
 
 namespace {
 
-void readPolyline(host::LWPolyline& polyline, PickedEntities& out, const ReadCallbacks& callbacks) {
-    std::vector<double> c = polyline.Coordinates();
-    if (polyline.Closed() && c.size() >= 2) {
+// A picked line, or a picked polyline's vertices with the first one repeated at the end when it is closed.
+// Segments wait in this form until the whole selection is read, so that the segment list is allocated once, at
+// its final length, instead of being regrown as polylines add to it.
+using SegmentSource = std::variant<TVntLine, std::vector<double>>;
+
+std::vector<double> polylineVertices(host::LWPolyline& polyline, const ReadCallbacks& callbacks) {
+    host::PolylineReading reading = polyline.readPolyline();
+    std::vector<double>& c = reading.coordinates;
+    if (reading.closed && c.size() >= 2) {
         c.push_back(c[0]);
         c.push_back(c[1]);
     }
-    const std::size_t vertices = c.size() / 2;
-    callbacks.log(u"len=" + decimal(static_cast<std::int64_t>(vertices)));
-    for (std::size_t p = 0; p + 1 < vertices; ++p)
-        out.lines.push_back({{c[2 * p], c[2 * p + 1], 0}, {c[2 * p + 2], c[2 * p + 3], 0}});
+    callbacks.log(u"len=" + decimal(static_cast<std::int64_t>(c.size() / 2)));
+    return std::move(c);
+}
+
+std::size_t segmentCount(const SegmentSource& source) {
+    if (const auto* c = std::get_if<std::vector<double>>(&source))
+        return c->size() / 2 > 0 ? c->size() / 2 - 1 : 0;
+    return 1;
+}
+
+std::vector<TVntLine> layOutSegments(const std::vector<SegmentSource>& sources) {
+    std::size_t total = 0;
+    for (const SegmentSource& source : sources)
+        total += segmentCount(source);
+    std::vector<TVntLine> lines;
+    lines.reserve(total);
+    for (const SegmentSource& source : sources) {
+        if (const auto* line = std::get_if<TVntLine>(&source)) {
+            lines.push_back(*line);
+            continue;
+        }
+        const std::vector<double>& c = std::get<std::vector<double>>(source);
+        for (std::size_t p = 0; p < segmentCount(source); ++p)
+            lines.push_back({{c[2 * p], c[2 * p + 1], 0}, {c[2 * p + 2], c[2 * p + 3], 0}});
+    }
+    return lines;
+}
+
+TVntText readText(host::Entity& entity) {
+    host::TextReading reading = host::asText(entity).readText();
+    TVntText record;
+    record.code = reading.alignment;
+    record.objID = entity.ObjectID();
+    record.sText = std::move(reading.textString);
+    record.base = reading.anchor;
+    return record;
 }
 
 } // namespace
 
 PickedEntities ReadSelection(host::SelectionSet& set, int count, const ReadCallbacks& callbacks) {
+    std::vector<SegmentSource> segments;
+    segments.reserve(static_cast<std::size_t>(count));
     PickedEntities out;
-    out.lines.reserve(static_cast<std::size_t>(count));
     out.texts.reserve(static_cast<std::size_t>(count));
     for (int k = 0; k < count; ++k) {
         callbacks.beforeItem(k, count);
@@ -33,22 +73,18 @@ PickedEntities ReadSelection(host::SelectionSet& set, int count, const ReadCallb
             host::LWPolyline* polyline = entity->queryPolyline();
             if (!polyline)
                 throw host::HostError(u"The object is not a polyline.");
-            readPolyline(*polyline, out, callbacks);
+            segments.emplace_back(polylineVertices(*polyline, callbacks));
         } else if (name == u"AcDbLine") {
             host::Line* line = entity->queryLine();
             if (!line)
                 throw host::HostError(u"The object is not a line.");
-            out.lines.push_back({line->StartPoint(), line->EndPoint()});
+            const host::LineReading ends = line->readLine();
+            segments.emplace_back(TVntLine{ends.start, ends.end});
         } else if (name == u"AcDbText") {
-            host::Text& text = host::asText(*entity);
-            TVntText record;
-            record.code = text.Alignment();
-            record.objID = entity->ObjectID();
-            record.sText = text.TextString();
-            record.base = host::anchorPoint(text, record.code);
-            out.texts.push_back(std::move(record));
+            out.texts.push_back(readText(*entity));
         }
     }
+    out.lines = layOutSegments(segments);
     return out;
 }
 

@@ -6,8 +6,9 @@
 
 namespace qv::host::dbus {
 
-// How an entity reference travels: its ObjectID and the views it offers (EntityView bits).
-inline constexpr char kEntityReference[] = "xi";
+// How an entity reference travels: its ObjectID, the views it offers (EntityView bits) and its class name
+// (EntityName), none of which changes while the entity lives, so that the tool never asks for them again.
+inline constexpr char kEntityReference[] = "xis";
 
 namespace application {
 inline constexpr Method ActiveDocument{kApplication, "ActiveDocument", "", ""};
@@ -38,8 +39,6 @@ inline constexpr Method Item{kSelectionSet, "Item", "si", kEntityReference};
 } // namespace selection_set
 
 namespace entity {
-inline constexpr Method EntityName{kEntity, "EntityName", "x", "s"};
-inline constexpr Method ObjectID{kEntity, "ObjectID", "x", "x"};
 inline constexpr Method Copy{kEntity, "Copy", "x", kEntityReference};
 inline constexpr Method Delete{kEntity, "Delete", "x", ""};
 inline constexpr Method Update{kEntity, "Update", "x", ""};
@@ -48,11 +47,15 @@ inline constexpr Method Update{kEntity, "Update", "x", ""};
 namespace line {
 inline constexpr Method StartPoint{kLine, "StartPoint", "x", "ad"};
 inline constexpr Method EndPoint{kLine, "EndPoint", "x", "ad"};
+// Start and end point at once.
+inline constexpr Method Read{kLine, "Read", "x", "adad"};
 } // namespace line
 
 namespace polyline {
 inline constexpr Method Coordinates{kPolyline, "Coordinates", "x", "ad"};
 inline constexpr Method Closed{kPolyline, "Closed", "x", "b"};
+// Coordinates and Closed at once.
+inline constexpr Method Read{kPolyline, "Read", "x", "adb"};
 } // namespace polyline
 
 namespace text {
@@ -63,6 +66,8 @@ inline constexpr Method InsertionPoint{kText, "InsertionPoint", "x", "ad"};
 inline constexpr Method SetInsertionPoint{kText, "SetInsertionPoint", "xad", ""};
 inline constexpr Method TextAlignmentPoint{kText, "TextAlignmentPoint", "x", "ad"};
 inline constexpr Method SetTextAlignmentPoint{kText, "SetTextAlignmentPoint", "xad", ""};
+// Alignment, TextString and the anchor point the alignment calls for, at once.
+inline constexpr Method Read{kText, "Read", "x", "isad"};
 } // namespace text
 
 // The host's top-level windows, by their 64-bit handles.

@@ -9,26 +9,27 @@
 namespace qv::host::dbus {
 
 std::unique_ptr<Entity> DBusEntity::fromReply(std::shared_ptr<const DBusLink> link, const QVariantList& reply) {
-    return std::make_unique<DBusEntity>(std::move(link), reply.at(0).toLongLong(), reply.at(1).toInt());
+    return std::make_unique<DBusEntity>(std::move(link), reply.at(0).toLongLong(), reply.at(1).toInt(),
+                                        toUString(reply.at(2).toString()));
 }
 
 QVariantList DBusEntity::call(const Method& method, const QVariantList& more) const {
     return link_->call(method, QVariantList{qlonglong(id_)} + more);
 }
 
-Point DBusEntity::pointCall(const Method& method) const {
-    const auto point = pointFromWire(qdbus_cast<QList<double>>(call(method).at(0)));
+namespace {
+
+Point pointFromReply(const QVariant& value) {
+    const auto point = pointFromWire(qdbus_cast<QList<double>>(value));
     if (!point)
         throw HostError(u"The host gave a point without three coordinates.");
     return *point;
 }
 
-UString DBusEntity::EntityName() {
-    return toUString(call(entity::EntityName).at(0).toString());
-}
+} // namespace
 
-ObjectId DBusEntity::ObjectID() {
-    return call(entity::ObjectID).at(0).toLongLong();
+Point DBusEntity::pointCall(const Method& method) const {
+    return pointFromReply(call(method).at(0));
 }
 
 std::unique_ptr<Entity> DBusEntity::Copy() {
@@ -51,6 +52,11 @@ Point DBusEntity::EndPoint() {
     return pointCall(line::EndPoint);
 }
 
+LineReading DBusEntity::readLine() {
+    const QVariantList reply = call(line::Read);
+    return {pointFromReply(reply.at(0)), pointFromReply(reply.at(1))};
+}
+
 std::vector<double> DBusEntity::Coordinates() {
     const QList<double> values = qdbus_cast<QList<double>>(call(polyline::Coordinates).at(0));
     return {values.begin(), values.end()};
@@ -58,6 +64,12 @@ std::vector<double> DBusEntity::Coordinates() {
 
 bool DBusEntity::Closed() {
     return call(polyline::Closed).at(0).toBool();
+}
+
+PolylineReading DBusEntity::readPolyline() {
+    const QVariantList reply = call(polyline::Read);
+    const QList<double> values = qdbus_cast<QList<double>>(reply.at(0));
+    return {{values.begin(), values.end()}, reply.at(1).toBool()};
 }
 
 UString DBusEntity::TextString() {
@@ -86,6 +98,11 @@ Point DBusEntity::TextAlignmentPoint() {
 
 void DBusEntity::setTextAlignmentPoint(const Point& value) {
     call(text::SetTextAlignmentPoint, {QVariant::fromValue(toWire(value))});
+}
+
+TextReading DBusEntity::readText() {
+    const QVariantList reply = call(text::Read);
+    return {reply.at(0).toInt(), toUString(reply.at(1).toString()), pointFromReply(reply.at(2))};
 }
 
 } // namespace qv::host::dbus

@@ -1,6 +1,6 @@
 #pragma once
 // A reference to an entity of the host's drawing, addressed on the wire by its ObjectID. One object serves the
-// entity and whichever typed views the host said it offers.
+// entity and whichever typed views the host said it offers; its id and class name came with the reference.
 #include "host/automation.h"
 #include "host/dbus/dbus_link.h"
 
@@ -10,14 +10,14 @@ namespace qv::host::dbus {
 
 class DBusEntity : public Entity, public Line, public LWPolyline, public Text {
 public:
-    DBusEntity(std::shared_ptr<const DBusLink> link, ObjectId id, int views)
-        : link_(std::move(link)), id_(id), views_(views) {}
+    DBusEntity(std::shared_ptr<const DBusLink> link, ObjectId id, int views, UString className)
+        : link_(std::move(link)), id_(id), views_(views), className_(std::move(className)) {}
 
-    // From the (id, views) pair the host hands over for each entity reference.
+    // From the entity reference the host hands over (kEntityReference).
     static std::unique_ptr<Entity> fromReply(std::shared_ptr<const DBusLink> link, const QVariantList& reply);
 
-    UString EntityName() override;
-    ObjectId ObjectID() override;
+    UString EntityName() override { return className_; }
+    ObjectId ObjectID() override { return id_; }
     std::unique_ptr<Entity> Copy() override;
     void Delete() override;
     void Update() override;
@@ -28,8 +28,10 @@ public:
 
     Point StartPoint() override;
     Point EndPoint() override;
+    LineReading readLine() override;
     std::vector<double> Coordinates() override;
     bool Closed() override;
+    PolylineReading readPolyline() override;
     UString TextString() override;
     void setTextString(const UString& value) override;
     int Alignment() override;
@@ -37,6 +39,7 @@ public:
     void setInsertionPoint(const Point& value) override;
     Point TextAlignmentPoint() override;
     void setTextAlignmentPoint(const Point& value) override;
+    TextReading readText() override;
 
 private:
     QVariantList call(const Method& method, const QVariantList& more = {}) const;
@@ -45,6 +48,7 @@ private:
     std::shared_ptr<const DBusLink> link_;
     ObjectId id_;
     int views_;
+    UString className_;
 };
 
 } // namespace qv::host::dbus

@@ -35,6 +35,7 @@ public:
     const QList<ReportedWindow>& windows() const { return windows_; }
 
     bool pickInProgress() const { return pick_ != PickState::None; }
+    quint64 callsTaken() const { return methods_.callsTaken(); }
 
 signals:
     // A command string delivered to one of the reported windows.

@@ -16,8 +16,8 @@ QVariantList none() {
     return {};
 }
 
-QVariantList entityReply(HostReferences::EntityHandle handle) {
-    return {qlonglong(handle.id), handle.views};
+QVariantList entityReply(const HostReferences::EntityHandle& handle) {
+    return {qlonglong(handle.id), handle.views, toQString(handle.className)};
 }
 
 QVariantList pointReply(const Point& point) {
@@ -107,12 +107,6 @@ void AutomationService::addEntityMethods() {
     auto entityOf = [&refs](const QDBusMessage& call) -> host::Entity& { return refs.entity(idOf(call)); };
     auto textOf = [entityOf](const QDBusMessage& call) -> host::Text& { return host::asText(entityOf(call)); };
 
-    methods_.add(entity::EntityName, [entityOf](const QDBusMessage& call) -> Reply {
-        return QVariantList{toQString(entityOf(call).EntityName())};
-    });
-    methods_.add(entity::ObjectID, [entityOf](const QDBusMessage& call) -> Reply {
-        return QVariantList{qlonglong(entityOf(call).ObjectID())};
-    });
     methods_.add(entity::Copy, [&refs, entityOf](const QDBusMessage& call) -> Reply {
         return entityReply(refs.hold(entityOf(call).Copy()));
     });
@@ -133,12 +127,23 @@ void AutomationService::addEntityMethods() {
         return pointReply(asLine(entityOf(call)).EndPoint());
     });
 
+    methods_.add(line::Read, [entityOf](const QDBusMessage& call) -> Reply {
+        const host::LineReading reading = asLine(entityOf(call)).readLine();
+        return QVariantList{QVariant::fromValue(toWire(reading.start)), QVariant::fromValue(toWire(reading.end))};
+    });
+
     methods_.add(polyline::Coordinates, [entityOf](const QDBusMessage& call) -> Reply {
         const std::vector<double> coordinates = asPolyline(entityOf(call)).Coordinates();
         return QVariantList{QVariant::fromValue(QList<double>(coordinates.begin(), coordinates.end()))};
     });
     methods_.add(polyline::Closed, [entityOf](const QDBusMessage& call) -> Reply {
         return QVariantList{asPolyline(entityOf(call)).Closed()};
+    });
+
+    methods_.add(polyline::Read, [entityOf](const QDBusMessage& call) -> Reply {
+        const host::PolylineReading reading = asPolyline(entityOf(call)).readPolyline();
+        return QVariantList{QVariant::fromValue(QList<double>(reading.coordinates.begin(), reading.coordinates.end())),
+                            reading.closed};
     });
 
     methods_.add(text::TextString, [textOf](const QDBusMessage& call) -> Reply {
@@ -161,6 +166,11 @@ void AutomationService::addEntityMethods() {
     methods_.add(text::SetTextAlignmentPoint, [textOf](const QDBusMessage& call) -> Reply {
         textOf(call).setTextAlignmentPoint(pointArgument(call, 1));
         return none();
+    });
+    methods_.add(text::Read, [textOf](const QDBusMessage& call) -> Reply {
+        const host::TextReading reading = textOf(call).readText();
+        return QVariantList{reading.alignment, toQString(reading.textString),
+                            QVariant::fromValue(toWire(reading.anchor))};
     });
 }
 

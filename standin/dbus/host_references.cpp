@@ -62,8 +62,9 @@ HostReferences::EntityHandle HostReferences::hold(std::unique_ptr<host::Entity> 
     const int views = (entity->queryLine() ? kLineView : 0) | (entity->queryPolyline() ? kPolylineView : 0) |
                       (entity->queryText() ? kTextView : 0);
     const host::ObjectId id = entity->ObjectID();
+    UString className = entity->EntityName();
     entities_[id] = std::move(entity);
-    return {id, views};
+    return {id, views, std::move(className)};
 }
 
 } // namespace qv::standin::dbus

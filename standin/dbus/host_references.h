@@ -31,9 +31,11 @@ public:
     QString hold(std::unique_ptr<host::SelectionSet> set);
     void release(const QString& name) { sets_.erase(name); }
 
+    // What a client is handed for an entity: its id, the views it offers and its class name.
     struct EntityHandle {
         host::ObjectId id;
         int views;
+        UString className;
     };
     host::Entity& entity(host::ObjectId id);
     EntityHandle hold(std::unique_ptr<host::Entity> entity);

@@ -97,6 +97,7 @@ bool MethodTable::handleMessage(const QDBusMessage& message, const QDBusConnecti
         ownInterface = true;
         if (method.name != message.member())
             continue;
+        ++callsTaken_;
         const QDBusMessage reply = answer(method, message);
         if (reply.type() != QDBusMessage::InvalidMessage)
             connection.send(reply);

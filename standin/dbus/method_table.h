@@ -24,6 +24,9 @@ public:
     // The paths methods were added for, to register this table under.
     QStringList paths() const;
 
+    // Calls of the table's methods taken so far, answered or refused: what a client's work costs in round trips.
+    quint64 callsTaken() const { return callsTaken_; }
+
     QString introspect(const QString& path) const override;
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
 
@@ -39,6 +42,7 @@ private:
 
     // Methods of each path, in the order they were added.
     QHash<QString, QList<Method>> methods_;
+    quint64 callsTaken_ = 0;
 };
 
 } // namespace qv::standin::dbus

@@ -77,6 +77,21 @@ TEST_F(DBusFormTest, AcquisitionAndUpdateMatchTheSameRoundInProcess) {
     EXPECT_EQ(host.strings(test_host::WindowEvents), QStringList({foreground, foreground}));
 }
 
+TEST_F(DBusFormTest, EachPickedEntityCostsTwoRoundTrips) {
+    const auto callsTaken = [this] { return host.control(test_host::CallsTaken).at(0).toULongLong(); };
+    host.control(test_host::CancelPick);
+    quint64 before = callsTaken();
+    remote.form.Button1Click();
+    const quint64 nothingPicked = callsTaken() - before;
+
+    before = callsTaken();
+    acquireAll();
+    const quint64 allPicked = callsTaken() - before;
+    ASSERT_EQ(remote.form.Memo1.Lines().front(), u"Select = 9");
+    // The entity reference carries its class and id; one more call reads everything else of it.
+    EXPECT_EQ(allPicked - nothingPicked, 2u * 9) << "Item and one reading per entity";
+}
+
 TEST_F(DBusFormTest, MinimisedHostWindowIsRestoredBeforeThePick) {
     host.control(test_host::MinimiseWindow);
     acquireAll();

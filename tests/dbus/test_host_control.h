@@ -20,6 +20,8 @@ inline constexpr host::dbus::Method WindowEvents{kTestHostControl, "WindowEvents
 inline constexpr host::dbus::Method MinimiseWindow{kTestHostControl, "MinimiseWindow", "", ""};
 // Handles, titles and class names of the windows the host reports from now on.
 inline constexpr host::dbus::Method SetWindows{kTestHostControl, "SetWindows", "atasas", ""};
+// How many calls of the automation service the host has taken.
+inline constexpr host::dbus::Method CallsTaken{kTestHostControl, "CallsTaken", "", "t"};
 } // namespace test_host
 inline constexpr char kTestHostWindowTitle[] = "AutoCAD 2016 - [table.dwg]";
 inline constexpr char kTestHostWindowClass[] = "Afx:400000:8:10003:0:1234";

@@ -62,6 +62,8 @@ void addControl(MethodTable& control, host::memory::MemoryDrawing& drawing, Pick
     control.add(test_host::Commands, [&commands](const QDBusMessage&) -> Reply { return QVariantList{commands}; });
     control.add(test_host::WindowEvents,
                 [&windowEvents](const QDBusMessage&) -> Reply { return QVariantList{windowEvents}; });
+    control.add(test_host::CallsTaken,
+                [&service](const QDBusMessage&) -> Reply { return QVariantList{service.callsTaken()}; });
     control.add(test_host::MinimiseWindow, [&service](const QDBusMessage&) -> Reply {
         QList<standin::dbus::ReportedWindow> windows = service.windows();
         for (standin::dbus::ReportedWindow& window : windows)
