@@ -190,6 +190,8 @@ private:
     FormServices services_;
     host::AcadCtrl2016 acadCtrl_;
     bool busy_ = false;
+    // True while the acquisition waits for the user's pick in the host.
+    bool picking_ = false;
     std::unique_ptr<TUndoCells> FUndoCells;
 };
 

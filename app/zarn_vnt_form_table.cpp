@@ -39,8 +39,13 @@ void withTempSet(host::SelectionSet& set, Body body) {
 
 void TzarnVNTForm::Button1Click() {
     BusyScope busy(*this);
-    if (!busy.entered())
+    if (!busy.entered()) {
+        // 取得 pressed again while the pick waits is the user giving up on the pick, the one way out of a pick in
+        // a host that no longer answers.
+        if (picking_)
+            services_.server.abandonPick();
         return;
+    }
     UpDown1.setPosition(0);
     UpDown2.setPosition(0);
     try {
@@ -77,11 +82,16 @@ void TzarnVNTForm::acquireFromHost() {
         }
         platform.MinimizeMainWindow();
         windows.setForeground(hostWindow);
+        picking_ = true;
         try {
             set->SelectOnScreen({0}, {u"TEXT,*LINE"});
         } catch (const host::HostError&) {
-            // A cancelled pick is an ordinary end of the pick, not an error.
+            // A cancelled or abandoned pick is an ordinary end of the pick, not an error.
+        } catch (...) {
+            picking_ = false;
+            throw;
         }
+        picking_ = false;
         platform.RestoreMainWindow();
         platform.BringMainWindowToFront();
 

@@ -15,4 +15,13 @@ private:
     UString message_;
 };
 
+// The host took a call and gave no answer in time: it hangs. Deliberately not a HostError, which is the host's
+// refusal of one call and may be confined to one cell or one entity; a host that does not answer ends the whole
+// command, and the user is told so plainly.
+class HostNotAnswering : public std::runtime_error {
+public:
+    HostNotAnswering() : std::runtime_error(toUtf8(kMessage)) {}
+    static constexpr char16_t kMessage[] = u"ホスト CAD が応答しません。処理を中止しました。";
+};
+
 } // namespace qv::host

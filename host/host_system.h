@@ -25,6 +25,9 @@ public:
     virtual bool hasActiveObject(const UString& progId) = 0;
     // The running application object; throws HostError when there is none.
     virtual std::unique_ptr<Application> activeObject(const UString& progId) = 0;
+    // Stops waiting for the on-screen pick in progress, which then fails as a cancelled pick does: the user's way
+    // out of a pick in a host that no longer answers. Backends whose pick cannot be left alone ignore it.
+    virtual void abandonPick() {}
 };
 
 class WindowSystem {

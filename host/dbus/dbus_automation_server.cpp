@@ -32,7 +32,14 @@ std::unique_ptr<Application> DBusAutomationServer::activeObject(const UString& p
         const bool noOwner = owner.error().name() == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner");
         throw HostError(noOwner ? u"Operation unavailable" : toUString(owner.error().message()));
     }
-    return std::make_unique<DBusApplication>(std::make_shared<const DBusLink>(connection_, owner.value()));
+    auto link = std::make_shared<const DBusLink>(connection_, owner.value(), replyTimeout_);
+    latestLink_ = link;
+    return std::make_unique<DBusApplication>(std::move(link));
+}
+
+void DBusAutomationServer::abandonPick() {
+    if (const auto link = latestLink_.lock())
+        link->abandonWait();
 }
 
 } // namespace qv::host::dbus

@@ -2,6 +2,13 @@
 
 #include "host/host_error.h"
 
+#include <QDBusPendingCall>
+#include <QDBusPendingCallWatcher>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <climits>
+
 namespace qv::host::dbus {
 
 QDBusMessage DBusLink::message(const Method& method, const QVariantList& arguments) const {
@@ -17,8 +24,52 @@ void DBusLink::post(const Method& method, const QVariantList& arguments) const {
     connection_.send(posted);
 }
 
-QVariantList DBusLink::call(const Method& method, const QVariantList& arguments, int timeout) const {
-    const QDBusMessage reply = connection_.call(message(method, arguments), QDBus::Block, timeout);
+QVariantList DBusLink::call(const Method& method, const QVariantList& arguments) const {
+    return roundTrip(method, arguments, Wait::Bounded);
+}
+
+QVariantList DBusLink::callWaitingForUser(const Method& method, const QVariantList& arguments) const {
+    return roundTrip(method, arguments, Wait::ForUser);
+}
+
+void DBusLink::abandonWait() const {
+    if (!userWait_)
+        return;
+    abandoned_ = true;
+    userWait_->quit();
+}
+
+QVariantList DBusLink::roundTrip(const Method& method, const QVariantList& arguments, Wait wait) const {
+    if (hostSilent_)
+        throw HostNotAnswering();
+    // The bus's own time-out is left out of it: the link decides how long to wait, and a host that was
+    // already given up on may still answer later without harm.
+    QDBusPendingCall pending = connection_.asyncCall(message(method, arguments), INT_MAX);
+    if (!pending.isFinished()) {
+        QEventLoop loop;
+        QDBusPendingCallWatcher watcher(pending);
+        QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
+        QTimer timeout;
+        if (wait == Wait::Bounded) {
+            timeout.setSingleShot(true);
+            QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+            timeout.start(replyTimeout_);
+            // Repaints and timers run; the user's input waits, as it would for any call that takes a while.
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        } else {
+            abandoned_ = false;
+            userWait_ = &loop;
+            loop.exec();
+            userWait_ = nullptr;
+        }
+    }
+    if (!pending.isFinished()) {
+        if (wait == Wait::ForUser)
+            throw HostError(u"The wait for the pick was abandoned.");
+        hostSilent_ = true;
+        throw HostNotAnswering();
+    }
+    const QDBusMessage reply = pending.reply();
     if (reply.type() == QDBusMessage::ErrorMessage)
         throw HostError(toUString(reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage()));
     if (reply.type() != QDBusMessage::ReplyMessage || reply.signature() != QLatin1String(method.outSignature))

@@ -7,34 +7,51 @@
 #include <QDBusMessage>
 #include <QVariantList>
 
-#include <climits>
+#include <chrono>
+
+class QEventLoop;
 
 namespace qv::host::dbus {
 
+// How long a call waits for the host's answer: the bus's own default.
+inline constexpr std::chrono::milliseconds kReplyTimeout{25000};
+
 class DBusLink {
 public:
-    // The bus's own default: a host that hangs leaves the command with an error after 25 s.
-    static constexpr int kDefaultTimeout = -1;
-    // The on-screen pick lasts as long as the user takes.
-    static constexpr int kNoTimeout = INT_MAX;
-
-    DBusLink(QDBusConnection connection, QString destination)
-        : connection_(std::move(connection)), destination_(std::move(destination)) {}
+    DBusLink(QDBusConnection connection, QString destination, std::chrono::milliseconds replyTimeout = kReplyTimeout)
+        : connection_(std::move(connection)), destination_(std::move(destination)), replyTimeout_(replyTimeout) {}
 
     // One round trip. The reply must have the method's reply signature; a host failure, a call that never
-    // reached the host and a reply of another shape all throw HostError with the text of the failure.
-    QVariantList call(const Method& method, const QVariantList& arguments, int timeout = kDefaultTimeout) const;
+    // reached the host and a reply of another shape all throw HostError with the text of the failure. A host
+    // that gives no answer within the time-out throws HostNotAnswering, and so does every later call on this
+    // link at once: a host that hangs is not asked again by the same command.
+    // The window keeps repainting while the call waits.
+    QVariantList call(const Method& method, const QVariantList& arguments) const;
+
+    // A call that waits as long as the user takes (the on-screen pick) and takes user input meanwhile, so that the
+    // user can give up on it with abandonWait; it then throws HostError.
+    QVariantList callWaitingForUser(const Method& method, const QVariantList& arguments) const;
+    // Ends a callWaitingForUser in progress; does nothing when none waits.
+    void abandonWait() const;
 
     // Sends without waiting for an answer, as a posted window message is.
     void post(const Method& method, const QVariantList& arguments) const;
 
 private:
+    enum class Wait { Bounded, ForUser };
     QDBusMessage message(const Method& method, const QVariantList& arguments) const;
+    QVariantList roundTrip(const Method& method, const QVariantList& arguments, Wait wait) const;
 
     QDBusConnection connection_;
     // For the object model, the unique bus name of the instance attached to, so that a host started anew
     // meanwhile is never talked to in the middle of a command.
     QString destination_;
+    std::chrono::milliseconds replyTimeout_;
+    // What the link has learnt of the host, not part of its identity: references share one link through a
+    // pointer to const.
+    mutable bool hostSilent_ = false;
+    mutable QEventLoop* userWait_ = nullptr;
+    mutable bool abandoned_ = false;
 };
 
 } // namespace qv::host::dbus

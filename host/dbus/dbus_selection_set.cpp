@@ -25,7 +25,7 @@ void DBusSelectionSet::SelectOnScreen(const std::vector<std::int16_t>& filterTyp
     QStringList data;
     for (const UString& item : filterData)
         data.append(toQString(item));
-    link_->call(selection_set::SelectOnScreen, {name_, QVariant::fromValue(types), data}, DBusLink::kNoTimeout);
+    link_->callWaitingForUser(selection_set::SelectOnScreen, {name_, QVariant::fromValue(types), data});
 }
 
 int DBusSelectionSet::Count() {

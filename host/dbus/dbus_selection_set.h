@@ -15,7 +15,8 @@ public:
     UString Name() override;
     void Clear() override;
     void Delete() override;
-    // Waits without limit: the pick ends when the user ends it.
+    // Waits without limit, the pick ends when the user ends it; but the user can give up on it from the tool
+    // (DBusLink::abandonWait), as from a host that no longer answers.
     void SelectOnScreen(const std::vector<std::int16_t>& filterTypes, const std::vector<UString>& filterData) override;
     int Count() override;
     std::unique_ptr<Entity> Item(int index) override;

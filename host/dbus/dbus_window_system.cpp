@@ -11,14 +11,21 @@
 
 namespace qv::host::dbus {
 
-DBusWindowSystem::DBusWindowSystem(QDBusConnection connection)
-    : link_(std::move(connection), busNameForProgId(kHostProgId)) {}
+DBusWindowSystem::DBusWindowSystem(QDBusConnection connection, std::chrono::milliseconds replyTimeout)
+    : connection_(std::move(connection)), replyTimeout_(replyTimeout), link_(freshLink()) {}
+
+DBusLink DBusWindowSystem::freshLink() const {
+    return DBusLink(connection_, busNameForProgId(kHostProgId), replyTimeout_);
+}
 
 std::optional<QVariantList> DBusWindowSystem::call(const Method& method, const QVariantList& arguments) {
     try {
         return link_.call(method, arguments);
     } catch (const HostError&) {
         return std::nullopt;
+    } catch (const HostNotAnswering&) {
+        link_ = freshLink();
+        throw;
     }
 }
 

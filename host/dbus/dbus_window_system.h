@@ -9,7 +9,8 @@ namespace qv::host::dbus {
 
 class DBusWindowSystem : public WindowSystem {
 public:
-    explicit DBusWindowSystem(QDBusConnection connection = QDBusConnection::sessionBus());
+    explicit DBusWindowSystem(QDBusConnection connection = QDBusConnection::sessionBus(),
+                              std::chrono::milliseconds replyTimeout = kReplyTimeout);
 
     void enumerateTopLevel(const std::function<bool(WindowHandle)>& visit) override;
     UString windowTitle(WindowHandle window, int bufferUnits) override;
@@ -22,10 +23,14 @@ public:
     void openIcon(WindowHandle window) override;
 
 private:
-    // None when the host is gone or refuses: its windows then simply do not exist, as a closed window's do.
+    // None when the host is gone or refuses: its windows then simply do not exist, as a closed window's do. A host
+    // that does not answer ends the command (HostNotAnswering); the next command asks it again.
     std::optional<QVariantList> call(const Method& method, const QVariantList& arguments);
+    DBusLink freshLink() const;
     UString text(const Method& method, WindowHandle window, int bufferUnits);
 
+    QDBusConnection connection_;
+    std::chrono::milliseconds replyTimeout_;
     DBusLink link_;
 };
 

@@ -9,7 +9,9 @@
 namespace qv::testing {
 
 struct DBusFormFixture {
-    explicit DBusFormFixture(const QDBusConnection& bus = QDBusConnection::sessionBus()) : server(bus), windows(bus) {
+    explicit DBusFormFixture(const QDBusConnection& bus = QDBusConnection::sessionBus(),
+                             std::chrono::milliseconds replyTimeout = host::dbus::kReplyTimeout)
+        : server(bus, replyTimeout), windows(bus, replyTimeout) {
         form.FormCreate();
     }
 

@@ -1,10 +1,13 @@
 // The tool's acquisition and update against a host in another process.
+#include "host/host_error.h"
 #include "host/host_link.h"
 #include "tests/dbus/dbus_form_fixture.h"
 #include "tests/dbus/host_process.h"
 #include "tests/dbus/test_drawings.h"
 #include "tests/dbus/test_host_control.h"
 #include "tests/support/form_fixture.h"
+
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -156,6 +159,100 @@ TEST_F(DBusFormTest, HostKilledDuringAcquisitionGivesTheErrorReportAndKeepsTheLi
     remote.form.dispatch([&] { remote.form.Button1Click(); });
     EXPECT_EQ(remote.form.Memo1.Lines(), log);
     EXPECT_EQ(remote.platform.errors.size(), 1u);
+}
+
+// A host that hangs (stopped, not dead): it keeps its bus name and takes calls, but answers none.
+struct HangingHostTest : ::testing::Test {
+    static constexpr std::chrono::milliseconds kReplyTimeout{500};
+    HostProcess host{QV_TEST_HOST};
+    DBusFormFixture remote{QDBusConnection::sessionBus(), kReplyTimeout};
+    // Set by a timer started just before the host hangs: true when the tool's events ran while it waited.
+    bool eventsRanWhileWaiting = false;
+
+    quint64 callsTaken() { return host.control(test_host::CallsTaken).at(0).toULongLong(); }
+    void hang() {
+        host.freeze();
+        repaint.setSingleShot(true);
+        QObject::connect(&repaint, &QTimer::timeout, [this] { eventsRanWhileWaiting = true; });
+        repaint.start(0);
+    }
+    QTimer repaint;
+    void acquireAll() {
+        host.control(test_host::PickAll);
+        remote.form.Button1Click();
+    }
+    std::vector<UString> hostNotAnswering() const { return {host::HostNotAnswering::kMessage}; }
+};
+
+TEST_F(HangingHostTest, AcquisitionStopsAtTheFirstUnansweredCallAndSaysSo) {
+    acquireAll();
+    const auto texts = remote.form.data.TextList.size();
+    host.control(test_host::PickAll);
+    quint64 callsBefore = 0;
+    int items = 0;
+    remote.platform.onProcessMessages = [&] {
+        if (++items == 3) {
+            callsBefore = callsTaken();
+            hang();
+        }
+    };
+    remote.form.dispatch([&] { remote.form.Button1Click(); });
+
+    EXPECT_EQ(remote.platform.errors, hostNotAnswering());
+    EXPECT_TRUE(eventsRanWhileWaiting) << "the window repaints while the tool waits";
+    EXPECT_EQ(remote.form.data.TextList.size(), texts);
+    host.thaw();
+    EXPECT_EQ(callsTaken() - callsBefore, 1u) << "the clean-up does not wait for the same host again";
+}
+
+TEST_F(HangingHostTest, UpdateStopsAtTheFirstUnansweredCallInsteadOfBlamingEachCell) {
+    acquireAll();
+    remote.form.StringGrid1.setCell(1, 1, u"a");
+    remote.form.StringGrid1.setCell(2, 1, u"b");
+    remote.form.StringGrid1.setCell(1, 2, u"c");
+    const Lines log = remote.form.Memo1.Lines();
+    const quint64 callsBefore = callsTaken();
+    hang();
+    remote.form.dispatch([&] { remote.form.Button2Click(); });
+
+    EXPECT_EQ(remote.platform.errors, hostNotAnswering());
+    EXPECT_EQ(remote.form.Memo1.Lines(), log) << "no cell is reported as an invalid ObjectID";
+    EXPECT_TRUE(eventsRanWhileWaiting);
+    host.thaw();
+    EXPECT_EQ(callsTaken() - callsBefore, 1u);
+    EXPECT_EQ(remote.form.StringGrid1.cell(1, 1), u"a") << "the edits stay for the next update";
+}
+
+TEST_F(HangingHostTest, PickIsAbandonedByPressingAcquireAgain) {
+    struct Case {
+        bool hostHangs;
+        std::vector<UString> errors;
+        Lines log;
+    } cases[] = {
+        {false, {}, {u"Select = 0", u"Line = 7, Text = 5", u"Yoko = 4, Tate = 3"}},
+        {true, hostNotAnswering(), {}},
+    };
+    acquireAll();
+    for (const Case& c : cases) {
+        remote.platform.errors.clear();
+        host.control(test_host::HoldPick);
+        // The user, tired of waiting, brings the tool back and presses 取得 again.
+        QTimer userReturns;
+        userReturns.setSingleShot(true);
+        QObject::connect(&userReturns, &QTimer::timeout, [&] {
+            if (c.hostHangs)
+                host.freeze();
+            remote.form.Button1Click();
+        });
+        userReturns.start(100);
+        remote.form.dispatch([&] { remote.form.Button1Click(); });
+
+        EXPECT_EQ(remote.platform.errors, c.errors) << c.hostHangs;
+        EXPECT_EQ(remote.form.Memo1.Lines(), c.log) << c.hostHangs;
+        EXPECT_EQ(remote.form.data.TextList.size(), 5u) << "the table read before stays";
+        host.thaw();
+        host.control(test_host::ReleasePick);
+    }
 }
 
 TEST(DBusFormWithoutHostTest, NoRunningHostMakesBothCommandsDoNothing) {

@@ -11,6 +11,8 @@
 
 #include <QDBusPendingCall>
 
+#include <climits>
+
 #include <gtest/gtest.h>
 
 namespace qv::testing {
@@ -87,7 +89,7 @@ TEST_F(DBusLinkTest, PickWaitsForTheUserAndTheCancelCommandEndsIt) {
     host.control(test_host::HoldPick);
     host::GetTempSelectionSet(*document);
     // The tool would wait here; the test sends the pick without waiting so that it can play the user meanwhile.
-    QDBusPendingCall pick = QDBusConnection::sessionBus().asyncCall(pickCall(), DBusLink::kNoTimeout);
+    QDBusPendingCall pick = QDBusConnection::sessionBus().asyncCall(pickCall(), INT_MAX);
 
     EXPECT_EQ(document->FullName(), u"C:\\drawings\\table.dwg") << "the host keeps serving during the pick";
     EXPECT_FALSE(pick.isFinished());
@@ -105,7 +107,7 @@ TEST_F(DBusLinkTest, PickHeldThenLetGoSelectsTheScriptedEntities) {
     host.control(test_host::PickAll);
     host.control(test_host::HoldPick);
     auto set = host::GetTempSelectionSet(*document);
-    QDBusPendingCall pick = QDBusConnection::sessionBus().asyncCall(pickCall(), DBusLink::kNoTimeout);
+    QDBusPendingCall pick = QDBusConnection::sessionBus().asyncCall(pickCall(), INT_MAX);
     EXPECT_EQ(set->Count(), 0);
     host.control(test_host::ReleasePick);
     pick.waitForFinished();

@@ -6,6 +6,8 @@
 #include <QDBusConnectionInterface>
 #include <QThread>
 
+#include <signal.h>
+
 #include <stdexcept>
 
 namespace qv::testing {
@@ -34,8 +36,10 @@ HostProcess::HostProcess(const QString& program, const QStringList& arguments)
 }
 
 HostProcess::~HostProcess() {
-    if (process_.state() != QProcess::NotRunning)
+    if (process_.state() != QProcess::NotRunning) {
+        thaw();
         kill();
+    }
 }
 
 void HostProcess::kill() {
@@ -43,6 +47,14 @@ void HostProcess::kill() {
     process_.waitForFinished();
     for (int tries = 0; tries < 500 && hostServesBus(); ++tries)
         QThread::msleep(10);
+}
+
+void HostProcess::freeze() {
+    ::kill(static_cast<pid_t>(process_.processId()), SIGSTOP);
+}
+
+void HostProcess::thaw() {
+    ::kill(static_cast<pid_t>(process_.processId()), SIGCONT);
 }
 
 QVariantList HostProcess::control(const host::dbus::Method& method, const QVariantList& arguments) {

@@ -17,6 +17,10 @@ public:
 
     // Kills the host at once, as a crash would, and returns when the bus has let its name go.
     void kill();
+    // Stops the host process where it is (SIGSTOP), as a host that hangs: it keeps its bus name and takes calls
+    // but answers none, until it is let go on (SIGCONT) and answers what it was sent meanwhile.
+    void freeze();
+    void thaw();
 
     QVariantList control(const host::dbus::Method& method, const QVariantList& arguments = {});
     QStringList strings(const host::dbus::Method& method);
