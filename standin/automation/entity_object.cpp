@@ -5,7 +5,25 @@
 #include "standin/automation/type_filter.h"
 #include "standin/drawing/text_alignment.h"
 
+#include <cmath>
+
 namespace qv::standin {
+
+namespace {
+
+// Far beyond any drawing, and far enough from the largest double that what the host derives from two coordinates
+// (a carried point moved by a difference, a drawing's extents) stays finite: the drawing must still save as DXF
+// that reads back.
+constexpr double kLargestCoordinate = 1e100;
+
+// Refuses a point the drawing could not hold, as the host refuses an invalid argument, before anything changes.
+void requireDrawable(const Point& point) {
+    for (double coordinate : point)
+        if (!std::isfinite(coordinate) || std::fabs(coordinate) > kLargestCoordinate)
+            throw host::HostError(u"The point is not a valid coordinate.");
+}
+
+} // namespace
 
 standin::Entity& EntityObject::live() {
     standin::Entity* entity = drawing_.find(id_);
@@ -112,12 +130,14 @@ Point EntityObject::TextAlignmentPoint() {
 // The host's rules (host/text_position_rules.h): a write to the property that does not position the text's
 // alignment is ignored, as the real host ignores it.
 void EntityObject::setInsertionPoint(const Point& value) {
+    requireDrawable(value);
     const TextShape& shape = text();
     if (host::insertionPointPositions(alignmentCode(shape.horizontal, shape.vertical)))
         movePoint(&TextShape::insertion, value, nullptr);
 }
 
 void EntityObject::setTextAlignmentPoint(const Point& value) {
+    requireDrawable(value);
     const TextShape& shape = text();
     const int code = alignmentCode(shape.horizontal, shape.vertical);
     if (!host::alignmentPointPositions(code))

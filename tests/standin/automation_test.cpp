@@ -3,9 +3,12 @@
 #include "host/host_link.h"
 #include "standin/automation/drawing_automation.h"
 #include "standin/dxf/dxf_reader.h"
+#include "standin/dxf/dxf_writer.h"
 #include "tests/standin/dxf_text.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace qv::standin {
 namespace {
@@ -166,6 +169,41 @@ TEST(StandinAutomation, DocumentIsNamedByItsFile) {
     Host host(drawingText("AC1009", "", {}));
     EXPECT_EQ(host.document().FullName(), u"C:/drawings/table.dxf");
     EXPECT_THROW(host.server.hasActiveObject(u"Other.Application"), host::HostError);
+}
+
+} // namespace
+} // namespace qv::standin
+
+namespace qv::standin {
+namespace {
+
+using namespace testing;
+
+// A point the drawing cannot hold is refused by both position properties before anything changes, so the drawing
+// still saves as DXF that its own reader takes back; ordinary large coordinates pass.
+TEST(StandinAutomation, PointsThatADrawingCannotHoldAreRefused) {
+    const double kNaN = std::numeric_limits<double>::quiet_NaN();
+    const double kInf = std::numeric_limits<double>::infinity();
+    const Point refused[] = {{kNaN, 0, 0}, {0, kInf, 0}, {0, 0, -kInf}, {1e308, 0, 0}, {0, -1e308, 0}};
+    Tags tags = textWithJustification(0, 0);
+    const Tags centred = textWithJustification(1, 0);
+    tags.insert(tags.end(), centred.begin(), centred.end());
+    Host host(drawingText("AC1009", "", tags));
+    for (const Entity& entity : host.drawing.entities()) {
+        auto object = host.document().ObjectIdToObject(entity.id);
+        host::Text& text = host::asText(*object);
+        for (const Point& point : refused) {
+            EXPECT_THROW(text.setInsertionPoint(point), host::HostError);
+            EXPECT_THROW(text.setTextAlignmentPoint(point), host::HostError);
+        }
+    }
+    const Drawing saved = readDxf(writeDxf(host.drawing), "C:/drawings/table.dxf");
+    EXPECT_EQ(textOf(&saved.entities()[0]).insertion, (Point{1, 2, 0}));
+    EXPECT_EQ(textOf(&saved.entities()[1]).alignmentPoint, (Point{5, 6, 0}));
+
+    auto left = host.document().ObjectIdToObject(host.drawing.entities()[0].id);
+    host::asText(*left).setInsertionPoint({-1e9, 1e9, 0});
+    EXPECT_EQ(host::asText(*left).InsertionPoint(), (Point{-1e9, 1e9, 0}));
 }
 
 } // namespace
