@@ -3,14 +3,14 @@
 // control models and calls the handlers; tests drive the handlers directly.
 #include "app/controls.h"
 #include "app/ini_file.h"
+#include "app/input_list_form.h"
 #include "app/platform.h"
-#include "candidates/input_list_form.h"
+#include "app/text_tikan_form.h"
 #include "grid/string_grid.h"
 #include "grid/undo_cells.h"
 #include "host/acad_ctrl.h"
 #include "host/host_system.h"
 #include "table/drawing_records.h"
-#include "text/text_tikan_form.h"
 #include "text/width_mapping.h"
 
 #include <cstdint>

@@ -167,7 +167,7 @@ void TzarnVNTForm::Button2Click() {
 
     ProgressBar1.setMax((StringGrid1.RowCount() - 1) * (StringGrid1.ColCount() - 1));
     ProgressBar1.setPosition(0);
-    WriteBack writeBack(StringGrid1, data, Memo1);
+    WriteBack writeBack(StringGrid1, data, [this](const UString& line) { Memo1.append(line); });
     WriteBackCounts counts;
     try {
         counts = writeBack.run(*document, [this] {

@@ -2,8 +2,8 @@
 // window's size and at a full-HD size, scrolling down through the table row by row and page by page, and
 // across it column by column. Prints milliseconds per frame; a frame must stay under 16 ms. On a machine shared
 // with other work the wall time swings with the load, so the thread's CPU time is printed beside it.
-#include "app/qt/fonts.h"
-#include "app/qt/grid_widget.h"
+#include "ui/qt/fonts.h"
+#include "ui/qt/grid_widget.h"
 
 #include <QApplication>
 #include <QImage>

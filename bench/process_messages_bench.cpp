@@ -1,7 +1,7 @@
 // Times QtPlatform::ProcessMessages called once per item of a 50,000-item loop, as the acquisition and the
 // update call it, with a window showing so that there are events to handle.
-#include "app/qt/fonts.h"
-#include "app/qt/qt_platform.h"
+#include "ui/qt/fonts.h"
+#include "ui/qt/qt_platform.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -3,12 +3,12 @@
 // and the drawing saved by the host in the output folder. The host must already serve the bus, with a pick
 // window around the parts list (scripts/run.sh starts it so).
 //   Qorvex_Vantoro_Round OUTPUT_FOLDER
-#include "app/qt/desktop_host.h"
-#include "app/qt/fonts.h"
-#include "app/qt/settings_file.h"
 #include "host/host_error.h"
 #include "scripted/tool_driver.h"
 #include "standin/app/host_control_client.h"
+#include "ui/qt/desktop_host.h"
+#include "ui/qt/fonts.h"
+#include "ui/qt/settings_file.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "scripted/tool_driver.h"
 
-#include "app/qt/grid_widget.h"
-#include "app/qt/memo_view.h"
 #include "scripted/message_boxes.h"
 #include "text/portable_width_mapping.h"
+#include "ui/qt/grid_widget.h"
+#include "ui/qt/memo_view.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>

@@ -1,9 +1,9 @@
 #pragma once
 // The tool's real windows, reaching whatever host serves the session bus, driven as a user drives them.
 #include "app/ini_file.h"
-#include "app/qt/program_windows.h"
 #include "host/dbus/dbus_automation_server.h"
 #include "host/dbus/dbus_window_system.h"
+#include "ui/qt/program_windows.h"
 
 #include <QStringList>
 

@@ -54,5 +54,5 @@ done
 if [ -n "${QV_RUN_SCRIPTED:-}" ]; then
   build/dev/scripted/Qorvex_Vantoro_Round "$round_folder"
 else
-  build/dev/app/qt/Qorvex_Vantoro
+  build/dev/ui/qt/Qorvex_Vantoro
 fi

@@ -6,6 +6,8 @@
 #include "writeback/new_text_position.h"
 #include "writeback/text_move.h"
 
+#include <utility>
+
 namespace qv {
 
 namespace {
@@ -16,8 +18,8 @@ std::int64_t cellKey(int col, int row) {
 
 } // namespace
 
-WriteBack::WriteBack(StringGrid& grid, DrawingData& data, MemoModel& log)
-    : grid_(grid), data_(data), log_(log), index_(data.TextList) {
+WriteBack::WriteBack(StringGrid& grid, DrawingData& data, LogSink log)
+    : grid_(grid), data_(data), log_(std::move(log)), index_(data.TextList) {
     for (const LeftOutText& left : FindLeftOutTexts(data))
         if (left.col != 0)
             hidden_[cellKey(left.col, left.row)].push_back(left.textIndex);
@@ -61,7 +63,7 @@ Point WriteBack::newTextAnchor(const ReferenceText& reference, int col, int row)
 }
 
 void WriteBack::logCell(int col, int row, const UString& message) {
-    log_.append(u"Row= " + decimal(row) + u", Col= " + decimal(col) + message);
+    log_(u"Row= " + decimal(row) + u", Col= " + decimal(col) + message);
 }
 
 WriteBackCounts WriteBack::run(host::Document& document, const std::function<void()>& beforeCell) {
@@ -134,8 +136,8 @@ void WriteBack::eraseHiddenTexts(host::Document& document, int col, int row, Wri
     }
     grid_.setCellNote(col, row, u"");
     if (erased > 0)
-        log_.append(u"[更新] Row= " + decimal(row) + u", Col= " + decimal(col) + u" : 隠れていた文字 " +
-                    decimal(erased) + u" 件も削除しました.");
+        log_(u"[更新] Row= " + decimal(row) + u", Col= " + decimal(col) + u" : 隠れていた文字 " + decimal(erased) +
+             u" 件も削除しました.");
 }
 
 void WriteBack::create(host::Document& document, int col, int row, const UString& text, WriteBackCounts& counts) {

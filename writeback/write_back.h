@@ -3,7 +3,7 @@
 // cell rewrites its text, an emptied cell erases it with the texts it hides, and text typed into a cell without
 // one becomes a copy of a reference text of the same column, placed in that cell as the reference stands in its
 // own (writeback/new_text_position.h).
-#include "app/controls.h"
+#include "base/log_sink.h"
 #include "grid/string_grid.h"
 #include "host/automation.h"
 #include "table/drawing_records.h"
@@ -33,7 +33,7 @@ struct ReferenceText {
 
 class WriteBack {
 public:
-    WriteBack(StringGrid& grid, DrawingData& data, MemoModel& log);
+    WriteBack(StringGrid& grid, DrawingData& data, LogSink log);
 
     int FindTextIndex(std::int64_t id) const { return index_.find(id); }
     int ColSpanIndex(double x) const;
@@ -59,7 +59,7 @@ private:
 
     StringGrid& grid_;
     DrawingData& data_;
-    MemoModel& log_;
+    LogSink log_;
     TextIndex index_;
     // The TextList entries each cell hides behind the text it shows, by cell (column in the low half).
     std::unordered_map<std::int64_t, std::vector<std::size_t>> hidden_;

@@ -1,7 +1,8 @@
 # The tool's whole pipeline over fuzzed drawings: extract, apply unchanged, apply edited and extract again. Built
 # by clang like the reader's fuzzer, from the sources of every library the batch program links.
 set(pipeline_fuzzer_sources ${CMAKE_CURRENT_SOURCE_DIR}/pipeline_fuzzer.cpp)
-foreach(library IN ITEMS core standin_drawing standin_dxf standin_automation standin_batch)
+foreach(library IN ITEMS qv_base qv_text qv_grid qv_candidates qv_host qv_table qv_writeback qv_app
+                        standin_drawing standin_dxf standin_automation standin_batch)
     get_target_property(library_sources ${library} SOURCES)
     get_target_property(library_dir ${library} SOURCE_DIR)
     foreach(source IN LISTS library_sources)

@@ -1,5 +1,5 @@
-#include "app/qt/grid_painter.h"
 #include "tests/gui/gui_fixture.h"
+#include "ui/qt/grid_painter.h"
 
 #include <QApplication>
 #include <QCheckBox>

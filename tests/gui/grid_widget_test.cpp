@@ -1,6 +1,6 @@
-#include "app/qt/fonts.h"
-#include "app/qt/grid_painter.h"
-#include "app/qt/grid_widget.h"
+#include "ui/qt/fonts.h"
+#include "ui/qt/grid_painter.h"
+#include "ui/qt/grid_widget.h"
 
 #include <QApplication>
 #include <QHelpEvent>

@@ -1,11 +1,11 @@
 #pragma once
 // The program's windows over an in-memory host.
-#include "app/qt/program_windows.h"
 #include "host/memory/memory_automation.h"
 #include "host/memory/memory_windows.h"
 #include "scripted/message_boxes.h"
 #include "tests/support/fake_platform.h"
 #include "text/portable_width_mapping.h"
+#include "ui/qt/program_windows.h"
 
 namespace qv::testing {
 

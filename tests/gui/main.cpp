@@ -1,6 +1,6 @@
 // The widget tests, one QTest class after another in one application; a class name as the first argument
 // runs that class alone.
-#include "app/qt/fonts.h"
+#include "ui/qt/fonts.h"
 
 #include <QApplication>
 

@@ -1,5 +1,5 @@
-#include "app/qt/up_down_buttons.h"
 #include "tests/gui/gui_fixture.h"
+#include "ui/qt/up_down_buttons.h"
 
 #include <QApplication>
 #include <QCheckBox>

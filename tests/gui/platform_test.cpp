@@ -1,6 +1,6 @@
-#include "app/qt/fonts.h"
-#include "app/qt/qt_platform.h"
 #include "tests/gui/gui_fixture.h"
+#include "ui/qt/fonts.h"
+#include "ui/qt/qt_platform.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,5 +1,5 @@
-#include "app/qt/settings_file.h"
 #include "tests/gui/gui_fixture.h"
+#include "ui/qt/settings_file.h"
 
 #include <QCheckBox>
 #include <QFile>

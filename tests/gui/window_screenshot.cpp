@@ -1,8 +1,8 @@
 // Saves a picture of the main window after it has read a small parts list from the in-memory host, for the
 // README. Run it on a real display server (scripts/screenshot.sh starts one) so that the fonts are those a
 // user sees.
-#include "app/qt/fonts.h"
 #include "tests/gui/gui_fixture.h"
+#include "ui/qt/fonts.h"
 
 #include <QApplication>
 #include <QPixmap>

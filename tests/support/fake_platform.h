@@ -2,9 +2,9 @@
 // A desktop with no person at it: events processed are counted, time moves only when told, and message
 // boxes, errors and clipboard traffic are recorded.
 #include "app/ini_file.h"
+#include "app/input_list_form.h"
 #include "app/platform.h"
-#include "candidates/input_list_form.h"
-#include "text/text_tikan_form.h"
+#include "app/text_tikan_form.h"
 
 #include <map>
 #include <string>

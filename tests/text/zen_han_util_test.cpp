@@ -140,7 +140,7 @@ TEST_P(ZenHanEdgeCase, Converts) {
                                 << ", expected " << test::hexUnits(c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Part61, ZenHanEdgeCase, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(WidthConversions, ZenHanEdgeCase, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 } // namespace

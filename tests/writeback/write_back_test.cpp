@@ -244,7 +244,7 @@ TEST(FindReferenceText, PassesOverTextsOffTheTableAndRowOne) {
     data.TextList = {{{2, 35, 0}, 0, u"row1", 1}, {{10, 25, 0}, 0, u"edge", 2}, {{3, 4, 9}, 0, u"ref", 4}};
     for (int r = 1; r <= 4; ++r)
         grid.setObject(1, r, r);
-    MemoModel log;
+    const LogSink log = [](const UString&) {};
     WriteBack writeBack(grid, data, log);
     const std::optional<ReferenceText> found = writeBack.FindReferenceText(1);
     ASSERT_TRUE(found);
@@ -306,7 +306,7 @@ TEST(FindTextIndex, FirstEntryWins) {
     StringGrid grid;
     DrawingData data;
     data.TextList = {{{}, 0, u"a", 7}, {{}, 0, u"b", 8}, {{}, 0, u"c", 7}};
-    MemoModel log;
+    const LogSink log = [](const UString&) {};
     WriteBack writeBack(grid, data, log);
     EXPECT_EQ(writeBack.FindTextIndex(7), 0);
     EXPECT_EQ(writeBack.FindTextIndex(8), 1);

@@ -1,4 +1,4 @@
-#include "app/qt/settings_file.h"
+#include "ui/qt/settings_file.h"
 
 #include <QDir>
 #include <QFile>

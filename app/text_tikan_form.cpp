@@ -1,4 +1,4 @@
-#include "text/text_tikan_form.h"
+#include "app/text_tikan_form.h"
 
 namespace qv {
 

@@ -1,4 +1,4 @@
-#include "app/qt/up_down_buttons.h"
+#include "ui/qt/up_down_buttons.h"
 
 namespace qv::qt {
 

@@ -1,4 +1,4 @@
-#include "app/qt/desktop_host.h"
+#include "ui/qt/desktop_host.h"
 
 #include "host/dbus/dbus_automation_server.h"
 #include "host/dbus/dbus_window_system.h"

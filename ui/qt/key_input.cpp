@@ -1,4 +1,4 @@
-#include "app/qt/key_input.h"
+#include "ui/qt/key_input.h"
 
 namespace qv::qt {
 

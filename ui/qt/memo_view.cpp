@@ -1,6 +1,6 @@
-#include "app/qt/memo_view.h"
+#include "ui/qt/memo_view.h"
 
-#include "app/qt/qt_text.h"
+#include "ui/qt/qt_text.h"
 
 #include <QPointer>
 #include <QScrollBar>

@@ -1,8 +1,8 @@
-#include "app/qt/qt_platform.h"
+#include "ui/qt/qt_platform.h"
 
-#include "app/qt/input_list_window.h"
-#include "app/qt/qt_text.h"
-#include "app/qt/text_tikan_dialog.h"
+#include "ui/qt/input_list_window.h"
+#include "ui/qt/qt_text.h"
+#include "ui/qt/text_tikan_dialog.h"
 
 #include <QApplication>
 #include <QClipboard>

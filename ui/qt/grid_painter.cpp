@@ -1,6 +1,6 @@
-#include "app/qt/grid_painter.h"
+#include "ui/qt/grid_painter.h"
 
-#include "app/qt/qt_text.h"
+#include "ui/qt/qt_text.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "app/qt/popup_menu.h"
+#include "ui/qt/popup_menu.h"
 
-#include "app/qt/control_binding.h"
 #include "app/zarn_vnt_form.h"
+#include "ui/qt/control_binding.h"
 
 namespace qv::qt {
 

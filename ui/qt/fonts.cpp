@@ -1,4 +1,4 @@
-#include "app/qt/fonts.h"
+#include "ui/qt/fonts.h"
 
 #include <QStringList>
 

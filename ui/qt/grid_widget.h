@@ -2,9 +2,9 @@
 // The view of a string grid model: paints the visible cells, scrolls by whole columns and rows through the
 // model's left column and top row, sizes columns and rows by their header lines, shows the model's cell editor,
 // and hands every other input to its input router.
-#include "app/qt/grid_cell_editor.h"
-#include "app/qt/grid_input_router.h"
 #include "grid/grid_geometry.h"
+#include "ui/qt/grid_cell_editor.h"
+#include "ui/qt/grid_input_router.h"
 
 #include <QAbstractScrollArea>
 

@@ -1,11 +1,11 @@
 #pragma once
 // The windows of one run of the program over the services they use: the form with its desktop services and
 // the main window that shows it.
-#include "app/qt/input_list_window.h"
-#include "app/qt/main_window.h"
-#include "app/qt/qt_platform.h"
-#include "app/qt/text_tikan_dialog.h"
 #include "app/zarn_vnt_form.h"
+#include "ui/qt/input_list_window.h"
+#include "ui/qt/main_window.h"
+#include "ui/qt/qt_platform.h"
+#include "ui/qt/text_tikan_dialog.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
-#include "app/qt/input_list_window.h"
+#include "ui/qt/input_list_window.h"
 
-#include "app/qt/key_input.h"
-#include "app/qt/qt_text.h"
 #include "app/zarn_vnt_form.h"
+#include "ui/qt/key_input.h"
+#include "ui/qt/qt_text.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

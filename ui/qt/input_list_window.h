@@ -1,7 +1,7 @@
 #pragma once
 // InputListForm on screen: a frameless, sizable, always-on-top popup holding the candidate list, shown modally
 // where its window model says.
-#include "candidates/input_list_form.h"
+#include "app/input_list_form.h"
 
 #include <QDialog>
 #include <QListWidget>

@@ -1,7 +1,7 @@
-#include "app/qt/desktop_host.h"
-#include "app/qt/fonts.h"
-#include "app/qt/program_windows.h"
-#include "app/qt/settings_file.h"
+#include "ui/qt/desktop_host.h"
+#include "ui/qt/fonts.h"
+#include "ui/qt/program_windows.h"
+#include "ui/qt/settings_file.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
-#include "app/qt/grid_cell_editor.h"
+#include "ui/qt/grid_cell_editor.h"
 
-#include "app/qt/qt_text.h"
+#include "ui/qt/qt_text.h"
 
 namespace qv::qt {
 

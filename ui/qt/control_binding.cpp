@@ -1,7 +1,7 @@
-#include "app/qt/control_binding.h"
+#include "ui/qt/control_binding.h"
 
-#include "app/qt/qt_text.h"
 #include "app/zarn_vnt_form.h"
+#include "ui/qt/qt_text.h"
 
 #include <QPointer>
 

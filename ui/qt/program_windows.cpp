@@ -1,6 +1,6 @@
-#include "app/qt/program_windows.h"
+#include "ui/qt/program_windows.h"
 
-#include "app/qt/fonts.h"
+#include "ui/qt/fonts.h"
 
 namespace qv::qt {
 

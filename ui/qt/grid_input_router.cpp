@@ -1,7 +1,7 @@
-#include "app/qt/grid_input_router.h"
+#include "ui/qt/grid_input_router.h"
 
-#include "app/qt/key_input.h"
-#include "app/qt/qt_text.h"
+#include "ui/qt/key_input.h"
+#include "ui/qt/qt_text.h"
 
 namespace qv::qt {
 

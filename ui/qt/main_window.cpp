@@ -1,11 +1,11 @@
-#include "app/qt/main_window.h"
+#include "ui/qt/main_window.h"
 
-#include "app/qt/control_binding.h"
-#include "app/qt/fonts.h"
-#include "app/qt/popup_menu.h"
-#include "app/qt/qt_text.h"
-#include "app/qt/up_down_buttons.h"
 #include "app/zarn_vnt_form.h"
+#include "ui/qt/control_binding.h"
+#include "ui/qt/fonts.h"
+#include "ui/qt/popup_menu.h"
+#include "ui/qt/qt_text.h"
+#include "ui/qt/up_down_buttons.h"
 
 #include <QCloseEvent>
 #include <QFrame>

@@ -1,6 +1,6 @@
-#include "app/qt/status_panels.h"
+#include "ui/qt/status_panels.h"
 
-#include "app/qt/qt_text.h"
+#include "ui/qt/qt_text.h"
 
 #include <QPointer>
 

@@ -1,9 +1,9 @@
-#include "app/qt/text_tikan_dialog.h"
+#include "ui/qt/text_tikan_dialog.h"
 
-#include "app/qt/control_binding.h"
-#include "app/qt/fonts.h"
-#include "app/qt/qt_text.h"
 #include "app/zarn_vnt_form.h"
+#include "ui/qt/control_binding.h"
+#include "ui/qt/fonts.h"
+#include "ui/qt/qt_text.h"
 
 #include <QKeyEvent>
 #include <QPointer>

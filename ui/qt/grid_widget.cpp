@@ -1,7 +1,7 @@
-#include "app/qt/grid_widget.h"
+#include "ui/qt/grid_widget.h"
 
-#include "app/qt/grid_painter.h"
-#include "app/qt/qt_text.h"
+#include "ui/qt/grid_painter.h"
+#include "ui/qt/qt_text.h"
 
 #include <QHelpEvent>
 #include <QPainter>

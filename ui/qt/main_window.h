@@ -1,9 +1,9 @@
 #pragma once
 // zarnVNTForm on screen: the controls of the main window at their design places, each tied to its model in
 // the form, kept in place by their anchors when the window is resized.
-#include "app/qt/grid_widget.h"
-#include "app/qt/memo_view.h"
-#include "app/qt/status_panels.h"
+#include "ui/qt/grid_widget.h"
+#include "ui/qt/memo_view.h"
+#include "ui/qt/status_panels.h"
 
 #include <QMenu>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #pragma once
 // The grid's in-place editor: a line edit over the current cell that shows the model's editor text. Keys go
 // to the grid first, as the grid's key-press handling sees every character before the editor uses it.
-#include "app/qt/grid_input_router.h"
+#include "ui/qt/grid_input_router.h"
 
 #include <QLineEdit>
 

@@ -1,4 +1,4 @@
-#include "candidates/input_list_form.h"
+#include "app/input_list_form.h"
 
 namespace qv {
 

@@ -1,7 +1,7 @@
 #pragma once
 // nTextTikanForm on screen: the small replace dialog, a tool window of fixed size opened centred over the main
 // window.
-#include "text/text_tikan_form.h"
+#include "app/text_tikan_form.h"
 
 #include <QDialog>
 
