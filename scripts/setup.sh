@@ -11,7 +11,7 @@ packages=(
   g++-mingw-w64-x86-64
   wine wine64 zip
   python3-ezdxf
-  clang libclang-rt-dev
+  clang libclang-rt-dev clang-format-14
 )
 
 missing=()
