@@ -73,16 +73,12 @@ void TzarnVNTForm::CheckBox3Click() {
 }
 
 void TzarnVNTForm::UpDown1Click() {
-    if (Busy())
-        return;
     const int p = UpDown1.Position();
     if (p < StringGrid1.RowCount() - 1)
         StringGrid1.setFixedRows(p + 1);
 }
 
 void TzarnVNTForm::UpDown2Click() {
-    if (Busy())
-        return;
     const int p = UpDown2.Position();
     if (p < StringGrid1.ColCount() - 1)
         StringGrid1.setFixedCols(p + 1);
@@ -93,6 +89,11 @@ void TzarnVNTForm::N6Click() {
 }
 
 void TzarnVNTForm::dispatch(const std::function<void()>& handler) {
+    if (!Busy())
+        dispatchInput(handler);
+}
+
+void TzarnVNTForm::dispatchInput(const std::function<void()>& handler) {
     try {
         handler();
     } catch (const host::HostError& e) {

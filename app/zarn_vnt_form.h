@@ -1,6 +1,7 @@
 #pragma once
 // The main window without its widgets: its fields, control models and handlers. The widget layer mirrors the
 // control models and calls the handlers; tests drive the handlers directly.
+#include "app/command_gate.h"
 #include "app/controls.h"
 #include "app/ini_file.h"
 #include "app/input_list_form.h"
@@ -155,30 +156,18 @@ public:
     void N21Click();
 
     // Runs a handler for the widget layer: no exception gets past it; what one carries goes to the error report.
+    // While an acquisition, update or conversion runs, the handler is refused: whatever a window binds to a
+    // command is kept from changing the data under the running loop without having to check for it itself.
     void dispatch(const std::function<void()>& handler);
+    // The same for input the window keeps taking while a long command runs (the grid's keys and mouse, check
+    // boxes, edit fields, the window's frame and its closing); the grid refuses what would change its cells.
+    void dispatchInput(const std::function<void()>& handler);
 
-    // True while an acquisition or update runs. Their loops let the window take input; commands that would
-    // change the grid or the drawing data meanwhile are refused, so the loop never sees them change under it.
-    bool Busy() const { return busy_; }
+    // True while an acquisition, update or conversion runs.
+    bool Busy() const { return gate_.busy(); }
 
     host::AcadCtrl2016& acadCtrl() { return acadCtrl_; }
     Platform& platform() { return services_.platform; }
-
-protected:
-    // Marks the form busy for one command; false when another one already runs.
-    class BusyScope {
-    public:
-        explicit BusyScope(TzarnVNTForm& form) : form_(form), entered_(!form.busy_) { form_.busy_ = true; }
-        ~BusyScope() {
-            if (entered_)
-                form_.busy_ = false;
-        }
-        bool entered() const { return entered_; }
-
-    private:
-        TzarnVNTForm& form_;
-        bool entered_;
-    };
 
 private:
     void wireGridHandlers();
@@ -189,7 +178,7 @@ private:
 
     FormServices services_;
     host::AcadCtrl2016 acadCtrl_;
-    bool busy_ = false;
+    CommandGate gate_;
     // True while the acquisition waits for the user's pick in the host.
     bool picking_ = false;
     std::unique_ptr<TUndoCells> FUndoCells;

@@ -25,7 +25,8 @@ PixelPoint TzarnVNTForm::CellScreenPoint(const StringGrid& grid) {
 }
 
 bool TzarnVNTForm::makeInputList() {
-    // The chosen text is written into the grid; not while an acquisition or update is under way.
+    // Reached from a key or a double click, which the grid takes while a long command runs; the chosen text would
+    // be written into the grid under that command's loop.
     if (Busy())
         return false;
     Platform& platform = services_.platform;

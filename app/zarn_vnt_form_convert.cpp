@@ -28,8 +28,7 @@ void TzarnVNTForm::N8Click(const MenuItemModel& sender) {
                                     [&sender](const auto& candidate) { return candidate.first == &sender; });
     if (entry == conversions.end())
         return;
-    // The loop lets the window take input once per cell; no other command may change the grid meanwhile.
-    BusyScope busy(*this);
+    CommandGate::Hold busy(gate_);
     if (!busy.entered())
         return;
     CopyGrid(StringGrid1, StringGrid2);

@@ -30,8 +30,9 @@ void TzarnVNTForm::wireGridHandlers() {
             StringGrid1MouseUp(sender, b, s, c, r);
         };
         sender.onFixedCellClick = [this, &sender](int c, int r) { StringGrid1FixedCellClick(sender, c, r); };
-        // The acquisition and the update let input in while they run; cell texts must not change under them.
-        sender.refuseEdits = [this] { return Busy(); };
+        // Keys and the mouse still reach the grid while a long command runs, so it is the grid that keeps its
+        // cells (and the key-up shortcuts that rewrite them or the log) from changing under the loop.
+        sender.refuseChanges = [this] { return Busy(); };
     }
 }
 
@@ -51,7 +52,7 @@ void TzarnVNTForm::StringGrid1SetEditText(StringGrid&, int ACol, int ARow, const
 }
 
 void TzarnVNTForm::SpeedButton1Click() {
-    if (Busy() || !FUndoCells)
+    if (!FUndoCells)
         return;
     FUndoCells->Undo(&StringGrid1);
 }

@@ -11,10 +11,6 @@ constexpr int kClipboardRetryMs = 250;
 } // namespace
 
 void TzarnVNTForm::RangeKeyUp(StringGrid& grid, StringGrid& snapshot, std::uint16_t& key, ShiftState shift) {
-    // Most of these change the grid, its selection or the log that an acquisition or update is writing while
-    // it lets input in; none of them runs meanwhile.
-    if (Busy())
-        return;
     if (key == vk::Delete) {
         Memo1.append(u"[DELETE]");
         ClearSelection(grid, snapshot);
@@ -99,25 +95,20 @@ void TzarnVNTForm::UndoSnapshot(StringGrid& grid, StringGrid& snapshot) {
 }
 
 void TzarnVNTForm::N1Click() {
-    if (Busy())
-        return;
     CopySelection(StringGrid1);
     ClearSelection(StringGrid1, StringGrid2);
 }
 
 void TzarnVNTForm::N2Click() {
-    if (!Busy())
-        CopySelection(StringGrid1);
+    CopySelection(StringGrid1);
 }
 
 void TzarnVNTForm::N3Click() {
-    if (!Busy())
-        PasteClipboard(StringGrid1, StringGrid2);
+    PasteClipboard(StringGrid1, StringGrid2);
 }
 
 void TzarnVNTForm::UNDO1Click() {
-    if (!Busy())
-        UndoSnapshot(StringGrid1, StringGrid2);
+    UndoSnapshot(StringGrid1, StringGrid2);
 }
 
 } // namespace qv

@@ -6,8 +6,6 @@
 namespace qv {
 
 void TzarnVNTForm::N21Click() {
-    if (Busy())
-        return;
     const GridRect range = StringGrid1.Selection();
     nTextTikanForm.Edit1.setText(StringGrid1.cell(range.Left, range.Top));
     nTextTikanForm.setModalResult(ModalResult::None);

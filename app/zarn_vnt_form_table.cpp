@@ -38,7 +38,7 @@ void withTempSet(host::SelectionSet& set, Body body) {
 } // namespace
 
 void TzarnVNTForm::Button1Click() {
-    BusyScope busy(*this);
+    CommandGate::Hold busy(gate_);
     if (!busy.entered()) {
         // 取得 pressed again while the pick waits is the user giving up on the pick, the one way out of a pick in
         // a host that no longer answers.
@@ -154,7 +154,7 @@ void TzarnVNTForm::finishAcquisition() {
 }
 
 void TzarnVNTForm::Button2Click() {
-    BusyScope busy(*this);
+    CommandGate::Hold busy(gate_);
     if (!busy.entered())
         return;
     if (!host::IsHostRunning(services_.server)) {

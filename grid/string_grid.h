@@ -140,8 +140,9 @@ public:
     std::function<void(int col, int row)> onFixedCellClick;
     std::function<void()> onDblClick;
     std::function<std::optional<CellOverpaint>(int col, int row, const PixelRect& rect, DrawState state)> onDrawCell;
-    // While it answers true, input may not change any cell text: the editor neither opens nor takes changes.
-    std::function<bool()> refuseEdits;
+    // While it answers true, input may not change any cell text: the editor neither opens nor takes changes, and
+    // key-up (the range shortcuts) does not reach the window.
+    std::function<bool()> refuseChanges;
 
     // Views: told that something they show changed.
     std::function<void()> onChanged;
@@ -157,7 +158,7 @@ private:
     void resize(int colCount, int rowCount);
     void keepCursorInside();
     void dropStrandedEditor();
-    bool editsRefused() const { return refuseEdits && refuseEdits(); }
+    bool editsRefused() const { return refuseChanges && refuseChanges(); }
     bool isFixed(int col, int row) const { return col < fixedCols_ || row < fixedRows_; }
     void loadEditor();
     // Stores the editor's text into its cell without reloading the editor, then reports the change.

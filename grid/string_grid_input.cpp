@@ -154,7 +154,7 @@ bool StringGrid::keyDown(std::uint16_t keyCode, ShiftState shift) {
 }
 
 void StringGrid::keyUp(std::uint16_t keyCode, ShiftState shift) {
-    if (onKeyUp)
+    if (onKeyUp && !editsRefused())
         onKeyUp(keyCode, shift);
 }
 

@@ -65,7 +65,7 @@ TEST_F(ConvertTest, NothingElseChangesTheGridWhileAConversionRuns) {
         grid.keyUp(vk::letter('V'), {.Ctrl = true});
         grid.keyPress(u'x', {});
         form.N8Click(form.N8);
-        form.N3Click();
+        form.dispatch([&] { form.N3Click(); });
     };
     form.N8Click(form.N13);
     EXPECT_EQ(rowsOf(grid)[1], (std::vector<UString>{u"1", u"ａ", u"ｂ"}));

@@ -163,8 +163,8 @@ TEST_F(RangeTest, InputDuringTheUpdateChangesNoCell) {
         release('V');
         grid.keyUp(vk::Delete, kNone);
         grid.keyPress(u'x', kNone);
-        form.N3Click();
-        form.SpeedButton1Click();
+        form.dispatch([&] { form.N3Click(); });
+        form.dispatch([&] { form.SpeedButton1Click(); });
     };
     form.Button2Click();
     ASSERT_GT(fx.platform.processedEvents, 0);

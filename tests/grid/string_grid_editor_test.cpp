@@ -109,7 +109,7 @@ TEST(GridEditor, UndoIsOneStepAndASecondRequestReappliesIt) {
 TEST(GridEditor, RefusedEditsLeaveCellsAlone) {
     RecordingGrid g;
     bool refuse = true;
-    g.grid.refuseEdits = [&] { return refuse; };
+    g.grid.refuseChanges = [&] { return refuse; };
     EXPECT_EQ(g.grid.keyPress(u'x', kNone), 0);
     g.grid.keyPress(u'\r', kNone);
     EXPECT_FALSE(g.grid.EditorMode());

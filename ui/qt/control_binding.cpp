@@ -37,7 +37,7 @@ void bindCheckBox(QCheckBox& box, CheckBoxModel& model, TzarnVNTForm& form) {
         b.setChecked(model.Checked());
     });
     QObject::connect(&box, &QCheckBox::clicked, &box, [&form, &model](bool checked) {
-        form.dispatch([&model, checked] { model.setChecked(checked); });
+        form.dispatchInput([&model, checked] { model.setChecked(checked); });
     });
 }
 
@@ -57,7 +57,7 @@ void bindEdit(QLineEdit& edit, EditModel& model, TzarnVNTForm& form) {
         e.setEnabled(model.Enabled());
     });
     QObject::connect(&edit, &QLineEdit::textEdited, &edit, [&form, &model](const QString& text) {
-        form.dispatch([&model, text] { model.setText(fromQString(text)); });
+        form.dispatchInput([&model, text] { model.setText(fromQString(text)); });
     });
 }
 

@@ -50,7 +50,7 @@ ZarnVNTWindow::ZarnVNTWindow(TzarnVNTForm& form, QWidget* parent) : QWidget(pare
     buildTopStrip();
 
     const GridInputRouter::Dispatch dispatch = [&form](const std::function<void()>& handler) {
-        form.dispatch(handler);
+        form.dispatchInput(handler);
     };
     grid_ = named(new GridWidget(form.StringGrid1, dispatch, this), "StringGrid1");
     grid_->setFont(gridFont());
@@ -87,7 +87,10 @@ ZarnVNTWindow::ZarnVNTWindow(TzarnVNTForm& form, QWidget* parent) : QWidget(pare
 
 void ZarnVNTWindow::buildTopStrip() {
     auto* acquire = named(new QPushButton(this), "Button1");
-    bindButton(*acquire, form_.Button1, form_, [this] { form_.Button1Click(); });
+    bindButton(*acquire, form_.Button1, form_, nullptr);
+    // 取得 reaches the form even while a command runs: pressed while the pick waits it gives up on the pick, and
+    // any other time it refuses itself.
+    connect(acquire, &QPushButton::clicked, this, [this] { form_.dispatchInput([this] { form_.Button1Click(); }); });
     place(acquire, strip(5, 65));
 
     auto* update = named(new QPushButton(this), "Button2");
@@ -219,14 +222,14 @@ void ZarnVNTWindow::moveEvent(QMoveEvent* event) {
     const QPoint at = frameGeometry().topLeft();
     WindowModel& model = form_.Window;
     if (at != QPoint(model.Left(), model.Top()))
-        form_.dispatch([&model, at] { model.setBounds(at.x(), at.y(), model.Width(), model.Height()); });
+        form_.dispatchInput([&model, at] { model.setBounds(at.x(), at.y(), model.Width(), model.Height()); });
 }
 
 void ZarnVNTWindow::closeEvent(QCloseEvent* event) {
     // As in the form's own close query, closing is allowed unless the handler says otherwise, and a handler
     // that fails does not keep the window open.
     bool canClose = true;
-    form_.dispatch([this, &canClose] { form_.FormCloseQuery(canClose); });
+    form_.dispatchInput([this, &canClose] { form_.FormCloseQuery(canClose); });
     event->setAccepted(canClose);
 }
 

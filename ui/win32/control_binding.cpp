@@ -78,7 +78,7 @@ void CommandRouter::bindCheckBox(HWND box, CheckBoxModel& model) {
         if (code != BN_CLICKED)
             return;
         const bool checked = SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED;
-        form_.dispatch([&model, checked] { model.setChecked(checked); });
+        form_.dispatchInput([&model, checked] { model.setChecked(checked); });
         // The click rule may have said otherwise (or a handler failed): the box shows the model.
         SendMessageW(control, BM_SETCHECK, model.Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
     };
@@ -94,7 +94,7 @@ void CommandRouter::bindEdit(HWND edit, EditModel& model) {
             return;
         const UString text = windowText(control);
         if (text != model.Text())
-            form_.dispatch([&model, &text] { model.setText(text); });
+            form_.dispatchInput([&model, &text] { model.setText(text); });
     };
 }
 

@@ -135,7 +135,7 @@ void MainWindow::buildLowerPart() {
     const RECT gridPlace = at(8, 41, 619, 215);
     grid_ = std::make_unique<GridWindow>(
         handle(), kStringGrid1, gridPlace, form_.StringGrid1,
-        [this](const std::function<void()>& handler) { form_.dispatch(handler); }, *fonts_);
+        [this](const std::function<void()>& handler) { form_.dispatchInput(handler); }, *fonts_);
     placed_.push_back({grid_->handle(), gridPlace, Anchor::AllSides});
 
     HWND memo = add(L"EDIT", ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL | ES_AUTOVSCROLL | WS_HSCROLL | WS_VSCROLL,
@@ -224,7 +224,7 @@ void MainWindow::windowMoved() {
     GetWindowRect(handle(), &r);
     WindowModel& model = form_.Window;
     if (r.left != model.Left() || r.top != model.Top())
-        form_.dispatch([&model, r] { model.setBounds(r.left, r.top, model.Width(), model.Height()); });
+        form_.dispatchInput([&model, r] { model.setBounds(r.left, r.top, model.Width(), model.Height()); });
 }
 
 bool MainWindow::notify(const NMHDR& header) {
@@ -274,7 +274,7 @@ LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         // Closing is allowed unless the handler says otherwise, and a handler that fails does not keep the
         // window open.
         bool canClose = true;
-        form_.dispatch([this, &canClose] { form_.FormCloseQuery(canClose); });
+        form_.dispatchInput([this, &canClose] { form_.FormCloseQuery(canClose); });
         if (canClose)
             DestroyWindow(handle());
         return 0;
