@@ -12,8 +12,7 @@ void ControlModel::setEnabled(bool enabled) {
 }
 
 void ControlModel::notify() {
-    for (auto& observer : observers_)
-        observer();
+    observers_.notify();
 }
 
 void CaptionedControl::setCaption(const UString& caption) {

@@ -1,6 +1,7 @@
 #pragma once
 // Control models of the main window. Each holds what its widget shows and tells its observers when that
 // changes; the widget layer mirrors them and turns user input into calls on them or on the form's handlers.
+#include "base/listeners.h"
 #include "base/ustring.h"
 
 #include <array>
@@ -11,8 +12,10 @@ namespace qv {
 
 class ControlModel {
 public:
-    // Observers are told after every change; views register here.
-    void observe(std::function<void()> observer) { observers_.push_back(std::move(observer)); }
+    // Observers are told after every change, for as long as they keep the handle.
+    [[nodiscard]] Subscription subscribe(std::function<void()> observer) { return observers_.add(std::move(observer)); }
+    // For a view that lives as long as the model: the model keeps the handle.
+    void observe(std::function<void()> observer) { kept_.push_back(subscribe(std::move(observer))); }
     bool Enabled() const { return enabled_; }
     void setEnabled(bool enabled);
 
@@ -21,7 +24,8 @@ protected:
     void notify();
 
 private:
-    std::vector<std::function<void()>> observers_;
+    Listeners observers_;
+    std::vector<Subscription> kept_;
     bool enabled_;
 };
 

@@ -255,8 +255,7 @@ void StringGrid::changed() {
         changedWhileLocked_ = true;
         return;
     }
-    if (onChanged)
-        onChanged();
+    views_.notify();
 }
 
 void CopyGrid(const StringGrid& source, StringGrid& destination) {

@@ -19,10 +19,11 @@
 //   setVisibleCells(cols, rows) how many non-fixed columns and rows the view shows whole; used to keep the
 //                               cursor in view
 //   drawCell(col, row, rect, state)  after the grid's own drawing of a cell: what to paint over it
-// They run the window's handlers, so the widget calls them through TzarnVNTForm::dispatch. After onChanged the
+// They run the window's handlers, so the widget calls them through TzarnVNTForm::dispatch. After a change the
 // view reads everything again, the editor's state and text included: the program may have rewritten the cell
 // the editor shows.
 #include "base/geometry.h"
+#include "base/listeners.h"
 #include "base/ustring.h"
 #include "grid/grid_input.h"
 
@@ -144,8 +145,8 @@ public:
     // key-up (the range shortcuts) does not reach the window.
     std::function<bool()> refuseChanges;
 
-    // Views: told that something they show changed.
-    std::function<void()> onChanged;
+    // Views: told that something they show changed, for as long as they keep the handle.
+    [[nodiscard]] Subscription subscribe(std::function<void()> listener) { return views_.add(std::move(listener)); }
 
 protected:
     void moveCurrent(int col, int row);
@@ -195,6 +196,8 @@ private:
     // Where the left button went down, to tell a click on a fixed cell from a drag that ends on one.
     int pressCol_ = -1;
     int pressRow_ = -1;
+
+    Listeners views_;
 };
 
 // The destination takes the source's row and column counts and every cell's text and object; widths, heights,

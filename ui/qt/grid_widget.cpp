@@ -33,13 +33,11 @@ GridWidget::GridWidget(StringGrid& grid, GridInputRouter::Dispatch dispatch, QWi
         if (!synchronising_)
             grid_.setTopRow(row);
     });
-    grid_.onChanged = [this] { modelChanged(); };
+    modelSubscription_ = grid_.subscribe([this] { modelChanged(); });
     synchroniseScrollBars();
 }
 
-GridWidget::~GridWidget() {
-    grid_.onChanged = nullptr;
-}
+GridWidget::~GridWidget() = default;
 
 GridGeometry GridWidget::cellGeometry() const {
     return GridGeometry(grid_, viewport()->width(), viewport()->height());

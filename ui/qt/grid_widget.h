@@ -54,6 +54,7 @@ private:
     void typeText(const QString& text);
 
     StringGrid& grid_;
+    Subscription modelSubscription_;
     GridInputRouter input_;
     GridCellEditor* editor_;
     std::optional<Sizing> sizing_;

@@ -40,13 +40,11 @@ GridWindow::GridWindow(HWND parent, int id, const RECT& designed, StringGrid& gr
     SetWindowSubclass(editor_, &GridWindow::editorProcedure, 1, reinterpret_cast<DWORD_PTR>(this));
     setFonts(fonts);
     createNoteTip();
-    grid_.onChanged = [this] { modelChanged(); };
+    modelSubscription_ = grid_.subscribe([this] { modelChanged(); });
     synchroniseScrollBars();
 }
 
-GridWindow::~GridWindow() {
-    grid_.onChanged = nullptr;
-}
+GridWindow::~GridWindow() = default;
 
 void GridWindow::createNoteTip() {
     noteTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,

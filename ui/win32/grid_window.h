@@ -68,6 +68,7 @@ private:
     void noteTipText(NMTTDISPINFOW& request);
 
     StringGrid& grid_;
+    Subscription modelSubscription_;
     Dispatch dispatch_;
     const FontSet* fonts_;
     HWND editor_ = nullptr;
