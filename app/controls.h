@@ -105,7 +105,7 @@ public:
     void setPanel(int index, const UString& text);
 
 private:
-    std::array<UString, 3> panels_;
+    std::array<UString, 4> panels_;
 };
 
 // The message log: lines, the first line shown and the caret line.

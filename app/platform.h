@@ -52,6 +52,8 @@ public:
     virtual void ShowMessage(const UString& text) = 0;
     // The application's report of an error no handler caught; the window keeps running afterwards.
     virtual void ReportError(const UString& text) = 0;
+    // A question with the answers Yes and No; true for Yes.
+    virtual bool AskYesNo(const UString& text) = 0;
 
     // Both throw ClipboardBusy when the clipboard cannot be opened; reading gives an empty text when the
     // clipboard holds none.

@@ -18,6 +18,11 @@ TzarnVNTForm::TzarnVNTForm(FormServices services) : services_(services), acadCtr
     UpDown1.onClick = [this] { UpDown1Click(); };
     UpDown2.onClick = [this] { UpDown2Click(); };
     wireGridHandlers();
+    // A long command rewrites many cells one by one; it brings the states up to date itself, once or per cell.
+    pendingView_ = StringGrid1.subscribe([this] {
+        if (!Busy())
+            refreshPending();
+    });
     Memo1.append(u"Memo1");
 }
 
@@ -46,6 +51,10 @@ void TzarnVNTForm::FormCreate() {
 }
 
 void TzarnVNTForm::FormCloseQuery(bool& canClose) {
+    if (!mayDropPending(u"閉じると失われます。閉じますか？")) {
+        canClose = false;
+        return;
+    }
     IniFile& ini = services_.settings;
     ini.writeInteger(kSection, u"Left", Window.Left());
     ini.writeInteger(kSection, u"Top", Window.Top());
@@ -82,6 +91,23 @@ void TzarnVNTForm::UpDown2Click() {
     const int p = UpDown2.Position();
     if (p < StringGrid1.ColCount() - 1)
         StringGrid1.setFixedCols(p + 1);
+}
+
+void TzarnVNTForm::refreshPending() {
+    Pending.refresh(StringGrid1, data);
+    showPendingCount();
+}
+
+void TzarnVNTForm::showPendingCount() {
+    const int count = Pending.count();
+    StatusBar1.setPanel(kPendingPanel, count > 0 ? u"未更新 " + decimal(count) + u" 件" : UString());
+}
+
+bool TzarnVNTForm::mayDropPending(const UString& consequence) {
+    const int count = Pending.count();
+    if (count == 0)
+        return true;
+    return services_.platform.AskYesNo(u"更新していない変更が " + decimal(count) + u" 件あります。" + consequence);
 }
 
 void TzarnVNTForm::N6Click() {

@@ -5,6 +5,7 @@
 #include "app/controls.h"
 #include "app/ini_file.h"
 #include "app/input_list_form.h"
+#include "app/pending_cells.h"
 #include "app/platform.h"
 #include "app/text_tikan_form.h"
 #include "grid/string_grid.h"
@@ -33,6 +34,8 @@ class TzarnVNTForm {
 public:
     static constexpr int kWidth = 651; // outer size for a client area of 635 x 349
     static constexpr int kHeight = 388;
+    // The status bar's panel that counts the cells 更新 has yet to write.
+    static constexpr int kPendingPanel = 3;
 
     explicit TzarnVNTForm(FormServices services);
     TzarnVNTForm(const TzarnVNTForm&) = delete;
@@ -96,6 +99,8 @@ public:
 
     // The drawing data of this window.
     DrawingData data;
+    // What 更新 would write, cell by cell, for the grid to show.
+    PendingCells Pending;
 
     // Window life.
     void FormCreate();
@@ -171,6 +176,10 @@ public:
 
 private:
     void wireGridHandlers();
+    void refreshPending();
+    void showPendingCount();
+    // Asks before edits not yet written are thrown away; true when there are none or the user agrees.
+    bool mayDropPending(const UString& consequence);
     void acquireFromHost();
     void readPicked(host::SelectionSet& set, int count);
     void finishAcquisition();
@@ -181,6 +190,7 @@ private:
     CommandGate gate_;
     // True while the acquisition waits for the user's pick in the host.
     bool picking_ = false;
+    Subscription pendingView_;
     std::unique_ptr<TUndoCells> FUndoCells;
 };
 

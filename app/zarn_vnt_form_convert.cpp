@@ -41,6 +41,7 @@ void TzarnVNTForm::N8Click(const MenuItemModel& sender) {
             services_.platform.ProcessMessages();
         }
     }
+    refreshPending();
 }
 
 } // namespace qv

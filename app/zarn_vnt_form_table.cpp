@@ -46,6 +46,8 @@ void TzarnVNTForm::Button1Click() {
             services_.server.abandonPick();
         return;
     }
+    if (!mayDropPending(u"取得すると失われます。続けますか？"))
+        return;
     UpDown1.setPosition(0);
     UpDown2.setPosition(0);
     try {
@@ -54,8 +56,10 @@ void TzarnVNTForm::Button1Click() {
     } catch (...) {
         ProgressBar1.setPosition(0);
         StatusBar1.setPanel(0, u"");
+        refreshPending();
         throw;
     }
+    refreshPending();
     ProgressBar1.setPosition(0);
     StatusBar1.setPanel(0, u"");
     StatusBar1.setPanel(1, u"");
@@ -141,6 +145,7 @@ void TzarnVNTForm::finishAcquisition() {
         NoteHiddenTexts(StringGrid1, data, leftOut);
     }
     CopyGrid(StringGrid1, StringGrid2);
+    Pending.forgetFailures();
     ProgressBar1.setPosition(0);
     StatusBar1.setPanel(0, u"");
     StringGrid1.beginUpdate();
@@ -168,6 +173,14 @@ void TzarnVNTForm::Button2Click() {
     ProgressBar1.setMax((StringGrid1.RowCount() - 1) * (StringGrid1.ColCount() - 1));
     ProgressBar1.setPosition(0);
     WriteBack writeBack(StringGrid1, data, [this](const UString& line) { Memo1.append(line); });
+    Pending.forgetFailures();
+    writeBack.onCellFailed = [this](int col, int row, const UString& reason) {
+        Pending.failed(StringGrid1, col, row, reason);
+    };
+    writeBack.afterCell = [this](int col, int row) {
+        Pending.refreshCell(StringGrid1, data, col, row);
+        showPendingCount();
+    };
     WriteBackCounts counts;
     try {
         counts = writeBack.run(*document, [this] {
@@ -176,9 +189,11 @@ void TzarnVNTForm::Button2Click() {
         });
     } catch (...) {
         ProgressBar1.setPosition(0);
+        refreshPending();
         throw;
     }
     ProgressBar1.setPosition(0);
+    refreshPending();
     CopyGrid(StringGrid1, StringGrid2);
     Memo1.append(u"[更新] 編集 = " + decimal(counts.edits) + u", 追加 = " + decimal(counts.additions) + u", 削除 = " +
                  decimal(counts.deletions));

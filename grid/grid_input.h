@@ -53,6 +53,13 @@ struct DrawState {
 // Painting a handler asks for on top of the grid's own drawing of a cell: fill FillRect with the system
 // button-face colour, then draw Text as one vertically centred line from TextRect's left edge, no margin, in the
 // font and text colour the grid uses for that cell.
+// What the window's update would do with a cell, and why it could not when it failed; views tint the cell.
+enum class PendingState { Unchanged, Changed, Erased, Added, Failed };
+struct CellPending {
+    PendingState state = PendingState::Unchanged;
+    UString reason;
+};
+
 struct CellOverpaint {
     PixelRect FillRect;
     PixelRect TextRect;

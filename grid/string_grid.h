@@ -120,6 +120,9 @@ public:
     bool undoEditor();
     void setVisibleCells(int cols, int rows);
     std::optional<CellOverpaint> drawCell(int col, int row, const PixelRect& rect, DrawState state);
+    CellPending cellPending(int col, int row) const;
+    // What a view shows when the pointer rests on the cell: why its update failed, then its note.
+    UString cellTip(int col, int row) const;
 
     // Repainting is held back between these; the last endUpdate tells the views once.
     void beginUpdate();
@@ -141,6 +144,7 @@ public:
     std::function<void(int col, int row)> onFixedCellClick;
     std::function<void()> onDblClick;
     std::function<std::optional<CellOverpaint>(int col, int row, const PixelRect& rect, DrawState state)> onDrawCell;
+    std::function<CellPending(int col, int row)> onCellPending;
     // While it answers true, input may not change any cell text: the editor neither opens nor takes changes, and
     // key-up (the range shortcuts) does not reach the window.
     std::function<bool()> refuseChanges;

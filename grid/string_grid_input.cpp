@@ -205,4 +205,20 @@ std::optional<CellOverpaint> StringGrid::drawCell(int col, int row, const PixelR
     return onDrawCell(col, row, rect, state);
 }
 
+CellPending StringGrid::cellPending(int col, int row) const {
+    if (!onCellPending || !contains(col, row) || isFixed(col, row))
+        return {};
+    return onCellPending(col, row);
+}
+
+UString StringGrid::cellTip(int col, int row) const {
+    if (!contains(col, row))
+        return {};
+    const UString reason = cellPending(col, row).reason;
+    const UString& note = cellNote(col, row);
+    if (reason.empty() || note.empty())
+        return reason.empty() ? note : reason;
+    return reason + u"\n" + note;
+}
+
 } // namespace qv

@@ -64,6 +64,8 @@ Point WriteBack::newTextAnchor(const ReferenceText& reference, int col, int row)
 
 void WriteBack::logCell(int col, int row, const UString& message) {
     log_(u"Row= " + decimal(row) + u", Col= " + decimal(col) + message);
+    if (onCellFailed)
+        onCellFailed(col, row, message.substr(message.find_first_not_of(u" :")));
 }
 
 WriteBackCounts WriteBack::run(host::Document& document, const std::function<void()>& beforeCell) {
@@ -77,6 +79,8 @@ WriteBackCounts WriteBack::run(host::Document& document, const std::function<voi
                 rewrite(document, j, i, id, text, counts);
             else if (!text.empty())
                 create(document, j, i, text, counts);
+            if (afterCell)
+                afterCell(j, i);
         }
     }
     return counts;

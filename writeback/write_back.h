@@ -46,6 +46,11 @@ public:
     // one cell are logged and confined to it.
     WriteBackCounts run(host::Document& document, const std::function<void()>& beforeCell);
 
+    // Each cell's outcome, for a view that shows what is still to be written: told after every cell, and
+    // before that of a cell whose write failed, with the reason the log gives.
+    std::function<void(int col, int row)> afterCell;
+    std::function<void(int col, int row, const UString& reason)> onCellFailed;
+
 private:
     void rewrite(host::Document& document, int col, int row, std::int64_t id, const UString& text,
                  WriteBackCounts& counts);

@@ -42,6 +42,11 @@ void HeadlessPlatform::ReportError(const UString& text) {
     errorReported_ = true;
 }
 
+bool HeadlessPlatform::AskYesNo(const UString& text) {
+    messages_ << toUtf8(text) << '\n';
+    return true;
+}
+
 std::optional<UString> MemorySettings::read(const UString& section, const UString& key) {
     const auto found = values_.find({section, key});
     if (found == values_.end())

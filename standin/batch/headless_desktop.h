@@ -27,6 +27,8 @@ public:
     char16_t DecimalSeparator() override { return u'.'; }
     void ShowMessage(const UString& text) override;
     void ReportError(const UString& text) override;
+    // Nobody is there to answer; the script that runs the program has already decided.
+    bool AskYesNo(const UString& text) override;
     void SetClipboardText(const UString& text) override { clipboard_ = text; }
     UString ClipboardText() override { return clipboard_; }
     // The batch never opens the candidate list; a plain code-unit order with ASCII letters folded serves.

@@ -23,6 +23,8 @@ public:
     char16_t decimalSeparator = u'.';
     std::vector<UString> messages;
     std::vector<UString> errors;
+    std::vector<UString> questions;
+    bool answerYes = true;
     UString clipboard;
     int clipboardBusyTries = 0; // this many clipboard accesses fail as busy
     std::vector<UString> clipboardWrites;
@@ -57,6 +59,10 @@ public:
     char16_t DecimalSeparator() override { return decimalSeparator; }
     void ShowMessage(const UString& text) override { messages.push_back(text); }
     void ReportError(const UString& text) override { errors.push_back(text); }
+    bool AskYesNo(const UString& text) override {
+        questions.push_back(text);
+        return answerYes;
+    }
     void SetClipboardText(const UString& text) override {
         if (clipboardBusyTries > 0) {
             --clipboardBusyTries;

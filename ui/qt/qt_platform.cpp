@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QThread>
 
@@ -85,6 +86,16 @@ void QtPlatform::ReportError(const UString& text) {
     QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), toQString(text), QMessageBox::Ok,
                     mainWindow_);
     box.exec();
+}
+
+bool QtPlatform::AskYesNo(const UString& text) {
+    QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), toQString(text),
+                    QMessageBox::Yes | QMessageBox::No, mainWindow_);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("はい"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("いいえ"));
+    // Enter must not throw edits away: the safe answer is the default one.
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void QtPlatform::SetClipboardText(const UString& text) {

@@ -37,6 +37,7 @@ public:
     char16_t DecimalSeparator() override;
     void ShowMessage(const UString& text) override;
     void ReportError(const UString& text) override;
+    bool AskYesNo(const UString& text) override;
     void SetClipboardText(const UString& text) override;
     UString ClipboardText() override;
     int CompareTextIgnoreCase(const UString& a, const UString& b) override;

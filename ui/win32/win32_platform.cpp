@@ -84,6 +84,11 @@ void Win32Platform::ReportError(const UString& text) {
     MessageBoxW(mainWindow_, wide(text), kProgramName, MB_OK | MB_ICONERROR);
 }
 
+bool Win32Platform::AskYesNo(const UString& text) {
+    // Enter must not throw edits away: the safe answer is the default one.
+    return MessageBoxW(mainWindow_, wide(text), kProgramName, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
 void Win32Platform::SetClipboardText(const UString& text) {
     OpenClipboardScope open(mainWindow_);
     EmptyClipboard();

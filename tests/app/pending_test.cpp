@@ -1,0 +1,148 @@
+// What 更新 would write, per cell, as the user edits, updates and acquires: a 2 x 2 table whose cell (2, 1) is
+// empty. States print as one letter per data cell, rows separated by '|': . unchanged, C changed, E to be erased,
+// A to be added, F failed.
+#include "tests/support/form_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace qv::testing {
+namespace {
+
+struct PendingTest : FormFixture, ::testing::Test {
+    StringGrid& grid = form.StringGrid1;
+
+    PendingTest() {
+        for (double x : {0.0, 100.0, 250.0})
+            drawing.addLine({x, 30, 0}, {x, 50, 0});
+        for (double y : {50.0, 40.0, 30.0})
+            drawing.addLine({0, y, 0}, {250, y, 0});
+        drawing.addText(u"top", 0, {5, 45, 0}, {});
+        drawing.addText(u"left", 0, {5, 33, 0}, {});
+        drawing.addText(u"ref", 0, {110, 33, 0}, {});
+        acquireAll();
+        form.Memo1.clear();
+    }
+
+    std::string states() const {
+        std::string out;
+        for (int r = 1; r < grid.RowCount(); ++r) {
+            if (r > 1)
+                out += '|';
+            for (int c = 1; c < grid.ColCount(); ++c)
+                out += ".CEAF"[static_cast<int>(form.Pending.state(c, r))];
+        }
+        return out;
+    }
+    UString panel() const { return form.StatusBar1.panel(TzarnVNTForm::kPendingPanel); }
+    void at(int col, int row) { grid.setSelection({col, row, col, row}); }
+    void type(const UString& text) {
+        for (char16_t ch : text)
+            grid.keyPress(ch, {});
+    }
+    void ctrl(char letter) { grid.keyUp(vk::letter(letter), {.Ctrl = true}); }
+};
+
+TEST_F(PendingTest, EditsOfEveryKindKeepTheStatesTrue) {
+    ASSERT_EQ(states(), "..|..");
+    EXPECT_EQ(panel(), u"");
+
+    at(1, 1);
+    type(u"TOP");
+    EXPECT_EQ(states(), "C.|..");
+    EXPECT_EQ(panel(), u"未更新 1 件");
+    grid.editorTextChanged(u"top");
+    EXPECT_EQ(states(), "..|..") << "typed back to the drawn text";
+    grid.keyPress(u'\r', {});
+
+    at(2, 1);
+    type(u"new");
+    grid.keyPress(u'\r', {});
+    EXPECT_EQ(states(), ".A|..");
+
+    platform.clipboard = u"x\ty";
+    at(1, 2);
+    ctrl('V');
+    EXPECT_EQ(states(), ".A|CC");
+    ctrl('Z');
+    EXPECT_EQ(states(), ".A|..") << "the snapshot undo brings the drawn texts back";
+
+    at(2, 2);
+    grid.keyUp(vk::Delete, {});
+    EXPECT_EQ(states(), ".A|.E");
+    EXPECT_EQ(panel(), u"未更新 2 件");
+
+    grid.setSelection({1, 1, 2, 2});
+    platform.onReplaceDialog = [](TnTextTikanForm& dialog) {
+        dialog.Edit1.setText(u"e");
+        dialog.Edit2.setText(u"E");
+        dialog.setModalResult(ModalResult::OK);
+    };
+    form.N21Click();
+    EXPECT_EQ(states(), ".A|CE");
+
+    form.N8Click(form.N13);
+    EXPECT_EQ(states(), "CA|CE") << "the conversion brings the states up to date when it ends";
+}
+
+TEST_F(PendingTest, UpdateClearsCellByCellAndAFailureStaysUntilTheCellChanges) {
+    grid.setCell(1, 1, u"TOP");
+    grid.setCell(2, 1, u"new");
+    grid.setCell(1, 2, u"");
+    drawing.failOn("Entity.Copy");
+    std::vector<UString> seen;
+    platform.onProcessMessages = [&] { seen.push_back(panel()); };
+    form.Button2Click();
+    EXPECT_EQ(seen, (std::vector<UString>{u"未更新 3 件", u"未更新 2 件", u"未更新 2 件", u"未更新 1 件"}));
+    EXPECT_EQ(states(), ".F|..");
+    EXPECT_EQ(form.Pending.failureReason(2, 1), u"参照可能な ObjectID が見つかりません.");
+    EXPECT_EQ(panel(), u"未更新 1 件") << "a failed cell is still to be written";
+
+    platform.onProcessMessages = nullptr;
+    form.Button2Click();
+    EXPECT_EQ(states(), ".F|..") << "failing again keeps it failed";
+
+    grid.setCell(2, 1, u"newer");
+    EXPECT_EQ(states(), ".A|..") << "editing the cell again makes the failure stale";
+    EXPECT_EQ(form.Pending.failureReason(2, 1), u"");
+
+    grid.setCell(2, 1, u"new");
+    form.Button2Click();
+    acquireAll();
+    EXPECT_EQ(states(), "..|..") << "an acquisition forgets the failures";
+}
+
+TEST_F(PendingTest, AcquisitionAndClosingAskFirstOnlyWhenSomethingIsPending) {
+    bool canClose = false;
+    form.FormCloseQuery(canClose);
+    acquireAll();
+    EXPECT_TRUE(canClose);
+    EXPECT_TRUE(platform.questions.empty());
+
+    grid.setCell(1, 1, u"TOP");
+    grid.setCell(2, 1, u"new");
+    ini.values.clear();
+    platform.answerYes = false;
+    const std::size_t callsBefore = drawing.calls.size();
+    acquireAll();
+    EXPECT_EQ(grid.cell(1, 1), u"TOP") << "No keeps the edits";
+    EXPECT_EQ(drawing.calls.size(), callsBefore) << "No asks the host nothing";
+    form.FormCloseQuery(canClose);
+    EXPECT_FALSE(canClose);
+    EXPECT_TRUE(ini.values.empty()) << "No leaves the settings unwritten";
+    EXPECT_EQ(platform.questions,
+              (std::vector<UString>{u"更新していない変更が 2 件あります。取得すると失われます。続けますか？",
+                                    u"更新していない変更が 2 件あります。閉じると失われます。閉じますか？"}));
+
+    platform.answerYes = true;
+    form.FormCloseQuery(canClose);
+    EXPECT_TRUE(canClose);
+    acquireAll();
+    EXPECT_EQ(grid.cell(1, 1), u"top");
+    EXPECT_EQ(states(), "..|..");
+}
+
+} // namespace
+} // namespace qv::testing
