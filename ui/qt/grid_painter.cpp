@@ -85,11 +85,14 @@ void GridPainter::paintCell(QPainter& painter, const CellSpan& col, const CellSp
 
     const DrawState state{inside(selection_, col.index, row.index), current && focused_, fixed};
     const PixelRect rect{cell.left(), cell.top(), cell.right() + 1, cell.bottom() + 1};
+    const PendingState pending = grid_.cellPending(col.index, row.index).state;
     if (const auto over = grid_.drawCell(col.index, row.index, rect, state)) {
         paintOver(painter, *over,
                   highlighted ? palette_.color(QPalette::HighlightedText) : palette_.color(QPalette::Text));
+        paintPending(painter, cell, pending);
         return;
     }
+    paintPending(painter, cell, pending);
 
     if (current && focused_ && !fixed) {
         const QPen text = painter.pen();
@@ -115,6 +118,29 @@ void GridPainter::paintNoteMark(QPainter& painter, const QRect& cell) {
     painter.setBrush(GridColors::kNoteMark);
     painter.drawPolygon(triangle, 3);
     painter.restore();
+}
+
+void GridPainter::paintPending(QPainter& painter, const QRect& cell, PendingState state) {
+    switch (state) {
+    case PendingState::Unchanged:
+        return;
+    case PendingState::Changed:
+        painter.fillRect(cell, GridColors::kChanged);
+        return;
+    case PendingState::Erased:
+        painter.fillRect(cell, GridColors::kErased);
+        return;
+    case PendingState::Added:
+        painter.fillRect(cell, GridColors::kAdded);
+        return;
+    case PendingState::Failed:
+        painter.save();
+        painter.setPen(QPen(GridColors::kFailed, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(cell.adjusted(1, 1, -1, -1));
+        painter.restore();
+        return;
+    }
 }
 
 void GridPainter::paintOver(QPainter& painter, const CellOverpaint& over, const QColor& text) {

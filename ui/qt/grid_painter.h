@@ -1,7 +1,8 @@
 #pragma once
 // Draws the visible cells of a string grid the classic way: raised sky-blue fixed cells with dark lines,
 // white data cells with light lines, the selection in the highlight colour and the current cell, while the
-// grid has the focus, with a focus frame instead; a cell with a note gets a corner mark.
+// grid has the focus, with a focus frame instead; a cell with a note gets a corner mark, and a cell the update
+// has yet to write a tint of its kind (a red frame when writing it failed).
 #include "grid/grid_geometry.h"
 
 #include <QColor>
@@ -17,6 +18,12 @@ struct GridColors {
     static inline const QColor kBevelLight{255, 255, 255};
     static inline const QColor kBevelShadow{160, 160, 160};
     static inline const QColor kNoteMark{220, 0, 0};
+    // Laid over the cell half see-through, so the text stays readable on white, on the grey of a column that
+    // cannot take new texts and on the selection.
+    static inline const QColor kChanged{255, 200, 60, 90};
+    static inline const QColor kErased{150, 150, 150, 110};
+    static inline const QColor kAdded{80, 190, 90, 80};
+    static inline const QColor kFailed{220, 0, 0};
 };
 
 class GridPainter {
@@ -29,6 +36,7 @@ public:
 private:
     void paintCell(QPainter& painter, const CellSpan& col, const CellSpan& row);
     void paintNoteMark(QPainter& painter, const QRect& cell);
+    void paintPending(QPainter& painter, const QRect& cell, PendingState state);
     void paintOver(QPainter& painter, const CellOverpaint& over, const QColor& text);
 
     StringGrid& grid_;

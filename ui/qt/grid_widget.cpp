@@ -136,7 +136,7 @@ bool GridWidget::viewportEvent(QEvent* event) {
         return QAbstractScrollArea::viewportEvent(event);
     const auto* help = static_cast<QHelpEvent*>(event);
     const auto cell = cellGeometry().cellAt(help->pos().x(), help->pos().y());
-    const UString note = cell ? grid_.cellNote(cell->col, cell->row) : UString();
+    const UString note = cell ? grid_.cellTip(cell->col, cell->row) : UString();
     if (note.empty()) {
         QToolTip::hideText();
         event->ignore();

@@ -11,7 +11,9 @@ StatusPanels::StatusPanels(StatusBarModel& model, QWidget* parent) : QStatusBar(
         int width;
         Qt::Alignment alignment;
     };
-    constexpr std::array<Design, 3> designs{{{120, Qt::AlignLeft}, {120, Qt::AlignHCenter}, {250, Qt::AlignHCenter}}};
+    // The fourth panel, beside the three of the design, counts the cells 更新 has yet to write.
+    constexpr std::array<Design, 4> designs{
+        {{120, Qt::AlignLeft}, {120, Qt::AlignHCenter}, {250, Qt::AlignHCenter}, {130, Qt::AlignHCenter}}};
     for (std::size_t i = 0; i < designs.size(); ++i) {
         auto* label = new QLabel(this);
         label->setFixedWidth(designs[i].width);
@@ -25,7 +27,7 @@ StatusPanels::StatusPanels(StatusBarModel& model, QWidget* parent) : QStatusBar(
     panels_[2]->setText(toQString(kHint));
 
     auto show = [&model, panels = panels_] {
-        for (int i = 0; i < 2; ++i)
+        for (int i : {0, 1, 3})
             panels[static_cast<std::size_t>(i)]->setText(toQString(model.panel(i)));
     };
     show();

@@ -19,7 +19,7 @@ public:
     const QLabel& panel(int index) const { return *panels_.at(static_cast<std::size_t>(index)); }
 
 private:
-    std::array<QLabel*, 3> panels_{};
+    std::array<QLabel*, 4> panels_{};
 };
 
 } // namespace qv::qt
