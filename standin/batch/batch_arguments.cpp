@@ -11,7 +11,7 @@ namespace qv::standin {
 const char kBatchUsage[] =
     "usage: Qorvex_Vantoro_Batch extract DRAWING [--window X1 Y1 X2 Y2] [--tolerance T] [--encoding NAME]\n"
     "       Qorvex_Vantoro_Batch apply DRAWING EDITED.tsv -o OUT [--window X1 Y1 X2 Y2] [--tolerance T]"
-    " [--encoding NAME] [--tsv-encoding NAME]\n";
+    " [--encoding NAME] [--tsv-encoding NAME] [--dry-run]\n";
 
 namespace {
 
@@ -68,6 +68,8 @@ BatchArguments parseBatchArguments(const std::vector<std::string>& args) {
             parsed.tsvConverter = tsvConverterForName(args[++i]);
             if (!parsed.tsvConverter)
                 throw UsageError("unknown TSV encoding \"" + args[i] + "\"");
+        } else if (arg == "--dry-run") {
+            parsed.dryRun = true;
         } else if (arg == "-o") {
             value(1);
             parsed.output = args[++i];
@@ -83,8 +85,10 @@ BatchArguments parseBatchArguments(const std::vector<std::string>& args) {
     parsed.drawing = positional[0];
     if (parsed.command == BatchArguments::Command::Apply) {
         parsed.edited = positional[1];
-        if (parsed.output.empty())
+        if (parsed.output.empty() && !parsed.dryRun)
             throw UsageError("apply needs -o OUT, the drawing to write");
+    } else if (parsed.dryRun) {
+        throw UsageError("extract writes no drawing; --dry-run belongs to apply");
     } else if (!parsed.output.empty()) {
         throw UsageError("extract writes no drawing; -o belongs to apply");
     } else if (parsed.tsvConverter) {

@@ -2,6 +2,7 @@
 // The command line of the batch program:
 //   extract DRAWING [--window X1 Y1 X2 Y2] [--tolerance T] [--encoding NAME]
 //   apply DRAWING EDITED.tsv -o OUT [--window X1 Y1 X2 Y2] [--tolerance T] [--encoding NAME] [--tsv-encoding NAME]
+//         [--dry-run]
 #include "standin/drawing/bounds.h"
 
 #include <optional>
@@ -20,6 +21,7 @@ struct BatchArguments {
     std::optional<double> tolerance;         // positive and finite
     std::optional<std::string> encoding;     // as given; checked when the drawing is read
     std::optional<std::string> tsvConverter; // of the edited TSV; examined when not given
+    bool dryRun = false;                     // apply: say what would change, write nothing
 };
 
 class UsageError : public std::runtime_error {

@@ -9,6 +9,7 @@
 #include "standin/dxf/dxf_reader.h"
 #include "standin/dxf/dxf_writer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -48,6 +49,31 @@ int extract(const BatchArguments& args, std::ostream& out, std::ostream& err) {
     return kDone;
 }
 
+const char* stateName(PendingState state) {
+    switch (state) {
+    case PendingState::Changed:
+        return "changed";
+    case PendingState::Erased:
+        return "erased";
+    case PendingState::Added:
+        return "added";
+    case PendingState::Failed:
+        return "failed";
+    case PendingState::Unchanged:
+        break;
+    }
+    return "unchanged";
+}
+
+// One line a cell: what it says, where, and the drawing's text against the cell's.
+void printChange(std::ostream& out, const BatchTable::CellChange& change, PendingState state, const UString& reason) {
+    out << stateName(state) << " Row= " << change.row << ", Col= " << change.col << ": \"" << toUtf8(change.before)
+        << "\" → \"" << toUtf8(change.after) << '"';
+    if (!reason.empty())
+        out << " (" << toUtf8(reason) << ')';
+    out << '\n';
+}
+
 int apply(const BatchArguments& args, std::ostream& out, std::ostream& err) {
     TsvRows edited;
     try {
@@ -60,10 +86,27 @@ int apply(const BatchArguments& args, std::ostream& out, std::ostream& err) {
     BatchTable table(readDrawing(args, err), args.window, args.tolerance, err);
     table.acquire(err);
     table.putDataCells(edited);
+    const std::vector<BatchTable::CellChange> planned = table.pendingChanges();
+    if (args.dryRun) {
+        for (const BatchTable::CellChange& change : planned)
+            printChange(out, change, change.state, {});
+        flushOutput(out);
+        return kDone;
+    }
     std::vector<UString> log;
     const bool allCells = table.update(log);
     for (const UString& line : log)
         out << toUtf8(line) << '\n';
+    std::vector<BatchTable::CellChange> failures = table.pendingChanges();
+    for (const BatchTable::CellChange& change : planned) {
+        const auto failure = std::find_if(failures.begin(), failures.end(), [&](const BatchTable::CellChange& f) {
+            return f.row == change.row && f.col == change.col && f.state == PendingState::Failed;
+        });
+        if (failure == failures.end())
+            printChange(out, change, change.state, {});
+        else
+            printChange(out, change, PendingState::Failed, failure->reason);
+    }
     writeDxfFile(table.drawing(), args.output);
     flushOutput(out);
     return allCells ? kDone : kFailed;

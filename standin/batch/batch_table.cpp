@@ -5,6 +5,8 @@
 
 #include <charconv>
 
+#include <algorithm>
+
 namespace qv::standin {
 
 BatchTable::BatchTable(Drawing drawing, std::optional<Box> window, std::optional<double> tolerance, std::ostream& err)
@@ -56,6 +58,25 @@ void BatchTable::putDataCells(const TsvRows& rows) {
         for (std::size_t c = 0; c < wantedCols; ++c)
             grid.setCell(static_cast<int>(c + 1), static_cast<int>(r + 1), rows[r][c]);
     }
+}
+
+std::vector<BatchTable::CellChange> BatchTable::pendingChanges() const {
+    const StringGrid& grid = form_.StringGrid1;
+    const auto& texts = form_.data.TextList;
+    std::vector<CellChange> changes;
+    for (int r = 1; r < grid.RowCount(); ++r) {
+        for (int c = 1; c < grid.ColCount(); ++c) {
+            const PendingState state = form_.Pending.state(c, r);
+            if (state == PendingState::Unchanged)
+                continue;
+            const std::int64_t id = grid.object(c, r);
+            const auto drawn = std::find_if(texts.begin(), texts.end(),
+                                            [id](const TVntText& text) { return id != 0 && text.objID == id; });
+            changes.push_back({r, c, state, drawn == texts.end() ? UString() : drawn->sText, grid.cell(c, r),
+                               form_.Pending.failureReason(c, r)});
+        }
+    }
+    return changes;
 }
 
 bool BatchTable::update(std::vector<UString>& log) {

@@ -33,6 +33,18 @@ public:
     // Runs 更新; gives its log lines and whether every cell went through.
     bool update(std::vector<UString>& log);
 
+    // The cells 更新 has yet to write (before it runs) or could not write (after), row by row.
+    struct CellChange {
+        int row = 0;
+        int col = 0;
+        PendingState state = PendingState::Unchanged;
+        UString before; // the text the drawing holds
+        UString after;  // the text of the cell
+        UString reason; // why writing it failed
+    };
+    std::vector<CellChange> pendingChanges() const;
+    PendingState stateOf(int col, int row) const { return form_.Pending.state(col, row); }
+
     const Drawing& drawing() const { return drawing_; }
 
 private:

@@ -35,9 +35,19 @@ TEST_F(Batch, EditsTravelThroughApplyIntoTheDrawing) {
     const std::string out = path("out.dxf");
     const std::string before = bytesOf(kSample);
 
+    const std::string cells = "changed Row= 3, Col= 2: \"ﾅｯﾄ M10\" → \"ﾅｯﾄ M12\"\n"
+                              "erased Row= 4, Col= 4: \"8\" → \"\"\n"
+                              "added Row= 6, Col= 2: \"\" → \"ばね座金\"\n"
+                              "added Row= 6, Col= 3: \"\" → \"SWRH\"\n"
+                              "added Row= 6, Col= 4: \"\" → \"１０\"\n";
+    const BatchResult dryRun = batch({"apply", kSample, file("edited.tsv", edited), "--dry-run"}, kPartsWindow);
+    EXPECT_EQ(dryRun.code, 0) << dryRun.err;
+    EXPECT_EQ(dryRun.out, cells) << "a dry run says what would change and writes nothing";
+    EXPECT_FALSE(fs::exists(out));
+
     const BatchResult apply = batch({"apply", kSample, file("edited.tsv", edited), "-o", out}, kPartsWindow);
     EXPECT_EQ(apply.code, 0) << apply.err << apply.out;
-    EXPECT_EQ(apply.out, "[更新] 編集 = 1, 追加 = 3, 削除 = 1\n");
+    EXPECT_EQ(apply.out, "[更新] 編集 = 1, 追加 = 3, 削除 = 1\n" + cells);
     EXPECT_EQ(bytesOf(kSample), before);
 
     const BatchResult again = batch({"extract", out}, kPartsWindow);
@@ -51,7 +61,9 @@ TEST_F(Batch, FailedCellMakesTheRunFailButKeepsTheOtherEdits) {
     const std::string out = path("out.dxf");
     const BatchResult run = batch({"apply", kSample, file("edited.tsv", edited), "-o", out}, kPartsWindow);
     EXPECT_EQ(run.code, 1);
-    EXPECT_EQ(run.out, "Row= 2, Col= 5 : 参照可能な ObjectID が見つかりません.\n[更新] 編集 = 1, 追加 = 0, 削除 = 0\n");
+    EXPECT_EQ(run.out, "Row= 2, Col= 5 : 参照可能な ObjectID が見つかりません.\n[更新] 編集 = 1, 追加 = 0, 削除 = 0\n"
+                       "changed Row= 2, Col= 4: \"4\" → \"8\"\n"
+                       "failed Row= 2, Col= 5: \"\" → \"note\" (参照可能な ObjectID が見つかりません.)\n");
     const BatchResult again = batch({"extract", out}, kPartsWindow);
     EXPECT_NE(again.out.find("1\t六角ボルト M10×30\tSS400\t8\t\n"), std::string::npos) << again.out;
 }
@@ -173,6 +185,7 @@ TEST_F(Batch, WrongCommandLinesAreUsageErrors) {
         {{"extract"}, "extract takes one drawing"},
         {{"apply", "a.dxf", "b.tsv"}, "apply needs -o OUT"},
         {{"extract", "a.dxf", "-o", "b.dxf"}, "-o belongs to apply"},
+        {{"extract", "a.dxf", "--dry-run"}, "--dry-run belongs to apply"},
         {{"extract", "a.dxf", "--window", "1", "2", "3"}, "--window needs 4 values"},
         {{"extract", "a.dxf", "--window", "1", "2", "x", "4"}, "\"x\" is not a number"},
         {{"extract", "a.dxf", "--colour"}, "unknown option \"--colour\""},

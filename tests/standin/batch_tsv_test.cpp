@@ -61,7 +61,8 @@ TEST_F(Batch, EditedTsvIsReadInTheEncodingsSpreadsheetsSave) {
         options.insert(options.end(), c.options.begin(), c.options.end());
         const BatchResult apply = batch({"apply", kSample, file("edited.tsv", c.bytes), "-o", out}, options);
         EXPECT_EQ(apply.code, 0) << apply.err;
-        EXPECT_EQ(apply.out, "[更新] 編集 = 1, 追加 = 0, 削除 = 0\n");
+        EXPECT_EQ(apply.out,
+                  "[更新] 編集 = 1, 追加 = 0, 削除 = 0\nchanged Row= 4, Col= 2: \"平ワッシャー\" → \"平座金\"\n");
         EXPECT_EQ(batch({"extract", out}, kPartsWindow).out, edited);
     }
 }
