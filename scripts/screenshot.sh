@@ -9,5 +9,6 @@ output="${1:-docs/main_window.png}"
 mkdir -p "$(dirname "$output")"
 cmake --preset dev >/dev/null
 cmake --build --preset dev -j 2 --target window_screenshot
-QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24" build/dev/tests/gui/window_screenshot "$output"
+# Further arguments go to the program: --pending shows the cells an update has yet to write.
+QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24" build/dev/tests/gui/window_screenshot "$output" "${@:2}"
 echo "$output"

@@ -99,6 +99,10 @@ TEST_F(PendingTest, UpdateClearsCellByCellAndAFailureStaysUntilTheCellChanges) {
     EXPECT_EQ(states(), ".F|..");
     EXPECT_EQ(form.Pending.failureReason(2, 1), u"参照可能な ObjectID が見つかりません.");
     EXPECT_EQ(panel(), u"未更新 1 件") << "a failed cell is still to be written";
+    grid.setCellNote(2, 1, u"hidden");
+    EXPECT_EQ(grid.cellTip(2, 1), u"参照可能な ObjectID が見つかりません.\nhidden")
+        << "the reason comes before the note";
+    EXPECT_EQ(grid.cellPending(2, 1).state, PendingState::Failed);
 
     platform.onProcessMessages = nullptr;
     form.Button2Click();

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -47,9 +48,25 @@ void drawPartsList(qv::host::memory::MemoryDrawing& drawing) {
 
 } // namespace
 
+// One cell of each state 更新 shows: a new text the drawing refused (failed), then a changed, an emptied and a
+// new cell not yet written.
+void makePendingEdits(qv::testing::GuiFixture& fx) {
+    qv::TzarnVNTForm& form = fx.form();
+    qv::StringGrid& grid = form.StringGrid1;
+    grid.setCell(5, 5, u"L=3000");
+    fx.drawing.failOn("Entity.Copy");
+    form.dispatch([&] { form.Button2Click(); });
+    fx.drawing.clearFailures();
+    grid.setCell(2, 2, u"フランジ 10K");
+    grid.setCell(3, 3, u"");
+    grid.setCell(5, 2, u"塗装");
+    form.Memo1.clear();
+}
+
 int main(int argc, char* argv[]) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: window_screenshot OUTPUT.png\n");
+    const bool pending = argc == 3 && std::string_view(argv[2]) == "--pending";
+    if (argc < 2 || (argc > 2 && !pending)) {
+        std::fprintf(stderr, "usage: window_screenshot OUTPUT.png [--pending]\n");
         return 2;
     }
     QApplication application(argc, argv);
@@ -61,6 +78,8 @@ int main(int argc, char* argv[]) {
     fx.drawing.scriptPick(fx.drawing.ids());
     fx.form().dispatch([&] { fx.form().Button1Click(); });
     fx.form().Window.setCaption(u"Qorvex_Vantoro  2023.2.10");
+    if (pending)
+        makePendingEdits(fx);
     fx.form().StringGrid1.setSelection({2, 3, 3, 4});
     fx.window().grid().setFocus();
     QTest::qWait(200);
