@@ -1,29 +1,30 @@
 #include "app/pending_cells.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace qv {
 
 namespace {
 
-const TVntText* textOf(const DrawingData& data, std::int64_t id) {
+const UString* textOf(const DrawingData& data, std::int64_t id) {
     const auto found = std::find_if(data.TextList.begin(), data.TextList.end(),
                                     [id](const TVntText& text) { return text.objID == id; });
-    return found == data.TextList.end() ? nullptr : &*found;
+    return found == data.TextList.end() ? nullptr : &found->sText;
 }
 
 } // namespace
 
 // The same decisions the write-back makes, cell by cell.
-PendingState PendingCells::derive(const StringGrid& grid, const DrawingData& data, int col, int row) const {
+PendingState PendingCells::derive(const StringGrid& grid, const DrawnText& drawn, int col, int row) const {
     if (currentFailure(grid, col, row))
         return PendingState::Failed;
     const std::int64_t id = grid.object(col, row);
     const UString& text = grid.cell(col, row);
     if (id == 0)
         return text.empty() ? PendingState::Unchanged : PendingState::Added;
-    const TVntText* read = textOf(data, id);
-    if (!read || read->sText == text)
+    const UString* read = drawn(id);
+    if (!read || *read == text)
         return PendingState::Unchanged;
     return text.empty() ? PendingState::Erased : PendingState::Changed;
 }
@@ -41,20 +42,36 @@ void PendingCells::refresh(const StringGrid& grid, const DrawingData& data) {
     rows_ = grid.RowCount();
     states_.assign(static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_), PendingState::Unchanged);
     count_ = 0;
+    // Every keystroke brings the whole grid up to date, so each id is looked up once, not by a scan; the first
+    // entry with an id is the one the write-back finds.
+    std::unordered_map<std::int64_t, const UString*> texts;
+    texts.reserve(data.TextList.size());
+    for (const TVntText& text : data.TextList)
+        texts.emplace(text.objID, &text.sText);
+    const DrawnText drawn = [&texts](std::int64_t id) {
+        const auto found = texts.find(id);
+        return found == texts.end() ? nullptr : found->second;
+    };
     for (int r = 1; r < rows_; ++r)
         for (int c = 1; c < cols_; ++c)
-            refreshCell(grid, data, c, r);
+            store(c, r, derive(grid, drawn, c, r));
 }
 
 void PendingCells::refreshCell(const StringGrid& grid, const DrawingData& data, int col, int row) {
     if (col < 1 || row < 1 || col >= cols_ || row >= rows_ || cols_ != grid.ColCount() || rows_ != grid.RowCount())
         return;
-    PendingState& state =
+    store(col, row,
+          derive(
+              grid, [&data](std::int64_t id) { return textOf(data, id); }, col, row));
+}
+
+void PendingCells::store(int col, int row, PendingState state) {
+    PendingState& stored =
         states_[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) + static_cast<std::size_t>(col)];
-    if (state != PendingState::Unchanged)
+    if (stored != PendingState::Unchanged)
         --count_;
-    state = derive(grid, data, col, row);
-    if (state != PendingState::Unchanged)
+    stored = state;
+    if (stored != PendingState::Unchanged)
         ++count_;
 }
 

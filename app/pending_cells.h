@@ -8,6 +8,7 @@
 #include "table/drawing_records.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -35,7 +36,10 @@ private:
         std::int64_t object = 0;
         UString reason;
     };
-    PendingState derive(const StringGrid& grid, const DrawingData& data, int col, int row) const;
+    // drawn: the text the drawing holds for an object id, null when the texts read have none.
+    using DrawnText = std::function<const UString*(std::int64_t id)>;
+    PendingState derive(const StringGrid& grid, const DrawnText& drawn, int col, int row) const;
+    void store(int col, int row, PendingState state);
     const Failure* currentFailure(const StringGrid& grid, int col, int row) const;
 
     int cols_ = 0;
