@@ -1,4 +1,4 @@
-// Times painting the grid widget over a table of 10,000 rows and 50 columns: a full viewport at the main
+// Times painting the grid widget over a table of 100,000 rows and 50 columns: a full viewport at the main
 // window's size and at a full-HD size, scrolling down through the table row by row and page by page, and
 // across it column by column. Prints milliseconds per frame; a frame must stay under 16 ms. On a machine shared
 // with other work the wall time swings with the load, so the thread's CPU time is printed beside it.
@@ -18,7 +18,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kRows = 10000;
+constexpr int kRows = 100000;
 constexpr int kCols = 50;
 
 void fill(qv::StringGrid& grid) {
