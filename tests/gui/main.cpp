@@ -14,6 +14,7 @@ int runAcquisitionGuiTests(int argc, char** argv);
 int runGridWidgetTests(int argc, char** argv);
 int runPlatformTests(int argc, char** argv);
 int runGridEditingTests(int argc, char** argv);
+int runGridTextPaintTests(int argc, char** argv);
 } // namespace qv::testing
 
 int main(int argc, char* argv[]) {
@@ -32,6 +33,7 @@ int main(int argc, char* argv[]) {
         {"GridWidgetTest", qv::testing::runGridWidgetTests},
         {"PlatformTest", qv::testing::runPlatformTests},
         {"GridEditingTest", qv::testing::runGridEditingTests},
+        {"GridTextPaintTest", qv::testing::runGridTextPaintTests},
     };
     const char* only = argc > 1 && argv[1][0] != '-' ? argv[1] : nullptr;
     std::vector<char*> rest{argv[0]};

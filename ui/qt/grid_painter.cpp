@@ -16,8 +16,10 @@ bool inside(const GridRect& r, int col, int row) {
 }
 } // namespace
 
-GridPainter::GridPainter(StringGrid& grid, const GridGeometry& geometry, const QPalette& palette, bool focused)
-    : grid_(grid), geometry_(geometry), palette_(palette), focused_(focused), selection_(grid.Selection()) {}
+GridPainter::GridPainter(StringGrid& grid, const GridGeometry& geometry, const QPalette& palette, bool focused,
+                         ShapedTextCache& texts)
+    : grid_(grid), geometry_(geometry), palette_(palette), focused_(focused), texts_(texts),
+      selection_(grid.Selection()) {}
 
 void GridPainter::paint(QPainter& painter, const QRect& viewport) {
     const auto& columns = geometry_.columns();
@@ -44,10 +46,12 @@ void GridPainter::paint(QPainter& painter, const QRect& viewport) {
     }
     painter.setPen(palette_.color(QPalette::Text));
     ascent_ = painter.fontMetrics().ascent();
+    texts_.beginFrame(painter);
     for (const CellSpan& row : rows) {
         for (const CellSpan& col : columns)
             paintCell(painter, col, row);
     }
+    texts_.endFrame();
 }
 
 void GridPainter::paintCell(QPainter& painter, const CellSpan& col, const CellSpan& row) {
@@ -68,16 +72,12 @@ void GridPainter::paintCell(QPainter& painter, const CellSpan& col, const CellSp
         painter.fillRect(cell, palette_.color(QPalette::Highlight));
     }
 
-    const UString& content = grid_.cell(col.index, row.index);
-    if (!content.empty()) {
-        if (highlighted)
-            painter.setPen(palette_.color(QPalette::HighlightedText));
-        // A text wider than its cell is cut at the cell's edge.
-        painter.setClipRect(cell);
-        painter.drawText(QPoint(cell.left() + kTextInset, cell.top() + kTextInset + ascent_), toQString(content));
-        painter.setClipping(false);
-        if (highlighted)
-            painter.setPen(palette_.color(QPalette::Text));
+    if (highlighted) {
+        painter.setPen(palette_.color(QPalette::HighlightedText));
+        paintText(painter, col, row, cell);
+        painter.setPen(palette_.color(QPalette::Text));
+    } else {
+        paintText(painter, col, row, cell);
     }
 
     if (!fixed && !grid_.cellNote(col.index, row.index).empty())
@@ -100,6 +100,27 @@ void GridPainter::paintCell(QPainter& painter, const CellSpan& col, const CellSp
         painter.drawRect(cell.adjusted(0, 0, -1, -1));
         painter.setPen(text);
     }
+}
+
+void GridPainter::paintText(QPainter& painter, const CellSpan& col, const CellSpan& row, const QRect& cell) {
+    const UString& content = grid_.cell(col.index, row.index);
+    if (content.empty())
+        return;
+    const QPoint origin(cell.left() + kTextInset, cell.top() + kTextInset + ascent_);
+    const ShapedText* shaped = texts_.shaped(col.index, row.index, content, cell, origin);
+    // A text wider than its cell is cut at the cell's edge.
+    if (!shaped) {
+        painter.setClipRect(cell);
+        painter.drawText(origin, toQString(content));
+        painter.setClipping(false);
+        return;
+    }
+    if (!shaped->insideCell)
+        painter.setClipRect(cell);
+    for (const QGlyphRun& run : shaped->runs)
+        painter.drawGlyphRun(origin, run);
+    if (!shaped->insideCell)
+        painter.setClipping(false);
 }
 
 namespace {

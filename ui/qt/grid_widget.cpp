@@ -105,7 +105,8 @@ void GridWidget::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     painter.setFont(font());
     const GridGeometry g = cellGeometry();
-    GridPainter(grid_, g, palette(), hasFocus() || editor_->hasFocus()).paint(painter, viewport()->rect());
+    GridPainter(grid_, g, palette(), hasFocus() || editor_->hasFocus(), shapedTexts_)
+        .paint(painter, viewport()->rect());
 }
 
 void GridWidget::resizeEvent(QResizeEvent* event) {

@@ -5,6 +5,7 @@
 #include "grid/grid_geometry.h"
 #include "ui/qt/grid_cell_editor.h"
 #include "ui/qt/grid_input_router.h"
+#include "ui/qt/shaped_text_cache.h"
 
 #include <QAbstractScrollArea>
 
@@ -58,6 +59,7 @@ private:
     GridInputRouter input_;
     GridCellEditor* editor_;
     std::optional<Sizing> sizing_;
+    ShapedTextCache shapedTexts_;
     bool synchronising_ = false;
 };
 
