@@ -29,6 +29,7 @@ constexpr std::uint16_t Up = 0x26;
 constexpr std::uint16_t Right = 0x27;
 constexpr std::uint16_t Down = 0x28;
 constexpr std::uint16_t Delete = 0x2E;
+constexpr std::uint16_t F2 = 0x71;
 // Letter keys: the code of the upper-case letter.
 constexpr std::uint16_t letter(char upper) {
     return static_cast<std::uint16_t>(upper);

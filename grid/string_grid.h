@@ -8,8 +8,10 @@
 //                               cell editor has the focus; returns what the editor should insert, 0 for nothing.
 //                               The character is the one Windows produces: Ctrl with a letter gives its control
 //                               code (Ctrl+V gives 22), Ctrl+Enter gives 10, Ctrl+Space gives 32
-//   keyDown(keyCode, shift)     navigation keys (vk:: codes); false when the key is not the grid's (the open
-//                               editor then uses it: Left, Right, Home and End move its caret)
+//   keyDown(keyCode, shift, repeated)  every key press (vk:: codes), repeated when the key is held down: the
+//                               window's onKeyDown first (first presses only), then navigation and F2, which opens
+//                               the editor; false when the key is not the grid's (the open editor then uses it:
+//                               Left, Right, Home and End move its caret)
 //   keyUp(keyCode, shift)       every key release, also those the open editor had
 //   mouseDown / mouseMove / mouseUp (button, shift, col, row)
 //   doubleClick()               the second press of a double click, in place of its mouseDown
@@ -103,13 +105,16 @@ public:
     // The cell editor: always on the current cell while open.
     bool EditorMode() const { return editorOpen_; }
     const UString& EditorText() const { return editorText_; }
+    // True while the editor shows a text it loaded or restored and the user has not typed since: a view then
+    // selects the whole text, so that what is typed replaces it.
+    bool EditorTextLoaded() const { return editorOpen_ && !editorTyping_; }
     // Opening loads the cell's text through onGetEditText; closing reports the text through onSetEditText.
     void showEditor();
     void hideEditor();
 
     // Input entry points (see the top of this file).
     char16_t keyPress(char16_t key, ShiftState shift);
-    bool keyDown(std::uint16_t keyCode, ShiftState shift);
+    bool keyDown(std::uint16_t keyCode, ShiftState shift, bool repeated = false);
     void keyUp(std::uint16_t keyCode, ShiftState shift);
     void mouseDown(MouseButton button, ShiftState shift, int col, int row);
     void mouseMove(ShiftState shift, int col, int row);
@@ -137,6 +142,8 @@ public:
     // After each change of the editor's text (already stored in the cell) and when the editor closes.
     std::function<void(int col, int row, const UString& text)> onSetEditText;
     std::function<void(char16_t& key, ShiftState shift)> onKeyPress;
+    // A key goes down (not its repeats); setting the key to 0 consumes it.
+    std::function<void(std::uint16_t& keyCode, ShiftState shift)> onKeyDown;
     std::function<void(std::uint16_t& keyCode, ShiftState shift)> onKeyUp;
     std::function<void(MouseButton button, ShiftState shift, int col, int row)> onMouseDown;
     std::function<void(ShiftState shift, int col, int row)> onMouseMove;
@@ -196,6 +203,8 @@ private:
     int editorRow_ = 0;
     UString editorText_;
     UString editorUndoText_;
+    // The user has changed the text since it was loaded or since the last undo.
+    bool editorTyping_ = false;
 
     // Where the left button went down, to tell a click on a fixed cell from a drag that ends on one.
     int pressCol_ = -1;

@@ -6,6 +6,11 @@
 
 namespace qv {
 
+namespace {
+constexpr char16_t kDel = 0x7F;
+constexpr char16_t kLastC1Control = 0x9F;
+} // namespace
+
 void StringGrid::showEditor() {
     if (editorOpen_ || !contains(col_, row_) || isFixed(col_, row_) || editsRefused())
         return;
@@ -32,6 +37,7 @@ void StringGrid::loadEditor() {
     editorText_ = text;
     // A text set by the program leaves nothing to undo, as in an edit control.
     editorUndoText_ = editorText_;
+    editorTyping_ = false;
 }
 
 void StringGrid::storeEditorText() {
@@ -46,7 +52,10 @@ bool StringGrid::editorTextChanged(const UString& text) {
         return false;
     if (text == editorText_)
         return true;
-    editorUndoText_ = editorText_;
+    // The edit control's undo is one step back to where the typing began, however much was typed since.
+    if (!editorTyping_)
+        editorUndoText_ = editorText_;
+    editorTyping_ = true;
     editorText_ = text;
     storeEditorText();
     changed();
@@ -59,6 +68,8 @@ bool StringGrid::undoEditor() {
     if (!editorOpen_ || editsRefused() || editorUndoText_ == editorText_)
         return true;
     std::swap(editorText_, editorUndoText_);
+    // Typing after an undo begins a new step, which undoes back to the restored text.
+    editorTyping_ = false;
     storeEditorText();
     changed();
     return true;
@@ -74,15 +85,26 @@ char16_t StringGrid::keyPress(char16_t key, ShiftState shift) {
             showEditor();
         return 0;
     }
-    const bool typed = key >= u' ' || key == u'\b';
+    // DEL and the C1 controls come with keys such as Delete on some platforms; they are keys, never text.
+    const bool control = key < u' ' || (key >= kDel && key <= kLastC1Control);
+    const bool typed = !control || key == u'\b';
     if (!typed)
         return key;
     if (editorOpen_)
         return editsRefused() ? 0 : key;
-    // Typing on a closed cell opens the editor with all its text selected, so the character replaces it.
+    // Typing on a closed cell opens the editor with all its text selected, so the character replaces it. The
+    // views see the result only: an editor that has already taken the character.
+    struct HeldRepaint {
+        StringGrid& grid;
+        explicit HeldRepaint(StringGrid& g) : grid(g) { grid.beginUpdate(); }
+        ~HeldRepaint() { grid.endUpdate(); }
+    } held(*this);
     showEditor();
-    if (editorOpen_)
+    if (editorOpen_) {
         editorTextChanged(key == u'\b' ? UString() : UString(1, key));
+        // Also when the character is the cell's whole text: the editor holds typed text now, caret at its end.
+        editorTyping_ = true;
+    }
     return 0;
 }
 
@@ -141,7 +163,16 @@ bool StringGrid::moveByKey(std::uint16_t keyCode, ShiftState shift, int& col, in
     }
 }
 
-bool StringGrid::keyDown(std::uint16_t keyCode, ShiftState shift) {
+bool StringGrid::keyDown(std::uint16_t keyCode, ShiftState shift, bool repeated) {
+    if (onKeyDown && !repeated) {
+        onKeyDown(keyCode, shift);
+        if (keyCode == 0)
+            return true;
+    }
+    if (keyCode == vk::F2) {
+        showEditor();
+        return true;
+    }
     const bool caretKey = keyCode == vk::Left || keyCode == vk::Right || keyCode == vk::Home || keyCode == vk::End;
     if (editorOpen_ && caretKey && !shift.Ctrl)
         return false;

@@ -94,10 +94,11 @@ TEST(GridEditor, UndoIsOneStepAndASecondRequestReappliesIt) {
     g.grid.editorTextChanged(u"1,1ab");
     g.events.clear();
     EXPECT_TRUE(g.grid.undoEditor());
-    EXPECT_EQ(g.grid.cell(1, 1), u"1,1a");
+    EXPECT_EQ(g.grid.cell(1, 1), u"1,1") << "one step back to the text the editor opened with";
+    EXPECT_TRUE(g.grid.EditorTextLoaded());
     EXPECT_TRUE(g.grid.undoEditor());
     EXPECT_EQ(g.grid.cell(1, 1), u"1,1ab");
-    EXPECT_EQ(g.events, (Events{"set 1,1 1,1a [1,1-1,1]", "set 1,1 1,1ab [1,1-1,1]"}));
+    EXPECT_EQ(g.events, (Events{"set 1,1 1,1 [1,1-1,1]", "set 1,1 1,1ab [1,1-1,1]"}));
 
     g.grid.hideEditor();
     g.events.clear();
@@ -168,6 +169,59 @@ TEST(GridMouse, FixedCellClickNeedsPressAndReleaseOnTheSameFixedCell) {
     g.grid.mouseDown(MouseButton::Left, kNone, 2, 1);
     g.grid.mouseUp(MouseButton::Left, kNone, 2, 1);
     EXPECT_EQ(g.events, (Events{"down 2,0", "fixed 2,0", "down 0,1", "select 2,1", "click 2,1", "down 2,1"}));
+}
+
+TEST(GridEditor, TypingAfterAnUndoBeginsTheNextStep) {
+    RecordingGrid g;
+    g.grid.showEditor();
+    g.grid.editorTextChanged(u"a");
+    g.grid.undoEditor();
+    g.grid.editorTextChanged(u"1,1x");
+    g.grid.editorTextChanged(u"1,1xy");
+    EXPECT_FALSE(g.grid.EditorTextLoaded());
+    g.grid.undoEditor();
+    EXPECT_EQ(g.grid.cell(1, 1), u"1,1");
+}
+
+TEST(GridKeys, ControlCharactersOfKeysAreNeverTyped) {
+    // DEL comes with Delete on X11; C1 controls with some dead keys and input methods.
+    for (const char16_t key : {char16_t{0x7F}, char16_t{0x80}, char16_t{0x9F}, char16_t{27}, char16_t{9}}) {
+        RecordingGrid g;
+        EXPECT_EQ(g.grid.keyPress(key, kNone), key);
+        EXPECT_FALSE(g.grid.EditorMode()) << int(key);
+        EXPECT_EQ(g.grid.cell(1, 1), u"1,1") << int(key);
+    }
+    RecordingGrid g;
+    EXPECT_EQ(g.grid.keyPress(0xA0, kNone), 0) << "a no-break space is text";
+    EXPECT_EQ(g.grid.cell(1, 1), u"\u00A0");
+}
+
+TEST(GridKeys, F2OpensTheEditorAndLeavesTheCaretKeysToIt) {
+    RecordingGrid g;
+    g.grid.setSelection({2, 1, 2, 1});
+    EXPECT_TRUE(g.grid.keyDown(vk::F2, {}));
+    EXPECT_TRUE(g.grid.EditorMode());
+    EXPECT_TRUE(g.grid.EditorTextLoaded());
+    EXPECT_FALSE(g.grid.keyDown(vk::End, {}));
+    EXPECT_EQ(g.grid.Col(), 2);
+    EXPECT_TRUE(g.grid.keyDown(vk::F2, {})) << "a second F2 keeps the editor open";
+    EXPECT_TRUE(g.grid.EditorMode());
+}
+
+TEST(GridKeys, KeyDownHandlerSeesFirstPressesOnlyAndMayConsumeThem) {
+    RecordingGrid g;
+    std::vector<std::uint16_t> seen;
+    g.grid.onKeyDown = [&](std::uint16_t& key, ShiftState) {
+        seen.push_back(key);
+        if (key == vk::Down)
+            key = 0;
+    };
+    EXPECT_TRUE(g.grid.keyDown(vk::Down, {}));
+    EXPECT_EQ(g.grid.Row(), 1) << "a consumed key does not move";
+    EXPECT_TRUE(g.grid.keyDown(vk::Right, {}));
+    EXPECT_TRUE(g.grid.keyDown(vk::Right, {}, true));
+    EXPECT_EQ(g.grid.Col(), 3) << "a held key still moves on each repeat";
+    EXPECT_EQ(seen, (std::vector<std::uint16_t>{vk::Down, vk::Right}));
 }
 
 TEST(GridKeys, NavigationKeysMoveTheCursorOnce) {
