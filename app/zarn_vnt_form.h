@@ -123,7 +123,10 @@ public:
     const TUndoCells* UndoCells() const { return FUndoCells.get(); }
 
     // Ranges, the clipboard and the snapshot undo.
+    // Delete acts on its release; the Ctrl letter shortcuts act on their first press, so that letting go of
+    // Ctrl before the letter does not lose the command and holding the keys down runs it once.
     void RangeKeyUp(StringGrid& grid, StringGrid& snapshot, std::uint16_t& key, ShiftState shift);
+    void RangeKeyDown(StringGrid& grid, StringGrid& snapshot, std::uint16_t& key, ShiftState shift);
     void CopySelection(StringGrid& grid);
     void ClearSelection(StringGrid& grid, StringGrid& snapshot);
     void PasteClipboard(StringGrid& grid, StringGrid& snapshot);
@@ -137,6 +140,7 @@ public:
     // Keys in the grid.
     void StringGrid1KeyPress(StringGrid& sender, char16_t& key, ShiftState shift);
     void StringGrid1KeyUp(StringGrid& sender, std::uint16_t& key, ShiftState shift);
+    void StringGrid1KeyDown(StringGrid& sender, std::uint16_t& key, ShiftState shift);
 
     // Mouse, header clicks, drawing and status.
     void StringGrid1MouseDown(StringGrid& sender, MouseButton button, ShiftState shift, int col, int row);

@@ -23,6 +23,9 @@ void TzarnVNTForm::wireGridHandlers() {
         sender.onKeyUp = [this, &sender](std::uint16_t& key, ShiftState shift) {
             StringGrid1KeyUp(sender, key, shift);
         };
+        sender.onKeyDown = [this, &sender](std::uint16_t& key, ShiftState shift) {
+            StringGrid1KeyDown(sender, key, shift);
+        };
         sender.onMouseDown = [this, &sender](MouseButton b, ShiftState s, int c, int r) {
             StringGrid1MouseDown(sender, b, s, c, r);
         };

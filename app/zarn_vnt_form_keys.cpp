@@ -48,4 +48,8 @@ void TzarnVNTForm::StringGrid1KeyUp(StringGrid&, std::uint16_t& key, ShiftState 
     RangeKeyUp(StringGrid1, StringGrid2, key, shift);
 }
 
+void TzarnVNTForm::StringGrid1KeyDown(StringGrid&, std::uint16_t& key, ShiftState shift) {
+    RangeKeyDown(StringGrid1, StringGrid2, key, shift);
+}
+
 } // namespace qv

@@ -10,14 +10,21 @@ constexpr int kClipboardTries = 10;
 constexpr int kClipboardRetryMs = 250;
 } // namespace
 
-void TzarnVNTForm::RangeKeyUp(StringGrid& grid, StringGrid& snapshot, std::uint16_t& key, ShiftState shift) {
-    if (key == vk::Delete) {
+void TzarnVNTForm::RangeKeyUp(StringGrid& grid, StringGrid& snapshot, std::uint16_t& key, ShiftState) {
+    // In an open editor Delete is the editor's: it has deleted forward on the press, and clearing the cell
+    // as well would take that text past the editor's undo.
+    if (key == vk::Delete && !grid.EditorMode()) {
         Memo1.append(u"[DELETE]");
         ClearSelection(grid, snapshot);
         key = 0;
     }
+}
+
+void TzarnVNTForm::RangeKeyDown(StringGrid& grid, StringGrid& snapshot, std::uint16_t& key, ShiftState shift) {
     if (!shift.Ctrl)
         return;
+    // Every shortcut is consumed: an open editor would otherwise act on the key as well, and its own cut or
+    // paste would change the cell before the range operation reads it.
     switch (key) {
     case vk::letter('X'):
         CopySelection(grid);
@@ -40,10 +47,12 @@ void TzarnVNTForm::RangeKeyUp(StringGrid& grid, StringGrid& snapshot, std::uint1
     case vk::letter('Z'):
         Memo1.append(u"[Ctrl]+[Z]");
         UndoSnapshot(grid, snapshot);
+        key = 0;
         break;
     case vk::letter('A'):
         Memo1.append(u"[Ctrl]+[A]");
         grid.setSelection(DataRange(grid));
+        key = 0;
         break;
     default:
         break;

@@ -164,7 +164,7 @@ bool StringGrid::moveByKey(std::uint16_t keyCode, ShiftState shift, int& col, in
 }
 
 bool StringGrid::keyDown(std::uint16_t keyCode, ShiftState shift, bool repeated) {
-    if (onKeyDown && !repeated) {
+    if (onKeyDown && !repeated && !editsRefused()) {
         onKeyDown(keyCode, shift);
         if (keyCode == 0)
             return true;

@@ -51,7 +51,7 @@ TEST_F(ConvertTest, CellsGoRowByRowBehindASnapshotThatUndoRestores) {
     form.N8Click(form.N13);
     EXPECT_EQ(seen, (std::vector<std::string>{"Zhhhhh", "ZZhhhh", "ZZZhhh", "ZZZZhh", "ZZZZZh", "ZZZZZZ"}));
     EXPECT_EQ(form.UndoRect, (GridRect{2, 2, 2, 2})) << "a conversion leaves the undo range alone";
-    grid.keyUp(vk::letter('Z'), {.Ctrl = true});
+    grid.keyDown(vk::letter('Z'), {.Ctrl = true});
     EXPECT_EQ(rowsOf(grid), (TextRows{{u"", u"1", u"2", u"3"}, {u"1", u"a", u"b", u"c"}, {u"2", u"d", u"e", u"f"}}));
     EXPECT_EQ(grid.object(2, 2), 9);
 }
@@ -62,7 +62,7 @@ TEST_F(ConvertTest, NothingElseChangesTheGridWhileAConversionRuns) {
     fx.platform.clipboard = u"pasted";
     fx.platform.onProcessMessages = [&] {
         grid.keyUp(vk::Delete, {});
-        grid.keyUp(vk::letter('V'), {.Ctrl = true});
+        grid.keyDown(vk::letter('V'), {.Ctrl = true});
         grid.keyPress(u'x', {});
         form.N8Click(form.N8);
         form.dispatch([&] { form.N3Click(); });

@@ -19,14 +19,15 @@ struct RangeTest : ::testing::Test {
         CopyGrid(grid, form.StringGrid2);
         grid.setObject(2, 1, 0x42);
     }
-    void release(char letter, ShiftState shift = kCtrl) { grid.keyUp(vk::letter(letter), shift); }
+    // The first press of a letter key, as a person presses it with Ctrl held.
+    void press(char letter, ShiftState shift = kCtrl) { grid.keyDown(vk::letter(letter), shift); }
     void select(GridRect r) { grid.setSelection(r); }
     std::vector<UString> log() const { return form.Memo1.Lines(); }
 };
 
 TEST_F(RangeTest, CopyPutsTabsAndCrLfOnTheClipboardAndIntoTheLog) {
     select({1, 1, 2, 2});
-    release('C');
+    press('C');
     EXPECT_EQ(fx.platform.clipboard, u"a\tb\r\nd\te\r\n");
     EXPECT_EQ(log(), (std::vector<UString>{u"a\tb", u"d\te", u"[Ctrl]+[C]"}));
     EXPECT_EQ(form.Memo1.TopLine(), 0);
@@ -49,30 +50,39 @@ TEST_F(RangeTest, FailedCutShowsTheMessageStillClearsAndCtrlZRestores) {
     form.Memo1.append(u"before");
     fx.platform.clipboardBusyTries = 10;
     select({1, 1, 3, 1});
-    release('X');
+    press('X');
     EXPECT_EQ(fx.platform.messages, (std::vector<UString>{u"クリップボードへのコピーに失敗しました．"}));
     EXPECT_EQ(log(), (std::vector<UString>{u"before", u"[Ctrl]+[X]"}));
     EXPECT_EQ(rowsOf(grid)[1], (std::vector<UString>{u"1", u"", u"", u""}));
     EXPECT_EQ(grid.object(2, 1), 0x42);
-    release('Z');
+    press('Z');
     EXPECT_EQ(rowsOf(grid), kSmallTable);
 }
 
-TEST_F(RangeTest, ShortcutsActOnReleaseOnlyWhileCtrlIsHeld) {
+TEST_F(RangeTest, ShortcutsActOnTheFirstPressWithCtrlOnceHoweverTheKeysAreReleased) {
     fx.platform.clipboard = u"P";
-    release('V', kNone);
-    release('C', {.Shift = true});
+    press('V', kNone);
+    press('C', {.Shift = true});
     EXPECT_EQ(rowsOf(grid), kSmallTable);
     EXPECT_TRUE(log().empty());
     grid.keyUp(vk::Delete, kCtrl);
     EXPECT_EQ(log(), (std::vector<UString>{u"[DELETE]"})) << "Delete consumes the key; Ctrl adds nothing";
     EXPECT_EQ(grid.cell(1, 1), u"");
-    release('V');
+
+    // Ctrl let go before the letter: the press has done the work, the releases do nothing.
+    press('V');
+    grid.keyUp(vk::letter('V'), kNone);
+    grid.keyUp(vk::letter('V'), kCtrl);
     EXPECT_EQ(grid.cell(1, 1), u"P");
+    // Held down: the repeats paste nothing more.
+    grid.setSelection({1, 2, 1, 2});
+    grid.keyDown(vk::letter('V'), kCtrl, true);
+    EXPECT_EQ(grid.cell(1, 2), u"d");
+    EXPECT_EQ(log(), (std::vector<UString>{u"[DELETE]", u"[Ctrl]+[V]"}));
 }
 
 TEST_F(RangeTest, SelectAllThenDeleteEmptiesDataCellsOnlyAndUndoBringsThemBack) {
-    release('A');
+    press('A');
     EXPECT_EQ(grid.Selection(), (GridRect{1, 1, 3, 2}));
     EXPECT_EQ(grid.Col(), 3);
     EXPECT_EQ(grid.Row(), 2);
@@ -80,11 +90,11 @@ TEST_F(RangeTest, SelectAllThenDeleteEmptiesDataCellsOnlyAndUndoBringsThemBack) 
     EXPECT_EQ(rowsOf(grid), (TextRows{{u"", u"1", u"2", u"3"}, {u"1", u"", u"", u""}, {u"2", u"", u"", u""}}));
     EXPECT_EQ(grid.object(2, 1), 0x42);
     EXPECT_FALSE(form.UNDO1.Enabled());
-    release('Z');
+    press('Z');
     EXPECT_EQ(rowsOf(grid), kSmallTable);
     EXPECT_TRUE(form.UNDO1.Enabled());
     EXPECT_EQ(grid.Selection(), (GridRect{1, 1, 1, 1})) << "the cursor goes to the restored range's top-left";
-    release('Z');
+    press('Z');
     EXPECT_EQ(rowsOf(grid), kSmallTable) << "a second undo restores the same content";
 }
 
@@ -92,10 +102,10 @@ TEST_F(RangeTest, EmptyClipboardStillReplacesTheSnapshotAndTheUndoRange) {
     select({2, 1, 3, 2});
     grid.setCell(1, 2, u"typed");
     fx.platform.clipboard.clear();
-    release('V');
+    press('V');
     EXPECT_EQ(form.UndoRect, (GridRect{2, 1, 3, 2}));
     grid.setCell(1, 2, u"later");
-    release('Z');
+    press('Z');
     EXPECT_EQ(grid.cell(1, 2), u"typed");
     EXPECT_EQ(grid.Col(), 2);
     EXPECT_EQ(grid.Row(), 1);
@@ -105,7 +115,7 @@ TEST_F(RangeTest, AClipboardThatCannotBeReadEndsThePasteWithTheErrorReport) {
     select({2, 2, 2, 2});
     fx.platform.clipboard = u"never";
     fx.platform.clipboardBusyTries = 1;
-    form.dispatch([&] { release('V'); });
+    form.dispatch([&] { press('V'); });
     EXPECT_EQ(fx.platform.errors.size(), 1u);
     EXPECT_TRUE(fx.platform.sleeps.empty()) << "reading is tried once";
     EXPECT_EQ(rowsOf(grid), kSmallTable);
@@ -114,24 +124,25 @@ TEST_F(RangeTest, AClipboardThatCannotBeReadEndsThePasteWithTheErrorReport) {
 
 TEST_F(RangeTest, UndoBeforeAnyRangeGoesToTheCornerCell) {
     grid.setCell(1, 1, u"changed");
-    release('Z');
+    press('Z');
     EXPECT_EQ(grid.cell(1, 1), u"a");
     EXPECT_EQ(grid.Col(), 0);
     EXPECT_EQ(grid.Row(), 0);
 }
 
-TEST_F(RangeTest, DeleteWithTheEditorOpenEmptiesTheEditedCellToo) {
+TEST_F(RangeTest, DeleteWithTheEditorOpenIsTheEditors) {
     grid.keyPress(u'\r', kNone);
     grid.editorTextChanged(u"abc");
     grid.keyUp(vk::Delete, kNone);
-    EXPECT_EQ(grid.cell(1, 1), u"");
-    EXPECT_EQ(grid.EditorText(), u"");
+    EXPECT_EQ(grid.cell(1, 1), u"abc");
+    EXPECT_TRUE(grid.EditorMode());
+    EXPECT_TRUE(log().empty());
 }
 
 TEST_F(RangeTest, PasteWritesTheEditedCellAndTheEditorShowsIt) {
     grid.keyPress(u'\r', kNone);
     fx.platform.clipboard = u"pasted\r\n";
-    release('V');
+    press('V');
     EXPECT_EQ(grid.EditorText(), u"pasted");
     EXPECT_EQ(log(), (std::vector<UString>{u"[Ctrl]+[V]"}));
 }
@@ -160,7 +171,7 @@ TEST_F(RangeTest, InputDuringTheUpdateChangesNoCell) {
     const TextRows acquired = rowsOf(grid);
     fx.platform.clipboard = u"pasted";
     fx.platform.onProcessMessages = [&] {
-        release('V');
+        press('V');
         grid.keyUp(vk::Delete, kNone);
         grid.keyPress(u'x', kNone);
         form.dispatch([&] { form.N3Click(); });

@@ -79,7 +79,7 @@ TEST_F(ReplaceTest, ReplacesInEverySelectedCellBehindASnapshot) {
     EXPECT_EQ(rowsOf(grid), (TextRows{{u"", u"1", u"2", u"3"}, {u"1", u"-", u"-", u"x"}, {u"2", u"-", u"b", u"-"}}));
     EXPECT_EQ(form.UndoRect, (GridRect{1, 1, 3, 2}));
     EXPECT_EQ(grid.object(1, 1), 5);
-    grid.keyUp(vk::letter('Z'), {.Ctrl = true});
+    grid.keyDown(vk::letter('Z'), {.Ctrl = true});
     EXPECT_EQ(grid.cell(2, 2), u"b");
     EXPECT_EQ(grid.cell(1, 1), u"Ab");
 }

@@ -15,6 +15,11 @@ namespace {
 constexpr int kEditorId = 1;
 constexpr int kWheelRows = 3;
 
+// Bit 30 of a key message's lParam: the key was already down, so this press is a repeat of a held key.
+bool isRepeat(LPARAM lParam) {
+    return (lParam & (LPARAM{1} << 30)) != 0;
+}
+
 SCROLLINFO scrollInfo(UINT mask) {
     SCROLLINFO info{};
     info.cbSize = sizeof(info);
@@ -401,7 +406,8 @@ LRESULT GridWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_KEYDOWN: {
         const ShiftState shift = keyboardShiftState();
-        dispatch_([&] { grid_.keyDown(static_cast<std::uint16_t>(wParam), shift); });
+        const bool repeated = isRepeat(lParam);
+        dispatch_([&] { grid_.keyDown(static_cast<std::uint16_t>(wParam), shift, repeated); });
         return 0;
     }
     case WM_CHAR: {
@@ -451,7 +457,11 @@ LRESULT GridWindow::editorMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN: {
         bool used = false;
         const ShiftState shift = keyboardShiftState();
-        dispatch_([&] { used = grid_.keyDown(static_cast<std::uint16_t>(wParam), shift); });
+        // Ctrl+Z in the editor is the editor's undo alone (its WM_CHAR), not the grid's snapshot undo.
+        if (shift.Ctrl && wParam == 'Z')
+            break;
+        const bool repeated = isRepeat(lParam);
+        dispatch_([&] { used = grid_.keyDown(static_cast<std::uint16_t>(wParam), shift, repeated); });
         if (used)
             return 0;
         break;
