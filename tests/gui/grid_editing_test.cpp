@@ -34,6 +34,15 @@ struct EditingFixture : GuiFixture {
         for (const char* c = text; *c; ++c)
             QTest::keyClick(QApplication::focusWidget(), *c);
     }
+    // A key as the X server hands it over: with the text X11 attaches to it (DEL for Delete).
+    void x11Key(int key, const QString& text, Qt::KeyboardModifiers modifiers = {}) {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(QApplication::focusWidget(), &press);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+        QApplication::sendEvent(QApplication::focusWidget(), &release);
+    }
+    QLineEdit& editor() { return window().grid().editor(); }
+    qsizetype count(const QString& line) { return log().count(line); }
     QStringList log() {
         window().memo().synchronise();
         return window().memo().toPlainText().split(u'\n');
@@ -195,6 +204,143 @@ private slots:
                    });
         QCOMPARE(fx.form().StringGrid1.cell(1, 2), u"C");
         QVERIFY(fx.log().contains(QStringLiteral("[Ctrl]+[Space]")));
+    }
+
+    void deleteTypesNothingAndItsRangeClearIsUndoneToTheOldText() {
+        EditingFixture fx;
+        StringGrid& grid = fx.form().StringGrid1;
+        fx.click(2, 1);
+        fx.x11Key(Qt::Key_Delete, QStringLiteral("\x7f"));
+        QVERIFY(!grid.EditorMode());
+        QCOMPARE(grid.cell(2, 1), u"");
+        QCOMPARE(fx.count(QStringLiteral("[DELETE]")), 1);
+        fx.key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(grid.cell(2, 1), u"B");
+
+        // In an open editor Delete deletes forward, and the editor's undo brings the text back.
+        fx.click(1, 1);
+        fx.key(Qt::Key_F2);
+        fx.key(Qt::Key_Home);
+        fx.x11Key(Qt::Key_Delete, QStringLiteral("\x7f"));
+        QCOMPARE(grid.cell(1, 1), u"題");
+        QCOMPARE(fx.count(QStringLiteral("[DELETE]")), 1);
+        fx.key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(grid.cell(1, 1), u"表題");
+    }
+
+    void escapeInTheEditorTakesTheTypingBackOnceAndASecondEscapeReappliesIt() {
+        EditingFixture fx;
+        StringGrid& grid = fx.form().StringGrid1;
+        fx.click(2, 1);
+        fx.key(Qt::Key_F2);
+        fx.key(Qt::Key_End);
+        fx.type("xyz");
+        QCOMPARE(grid.cell(2, 1), u"Bxyz");
+        fx.x11Key(Qt::Key_Escape, QStringLiteral("\x1b"));
+        QCOMPARE(grid.cell(2, 1), u"B");
+        QCOMPARE(fx.editor().text(), QStringLiteral("B"));
+        QCOMPARE(fx.count(QStringLiteral("[ESC]")), 1);
+        fx.x11Key(Qt::Key_Escape, QStringLiteral("\x1b"));
+        QCOMPARE(grid.cell(2, 1), u"Bxyz");
+        fx.key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(grid.cell(2, 1), u"B");
+        QCOMPARE(fx.count(QStringLiteral("[ESC]")), 2);
+    }
+
+    void theEditorOpensWithItsWholeTextSelected() {
+        EditingFixture fx;
+        StringGrid& grid = fx.form().StringGrid1;
+        QTest::mouseClick(&fx.child<QCheckBox>("CheckBox3"), Qt::LeftButton, {}, QPoint(5, 8));
+        fx.window().grid().setFocus();
+        fx.click(1, 1);
+        fx.key(Qt::Key_Return);
+        QCOMPARE(grid.Row(), 2);
+        fx.type("9");
+        QCOMPARE(grid.cell(1, 2), u"9");
+
+        fx.click(2, 1);
+        fx.click(2, 1);
+        QVERIFY(fx.editor().isVisible());
+        QCOMPARE(fx.editor().selectedText(), QStringLiteral("B"));
+        fx.key(Qt::Key_Escape);
+        fx.key(Qt::Key_Down);
+        fx.key(Qt::Key_F2);
+        QCOMPARE(fx.editor().selectedText(), QStringLiteral(""));
+        QVERIFY(fx.editor().isVisible());
+        fx.key(Qt::Key_End);
+        QCOMPARE(grid.Col(), 2);
+    }
+
+    void altWithAKeyTypesNothing() {
+        EditingFixture fx;
+        StringGrid& grid = fx.form().StringGrid1;
+        fx.click(2, 1);
+        fx.x11Key(Qt::Key_A, QStringLiteral("a"), Qt::AltModifier);
+        QVERIFY(!grid.EditorMode());
+        QCOMPARE(grid.cell(2, 1), u"B");
+        fx.key(Qt::Key_F2);
+        fx.x11Key(Qt::Key_A, QStringLiteral("a"), Qt::AltModifier);
+        QCOMPARE(grid.cell(2, 1), u"B");
+        QCOMPARE(fx.editor().text(), QStringLiteral("B"));
+    }
+
+    void composedTextIntoAnOpenEditorGoesThroughTheKeyHandling() {
+        EditingFixture fx;
+        QTest::mouseClick(&fx.child<QCheckBox>("CheckBox4"), Qt::LeftButton, {}, QPoint(5, 8));
+        fx.window().grid().setFocus();
+        fx.click(2, 2);
+        fx.key(Qt::Key_F2);
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("ab配"));
+        QApplication::sendEvent(&fx.editor(), &commit);
+        QCOMPARE(fx.form().StringGrid1.cell(2, 2), u"AB配");
+    }
+
+    void ctrlShortcutsActOnThePressOnce() {
+        EditingFixture fx;
+        fx.form().StringGrid1.setSelection({2, 1, 2, 1});
+        QTest::keyPress(QApplication::focusWidget(), Qt::Key_Control);
+        QTest::keyPress(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+        QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Control, Qt::ControlModifier);
+        QTest::keyRelease(QApplication::focusWidget(), Qt::Key_C);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("B\r\n"));
+        QCOMPARE(fx.count(QStringLiteral("[Ctrl]+[C]")), 1);
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, QString(), true);
+        QApplication::sendEvent(QApplication::focusWidget(), &repeat);
+        QCOMPARE(fx.count(QStringLiteral("[Ctrl]+[C]")), 1);
+    }
+
+    void doubleClickOnTheOpenEditorReachesTheGrid() {
+        EditingFixture fx;
+        fx.click(1, 2);
+        fx.key(Qt::Key_F2);
+        QVERIFY(fx.editor().isVisible());
+        whileModal([&] { QTest::mouseDClick(&fx.editor(), Qt::LeftButton, {}, QPoint(4, 4)); },
+                   [&](QWidget& popup) {
+                       QTest::keyClick(popup.findChild<QListWidget*>(QStringLiteral("ListBox1")), Qt::Key_Escape);
+                   });
+        QCOMPARE(fx.count(QStringLiteral("[DblClick]")), 1);
+    }
+
+    void theCandidatesAreThoseOfTheCurrentColumn() {
+        EditingFixture fx;
+        fx.form().StringGrid1.setCell(2, 2, u"Z");
+        const auto offered = [&](int col, int pick) {
+            QStringList items;
+            fx.click(col, 2);
+            whileModal([&] { fx.key(Qt::Key_Space, Qt::ControlModifier); },
+                       [&](QWidget& popup) {
+                           auto* list = popup.findChild<QListWidget*>(QStringLiteral("ListBox1"));
+                           for (int i = 0; i < list->count(); ++i)
+                               items.push_back(list->item(i)->text());
+                           list->setCurrentRow(pick);
+                           QTest::keyClick(list, Qt::Key_Return);
+                       });
+            return items;
+        };
+        QCOMPARE(offered(1, 0), (QStringList{QStringLiteral("C"), QStringLiteral("表題")}));
+        QCOMPARE(offered(2, 0), (QStringList{QStringLiteral("B"), QStringLiteral("Z")}));
+        QCOMPARE(fx.form().StringGrid1.cell(2, 2), u"B");
     }
 
     void replaceDialogChangesTheSelection() {

@@ -34,6 +34,8 @@ void GridCellEditor::keyPressEvent(QKeyEvent* event) {
     const std::optional<QString> insert = input_.editorKeyPress(*event);
     if (!insert) {
         QLineEdit::keyPressEvent(event);
+        // A key the line edit leaves alone would go on to the grid beneath it, which has had it already.
+        event->accept();
         return;
     }
     if (!insert->isEmpty() && isVisible()) {
@@ -42,9 +44,33 @@ void GridCellEditor::keyPressEvent(QKeyEvent* event) {
     }
 }
 
+// The editor covers the current cell, so the second press of a double click on that cell lands here; it is
+// the grid's double click.
+void GridCellEditor::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QLineEdit::mouseDoubleClickEvent(event);
+        return;
+    }
+    input_.doubleClick();
+}
+
+// Text composed by an input method goes through the grid's key-press handling like typed text.
+void GridCellEditor::inputMethodEvent(QInputMethodEvent* event) {
+    const QString commit = event->commitString();
+    if (commit.isEmpty()) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent preeditOnly(event->preeditString(), event->attributes());
+    preeditOnly.setCommitString(QString(), event->replacementStart(), event->replacementLength());
+    QLineEdit::inputMethodEvent(&preeditOnly);
+    typeText(commit);
+}
+
 void GridCellEditor::keyReleaseEvent(QKeyEvent* event) {
     input_.keyRelease(*event);
     QLineEdit::keyReleaseEvent(event);
+    event->accept();
 }
 
 // Tab moves between cells, not out of the grid.

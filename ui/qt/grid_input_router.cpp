@@ -7,6 +7,8 @@ namespace qv::qt {
 
 namespace {
 
+constexpr char16_t kEscape = 27;
+
 std::optional<MouseButton> buttonOf(Qt::MouseButton button) {
     switch (button) {
     case Qt::LeftButton:
@@ -61,7 +63,8 @@ bool GridInputRouter::navigate(const QKeyEvent& event) {
         return false;
     bool used = false;
     const ShiftState shift = shiftStateOf(event.modifiers());
-    dispatch_([&] { used = grid_.keyDown(key, shift); });
+    const bool repeated = event.isAutoRepeat();
+    dispatch_([&] { used = grid_.keyDown(key, shift, repeated); });
     return used;
 }
 
@@ -86,11 +89,17 @@ std::optional<QString> GridInputRouter::editorKeyPress(const QKeyEvent& event) {
     if (navigate(event))
         return QString();
     const ShiftState shift = shiftStateOf(event.modifiers());
+    // Alt with a key types nothing here either, though an edit field alone would insert its text.
+    if (shift.Alt)
+        return QString();
     const char16_t key = typedCharacterOf(event);
     if (key == 0)
         return std::nullopt;
     const char16_t left = typed(key, shift);
     if (left == 0)
+        return QString();
+    // Escape was the grid's (the undo of the editor); it must not reach the grid a second time.
+    if (left == kEscape)
         return QString();
     // Control characters that the handlers leave alone are the editor's own keys (Backspace, Ctrl+C, ...).
     if (left == key && left < u' ')

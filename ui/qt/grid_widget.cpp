@@ -89,9 +89,15 @@ void GridWidget::showEditor() {
     }
     editor_->setGeometry(cell);
     const QString text = toQString(grid_.EditorText());
-    if (editor_->text() != text)
+    const bool opening = !editor_->isVisible();
+    if (opening || editor_->text() != text) {
         editor_->setText(text);
-    if (!editor_->isVisible()) {
+        // A text the editor loaded is selected whole, so that typing replaces it; typed text keeps the caret
+        // at its end.
+        if (grid_.EditorTextLoaded())
+            editor_->selectAll();
+    }
+    if (opening) {
         const bool hadFocus = hasFocus();
         editor_->show();
         if (hadFocus)

@@ -56,10 +56,16 @@ InputListWindow::InputListWindow(TInputListForm& form, TzarnVNTForm& owner, QWid
 
 void InputListWindow::showItems() {
     const ListBoxModel& model = form_.ListBox1;
-    if (list_->count() != static_cast<int>(model.Items().size())) {
+    // Another column's list may have as many items as this one: the texts decide, not their number.
+    QStringList items;
+    for (const UString& item : model.Items())
+        items.push_back(toQString(item));
+    QStringList shown;
+    for (int row = 0; row < list_->count(); ++row)
+        shown.push_back(list_->item(row)->text());
+    if (shown != items) {
         list_->clear();
-        for (const UString& item : model.Items())
-            list_->addItem(toQString(item));
+        list_->addItems(items);
     }
     list_->setCurrentRow(model.ItemIndex());
 }

@@ -72,6 +72,9 @@ std::uint16_t virtualKeyOf(const QKeyEvent& event) {
 
 char16_t typedCharacterOf(const QKeyEvent& event) {
     const ShiftState shift = shiftStateOf(event.modifiers());
+    // Alt with a key is a command for the window (a menu's mnemonic), never text, as on the desktop platform.
+    if (shift.Alt)
+        return 0;
     const int key = event.key();
     switch (key) {
     case Qt::Key_Return:
@@ -95,7 +98,11 @@ char16_t typedCharacterOf(const QKeyEvent& event) {
     const QString text = event.text();
     if (text.size() != 1 || shift.Ctrl)
         return 0;
-    return text.front().unicode();
+    // X11 attaches DEL to Delete and control codes to other keys; a key's control code is not typed text.
+    const QChar unit = text.front();
+    if (unit.category() == QChar::Other_Control)
+        return 0;
+    return unit.unicode();
 }
 
 } // namespace qv::qt

@@ -11,7 +11,7 @@ namespace qv::qt {
 ShiftState shiftStateOf(Qt::KeyboardModifiers modifiers);
 // 0 for a key without a virtual-key code the grid knows.
 std::uint16_t virtualKeyOf(const QKeyEvent& event);
-// 0 when the key types nothing.
+// 0 when the key types nothing: with Alt held, and for keys whose text is a control character (Delete).
 char16_t typedCharacterOf(const QKeyEvent& event);
 
 } // namespace qv::qt
