@@ -91,7 +91,9 @@ void TzarnVNTForm::PasteClipboard(StringGrid& grid, StringGrid& snapshot) {
     const GridRect range = grid.Selection();
     UndoRect = range;
     CopyGrid(grid, snapshot);
-    PasteText(grid, range, services_.platform.ClipboardText());
+    // Cells that fall beyond the grid's last column or row cannot be written; the user is told how many.
+    if (const int dropped = PasteText(grid, range, services_.platform.ClipboardText()); dropped > 0)
+        Memo1.append(u"グリッドの外のため貼り付けなかったセル = " + decimal(dropped));
 }
 
 void TzarnVNTForm::UndoSnapshot(StringGrid& grid, StringGrid& snapshot) {

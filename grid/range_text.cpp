@@ -6,29 +6,39 @@
 
 namespace qv {
 
-UString RangeText(const StringGrid& grid, const GridRect& range) {
-    UString text;
-    for (int r = range.Top; r <= range.Bottom; ++r) {
-        for (int c = range.Left; c <= range.Right; ++c) {
-            text += grid.cell(c, r);
-            text += c < range.Right ? u"\t" : u"\r\n";
-        }
-    }
-    return text;
+namespace {
+
+constexpr char16_t kQuote = u'"';
+
+// A spreadsheet reads a cell that holds a separator or opens with a quote only when it is quoted.
+bool needsQuotes(const UString& cell) {
+    return (!cell.empty() && cell.front() == kQuote) || cell.find_first_of(u"\t\r\n") != UString::npos;
 }
 
-namespace {
+void appendCell(UString& text, const UString& cell) {
+    if (!needsQuotes(cell)) {
+        text += cell;
+        return;
+    }
+    text += kQuote;
+    for (const char16_t c : cell) {
+        if (c == kQuote)
+            text += kQuote;
+        text += c;
+    }
+    text += kQuote;
+}
 
 // Reads the quoted piece whose opening quote is at pos; returns the position after its closing quote.
 std::size_t readQuoted(std::u16string_view text, std::size_t pos, UString& value) {
     std::size_t i = pos + 1;
     while (i < text.size()) {
-        const std::size_t quote = text.find(u'"', i);
+        const std::size_t quote = text.find(kQuote, i);
         if (quote == std::u16string_view::npos)
             break;
         value.append(text.substr(i, quote - i));
-        if (quote + 1 < text.size() && text[quote + 1] == u'"') {
-            value += u'"';
+        if (quote + 1 < text.size() && text[quote + 1] == kQuote) {
+            value += kQuote;
             i = quote + 2;
             continue;
         }
@@ -39,52 +49,100 @@ std::size_t readQuoted(std::u16string_view text, std::size_t pos, UString& value
     return text.size();
 }
 
-} // namespace
-
-std::vector<UString> SplitPieces(std::u16string_view text, char16_t separator) {
-    std::vector<UString> pieces;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        UString piece;
-        std::size_t end;
-        if (text[pos] == u'"') {
-            end = readQuoted(text, pos, piece);
-        } else {
-            end = std::min(text.find(separator, pos), text.size());
-            piece.assign(text.substr(pos, end - pos));
-        }
-        pieces.push_back(std::move(piece));
-        if (end >= text.size())
-            break;
-        if (text[end] == separator) {
-            pos = end + 1;
-            if (pos == text.size())
-                pieces.emplace_back();
-        } else {
-            pos = end;
-        }
-    }
-    return pieces;
+// Whether the raw line holds only characters up to the space: a final line like that is no part of the block.
+bool isBlank(std::u16string_view line) {
+    return std::all_of(line.begin(), line.end(), [](char16_t c) { return c <= u' '; });
 }
 
-void PasteText(StringGrid& grid, const GridRect& range, std::u16string_view text) {
-    std::vector<UString> lines = SplitPieces(text, u'\n');
-    if (!lines.empty() && trimControls(lines.back()).empty())
+} // namespace
+
+UString RangeText(const StringGrid& grid, const GridRect& range) {
+    UString text;
+    for (int r = range.Top; r <= range.Bottom; ++r) {
+        for (int c = range.Left; c <= range.Right; ++c) {
+            appendCell(text, grid.cell(c, r));
+            text += c < range.Right ? u"\t" : u"\r\n";
+        }
+    }
+    return text;
+}
+
+std::vector<ClipboardLine> ReadClipboardLines(std::u16string_view text) {
+    std::vector<ClipboardLine> lines;
+    std::size_t lastLineStart = 0;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t lineStart = pos;
+        ClipboardLine line;
+        bool endedByLineFeed = false;
+        while (true) {
+            UString field;
+            if (text[pos] == kQuote) {
+                pos = readQuoted(text, pos, field);
+                // The CR of the CR LF that ends a spreadsheet's row.
+                while (pos < text.size() && text[pos] == u'\r')
+                    ++pos;
+            } else {
+                const std::size_t end = std::min(text.find_first_of(u"\t\n", pos), text.size());
+                field.assign(text.substr(pos, end - pos));
+                std::erase(field, u'\r');
+                pos = end;
+            }
+            line.push_back(std::move(field));
+            if (pos == text.size())
+                break;
+            if (text[pos] == u'\n') {
+                ++pos;
+                endedByLineFeed = true;
+                break;
+            }
+            if (text[pos] == u'\t') {
+                ++pos;
+                if (pos == text.size()) {
+                    line.emplace_back();
+                    break;
+                }
+            }
+            // Otherwise text follows a closing quote: it is read as a field of its own.
+        }
+        const std::u16string_view raw = text.substr(lineStart, pos - lineStart - (endedByLineFeed ? 1 : 0));
+        // An empty line writes nothing: its grid row keeps its texts.
+        if (std::all_of(raw.begin(), raw.end(), [](char16_t c) { return c == u'\r'; }))
+            line.clear();
+        lines.push_back(std::move(line));
+        lastLineStart = lineStart;
+        if (endedByLineFeed && pos == text.size()) {
+            lines.emplace_back();
+            lastLineStart = pos;
+        }
+    }
+    if (!lines.empty() && isBlank(text.substr(lastLineStart)))
         lines.pop_back();
+    return lines;
+}
+
+int PasteText(StringGrid& grid, const GridRect& range, std::u16string_view text) {
+    const std::vector<ClipboardLine> lines = ReadClipboardLines(text);
     const int lineCount = static_cast<int>(lines.size());
+    int dropped = 0;
+    const auto write = [&](int col, int row, const UString& field) {
+        if (grid.contains(col, row))
+            grid.setCell(col, row, field);
+        else
+            ++dropped;
+    };
     grid.beginUpdate();
     for (int i = 0; i < lineCount; ++i) {
-        UString& line = lines[static_cast<std::size_t>(i)];
-        std::erase(line, u'\r');
-        const std::vector<UString> fields = SplitPieces(line, u'\t');
+        const ClipboardLine& fields = lines[static_cast<std::size_t>(i)];
         for (int j = 0; j < static_cast<int>(fields.size()); ++j) {
             const UString& field = fields[static_cast<std::size_t>(j)];
-            grid.setCell(range.Left + j, range.Top + i, field);
+            write(range.Left + j, range.Top + i, field);
             for (int row = range.Top + i + lineCount; row <= range.Bottom; row += lineCount)
-                grid.setCell(range.Left + j, row, field);
+                write(range.Left + j, row, field);
         }
     }
     grid.endUpdate();
+    return dropped;
 }
 
 void ClearRange(StringGrid& grid, const GridRect& range) {

@@ -1,6 +1,8 @@
 #pragma once
-// Ranges of the grid as clipboard text: cells separated by TAB, every row ended by CR LF; pasted text is read as
-// LF-separated lines of TAB-separated pieces, with double-quoted pieces that may hold separators.
+// Ranges of the grid as clipboard text, as spreadsheets put them there: cells separated by TAB, every row ended by
+// CR LF, a cell that holds TAB, CR or LF or opens with a double quote quoted (its quotes doubled). Pasted text is
+// read the same way: LF-separated lines of TAB-separated fields, where a field that opens with a double quote may
+// hold TAB, CR, LF and doubled quotes.
 #include "base/geometry.h"
 #include "base/ustring.h"
 
@@ -10,18 +12,22 @@ namespace qv {
 
 class StringGrid;
 
-// The cells of the rectangle, unquoted, row by row.
+// The cells of the rectangle, row by row.
 UString RangeText(const StringGrid& grid, const GridRect& range);
 
-// Splits at one separator character. "" gives no piece; a separator at the end gives an empty last piece; a
-// piece opening with a double quote runs to the next single quote ("" stands for one), and text after that
-// closing quote up to the next separator is a piece of its own.
-std::vector<UString> SplitPieces(std::u16string_view text, char16_t separator);
+// The fields of one pasted line; none for an empty line.
+using ClipboardLine = std::vector<UString>;
+
+// "" gives no line; a TAB at the end of the text gives an empty last field; CRs outside quotes are dropped; a
+// quoted field runs to the next single quote ("" stands for one, without a closing quote it runs to the end),
+// and text after the closing quote up to the next separator is a field of its own. A final line that holds only
+// characters up to the space is not part of the block.
+std::vector<ClipboardLine> ReadClipboardLines(std::u16string_view text);
 
 // Writes the block once from the range's top-left cell, then repeats each of its lines every N rows (N lines in
 // the block) while the repetition stays within the range's bottom row. A final blank line is not part of the
-// block; an empty line leaves its grid row alone. Writes outside the grid are dropped.
-void PasteText(StringGrid& grid, const GridRect& range, std::u16string_view text);
+// block; an empty line leaves its grid row alone. Writes outside the grid are dropped; returns how many.
+int PasteText(StringGrid& grid, const GridRect& range, std::u16string_view text);
 
 // Empties the texts of the rectangle; object references stay.
 void ClearRange(StringGrid& grid, const GridRect& range);

@@ -139,6 +139,14 @@ TEST_F(RangeTest, DeleteWithTheEditorOpenIsTheEditors) {
     EXPECT_TRUE(log().empty());
 }
 
+TEST_F(RangeTest, CellsPastedBeyondTheGridAreReported) {
+    select({3, 2, 3, 2});
+    fx.platform.clipboard = u"p\tq\tr\r\ns\r\n";
+    press('V');
+    EXPECT_EQ(grid.cell(3, 2), u"p");
+    EXPECT_EQ(log(), (std::vector<UString>{u"[Ctrl]+[V]", u"グリッドの外のため貼り付けなかったセル = 3"}));
+}
+
 TEST_F(RangeTest, PasteWritesTheEditedCellAndTheEditorShowsIt) {
     grid.keyPress(u'\r', kNone);
     fx.platform.clipboard = u"pasted\r\n";
@@ -158,7 +166,8 @@ TEST_F(RangeTest, MenuEntriesRunTheSameOperationsWithoutLogging) {
     EXPECT_EQ(grid.cell(4, 1), u"");
     form.UNDO1Click();
     EXPECT_EQ(grid.cell(3, 1), u"c");
-    EXPECT_EQ(log(), (std::vector<UString>{u"d\te"}));
+    // No key lines; only the report of the cell that fell beyond the grid.
+    EXPECT_EQ(log(), (std::vector<UString>{u"d\te", u"グリッドの外のため貼り付けなかったセル = 1"}));
 }
 
 TEST_F(RangeTest, InputDuringTheUpdateChangesNoCell) {
