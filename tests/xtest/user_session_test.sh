@@ -190,6 +190,23 @@ sleep 0.5
 popup_shown || fail "a double click on the current cell opened no candidate popup"
 key Escape
 
+# A spreadsheet's block with a multi-line cell: pasted in place, the rows below it where they belong, and its
+# copy pastes back to the same text.
+go 2 5
+put_clipboard "$(printf '"p\nq"\tr\r\ns\tt\r\n')"
+key ctrl+v
+multi="$(cell)"
+[ "$multi" = "$(printf '"p\nq"')" ] || fail "the multi-line cell copies back as '$multi'"
+key Right
+expect_cell "the field after the multi-line cell" "r"
+key Down
+expect_cell "the line after the multi-line cell" "t"
+go 2 5
+key ctrl+c
+go 4 5
+key ctrl+v
+[ "$(cell)" = "$multi" ] || fail "the grid's own copy of the multi-line cell did not paste back"
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures checks failed"
   exit 1
