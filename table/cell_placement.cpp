@@ -12,9 +12,10 @@ bool HasTable(const DrawingData& data) {
 
 namespace {
 
-// Width for a pixel count, as the grid stores widths: truncated.
-int widened(double pixels) {
-    return static_cast<int>(pixels * 1.4);
+// Width for a pixel count, as the grid stores widths: truncated. In integers, as 45 * 1.4 in doubles lies just
+// below 63.
+int widened(int pixels) {
+    return pixels * 14 / 10;
 }
 
 void fitColumnsToDrawing(StringGrid& grid, const TDblAry& colEdges, double scale) {
@@ -23,7 +24,7 @@ void fitColumnsToDrawing(StringGrid& grid, const TDblAry& colEdges, double scale
         // nearbyint rounds halves to the even neighbour in the default rounding mode.
         const double e = std::nearbyint(units / scale) + 2;
         if (e < StringGrid::kDefaultColWidth)
-            grid.setColWidth(c, widened(e));
+            grid.setColWidth(c, widened(static_cast<int>(e)));
     }
 }
 
@@ -36,6 +37,11 @@ bool FillMainGrid(StringGrid& grid, const DrawingData& data, const std::function
     grid.setRowCount(static_cast<int>(data.RowEdges.size()));
     grid.setColCount(static_cast<int>(data.ColEdges.size()));
     grid.clearCells();
+    // A new table is laid out anew: the previous table's widths and scroll position say nothing about it.
+    for (int c = 0; c < grid.ColCount(); ++c)
+        grid.setColWidth(c, StringGrid::kDefaultColWidth);
+    grid.setLeftCol(grid.FixedCols());
+    grid.setTopRow(grid.FixedRows());
     for (int r = 1; r < grid.RowCount(); ++r)
         grid.setCell(0, r, decimal(r));
     for (int c = 1; c < grid.ColCount(); ++c)

@@ -76,6 +76,23 @@ TEST(FillMainGrid, ColumnWidthsFollowTheTextsAndTheDrawing) {
     EXPECT_EQ(grid.colWidth(3), 40);
 }
 
+TEST(FillMainGrid, WidthsAreTruncatedInIntegersAndANewTableStartsAfresh) {
+    StringGrid grid(8, 8);
+    grid.setColWidth(2, 300);
+    grid.setLeftCol(3);
+    grid.setTopRow(4);
+    DrawingData data;
+    data.ColEdges = {0, 100, 300};
+    data.RowEdges = {10, 0};
+    // 35 + 10 = 45 pixels: 45 * 1.4 is 62.999... in doubles, 63 exactly.
+    data.TextList = {text(u"t", 50, 5, 1)};
+    ASSERT_TRUE(FillMainGrid(grid, data, [](const UString&) { return 35; }));
+    EXPECT_EQ(grid.colWidth(1), 63);
+    EXPECT_EQ(grid.colWidth(2), StringGrid::kDefaultColWidth) << "the previous table's width";
+    EXPECT_EQ(grid.LeftCol(), 1);
+    EXPECT_EQ(grid.TopRow(), 1);
+}
+
 TEST(FillMainGrid, ANarrowerSecondTextLeavesTheWidth) {
     StringGrid grid;
     DrawingData data;
