@@ -51,14 +51,22 @@ void StringGrid::setRowCount(int count) {
 }
 
 void StringGrid::setFixedCols(int count) {
+    const int previous = fixedCols_;
     fixedCols_ = std::clamp(count, 0, colCount_ - 1);
+    // A view at its first scrollable column stays at the first one: columns that stop being fixed would
+    // otherwise lie left of the view, where no scroll bar reaches when the table fits.
+    if (leftCol_ <= previous)
+        leftCol_ = fixedCols_;
     keepCursorInside();
     dropStrandedEditor();
     changed();
 }
 
 void StringGrid::setFixedRows(int count) {
+    const int previous = fixedRows_;
     fixedRows_ = std::clamp(count, 0, rowCount_ - 1);
+    if (topRow_ <= previous)
+        topRow_ = fixedRows_;
     keepCursorInside();
     dropStrandedEditor();
     changed();

@@ -282,5 +282,21 @@ TEST(GridScrolling, MovesKeepTheCursorInViewButTheSelectionSetterDoesNot) {
     EXPECT_EQ(grid.TopRow(), 8);
 }
 
+TEST(GridScrolling, UnfreezingBringsTheFormerlyFixedColumnsAndRowsBackIntoView) {
+    StringGrid grid(10, 10);
+    grid.setVisibleCells(9, 9);
+    grid.setFixedCols(3);
+    grid.setFixedRows(3);
+    EXPECT_EQ(grid.LeftCol(), 3);
+    grid.setFixedCols(1);
+    grid.setFixedRows(1);
+    EXPECT_EQ(grid.LeftCol(), 1);
+    EXPECT_EQ(grid.TopRow(), 1);
+
+    grid.setLeftCol(5);
+    grid.setFixedCols(2);
+    EXPECT_EQ(grid.LeftCol(), 5) << "a view scrolled away stays where it is";
+}
+
 } // namespace
 } // namespace qv::testing
