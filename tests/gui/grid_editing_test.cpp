@@ -360,6 +360,20 @@ private slots:
         QCOMPARE(fx.form().StringGrid1.cell(1, 1), u"表題");
     }
 
+    void enterInTheReplaceDialogRunsIt() {
+        EditingFixture fx;
+        fx.form().StringGrid1.setSelection({2, 1, 2, 1});
+        QAction* replace = fx.window().popupMenu().findChild<QAction*>(QStringLiteral("N21"));
+        whileModal([&] { replace->trigger(); },
+                   [&](QWidget& dialog) {
+                       QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("Edit1")), "B");
+                       auto* edit2 = dialog.findChild<QLineEdit*>(QStringLiteral("Edit2"));
+                       QTest::keyClicks(edit2, "Y");
+                       QTest::keyClick(edit2, Qt::Key_Return);
+                   });
+        QCOMPARE(fx.form().StringGrid1.cell(2, 1), u"Y");
+    }
+
     void cancelledReplaceDialogChangesNothing() {
         EditingFixture fx;
         fx.form().StringGrid1.setSelection({1, 1, 2, 2});

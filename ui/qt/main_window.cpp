@@ -115,10 +115,11 @@ QWidget* ZarnVNTWindow::buildFixedCountsPanel() {
         const char* upDownName;
         Qt::Orientation orientation;
         int left;
+        const char16_t* tip;
     };
     const Pair pairs[] = {
-        {form_.Edit3, form_.UpDown2, "Edit3", "UpDown2", Qt::Horizontal, 6},
-        {form_.Edit2, form_.UpDown1, "Edit2", "UpDown1", Qt::Vertical, 69},
+        {form_.Edit3, form_.UpDown2, "Edit3", "UpDown2", Qt::Horizontal, 6, u"左端から固定する列の数"},
+        {form_.Edit2, form_.UpDown1, "Edit2", "UpDown1", Qt::Vertical, 69, u"上端から固定する行の数"},
     };
     for (const Pair& pair : pairs) {
         auto* edit = named(new QLineEdit(panel), pair.editName);
@@ -130,6 +131,8 @@ QWidget* ZarnVNTWindow::buildFixedCountsPanel() {
 
         auto* arrows = named(new UpDownButtons(pair.orientation, panel), pair.upDownName);
         arrows->setGeometry(pair.left + 34, 5, pair.orientation == Qt::Horizontal ? 18 : 16, 22);
+        for (QWidget* control : {static_cast<QWidget*>(edit), static_cast<QWidget*>(arrows)})
+            control->setToolTip(QString::fromUtf16(pair.tip));
         UpDownModel& model = pair.upDown;
         auto showEnabled = [&model, target = QPointer<UpDownButtons>(arrows)] {
             if (target)

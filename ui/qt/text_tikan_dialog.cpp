@@ -45,10 +45,9 @@ TextTikanDialog::TextTikanDialog(TnTextTikanForm& form, TzarnVNTForm& owner, QWi
     }
     for (QLineEdit* edit : {edit1, edit2})
         edit->setFont(editFont);
-    for (QPushButton* button : {run, cancel}) {
-        button->setAutoDefault(false);
-        button->setDefault(false);
-    }
+    // Enter in either field runs the replace, as the dialog's default button.
+    cancel->setAutoDefault(false);
+    run->setDefault(true);
     bindCheckBox(*ignoreCase, form.CheckBox1, owner);
     bindLabel(*label1, form.Label1);
     bindLabel(*label2, form.Label2);
