@@ -42,7 +42,7 @@ struct PendingTest : FormFixture, ::testing::Test {
         for (char16_t ch : text)
             grid.keyPress(ch, {});
     }
-    void ctrl(char letter) { grid.keyUp(vk::letter(letter), {.Ctrl = true}); }
+    void ctrl(char letter) { grid.keyDown(vk::letter(letter), {.Ctrl = true}); }
 };
 
 TEST_F(PendingTest, EditsOfEveryKindKeepTheStatesTrue) {
