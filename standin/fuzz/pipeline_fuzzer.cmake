@@ -13,13 +13,7 @@ endforeach()
 file(GLOB_RECURSE pipeline_fuzzer_headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/*.h)
 
 set(pipeline_fuzzer ${CMAKE_CURRENT_BINARY_DIR}/pipeline_fuzz)
-add_custom_command(OUTPUT ${pipeline_fuzzer}
-    COMMAND ${QV_CLANGXX} -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
-            -I${PROJECT_SOURCE_DIR} ${pipeline_fuzzer_sources} -licuuc -licudata -o ${pipeline_fuzzer}
-    DEPENDS ${pipeline_fuzzer_sources} ${pipeline_fuzzer_headers}
-    COMMENT "Building the pipeline fuzzer with clang"
-    VERBATIM)
-add_custom_target(pipeline_fuzzer ALL DEPENDS ${pipeline_fuzzer})
+qv_clang_fuzzer(pipeline_fuzzer ${pipeline_fuzzer} "${pipeline_fuzzer_headers}" ${pipeline_fuzzer_sources})
 
 # Small tables beside the sample: UTF-8 with a text that begins with U+FEFF, a text with handle 0, and Shift-JIS
 # R12 without handles.
