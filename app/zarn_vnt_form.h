@@ -22,6 +22,8 @@
 
 namespace qv {
 
+struct PickedEntities;
+
 struct FormServices {
     Platform& platform;
     IniFile& settings;
@@ -185,7 +187,7 @@ private:
     // Asks before edits not yet written are thrown away; true when there are none or the user agrees.
     bool mayDropPending(const UString& consequence);
     void acquireFromHost();
-    void readPicked(host::SelectionSet& set, int count);
+    PickedEntities readPicked(host::SelectionSet& set, int count);
     void finishAcquisition();
     double tolerance() const;
 

@@ -48,8 +48,6 @@ void TzarnVNTForm::Button1Click() {
     }
     if (!mayDropPending(u"取得すると失われます。続けますか？"))
         return;
-    UpDown1.setPosition(0);
-    UpDown2.setPosition(0);
     try {
         if (host::IsHostRunning(services_.server))
             acquireFromHost();
@@ -75,9 +73,11 @@ void TzarnVNTForm::acquireFromHost() {
     const host::WindowHandle hostWindow = application->HWND();
     windows.setForeground(hostWindow);
     const auto document = application->ActiveDocument();
-    Window.setCaption(document->FullName());
+    const UString drawingName = document->FullName();
 
     const auto set = host::GetTempSelectionSet(*document);
+    PickedEntities picked;
+    int count = 0;
     withTempSet(*set, [&] {
         set->Clear();
         if (windows.isIconic(hostWindow)) {
@@ -100,21 +100,39 @@ void TzarnVNTForm::acquireFromHost() {
         platform.BringMainWindowToFront();
 
         Memo1.clear();
-        const int count = set->Count();
+        count = set->Count();
         Memo1.append(u"Select = " + decimal(count));
         if (count > 0)
-            readPicked(*set, count);
+            picked = readPicked(*set, count);
     });
-    Memo1.append(u"Line = " + decimal(static_cast<std::int64_t>(data.LineList.size())) + u", Text = " +
-                 decimal(static_cast<std::int64_t>(data.TextList.size())));
-
+    // The lists change only now that the set is gone: a clean-up that fails leaves the table, its edits and the
+    // lists they will be written back through as they were.
+    if (count <= 0) {
+        Memo1.append(u"[取得] 何も選択されませんでした. 表はそのままです.");
+        return;
+    }
+    DrawingData next;
+    next.LineList = std::move(picked.lines);
+    next.TextList = std::move(picked.texts);
+    Memo1.append(u"Line = " + decimal(static_cast<std::int64_t>(next.LineList.size())) + u", Text = " +
+                 decimal(static_cast<std::int64_t>(next.TextList.size())));
     const double tol = tolerance();
-    ClassifySegments(data.LineList, tol, data.ColEdges, data.RowEdges);
-    SortAndMergeEdges(tol, data.ColEdges, data.RowEdges);
+    ClassifySegments(next.LineList, tol, next.ColEdges, next.RowEdges);
+    SortAndMergeEdges(tol, next.ColEdges, next.RowEdges);
+    Memo1.append(u"Yoko = " + decimal(static_cast<std::int64_t>(next.RowEdges.size())) + u", Tate = " +
+                 decimal(static_cast<std::int64_t>(next.ColEdges.size())));
+    // A pick that makes no table would empty the lists under a grid that still shows the old one, whose edits
+    // could then no longer be written: the old table stays.
+    if (!HasTable(next)) {
+        Memo1.append(u"[取得] 表が見つかりませんでした. 表はそのままです.");
+        return;
+    }
+    data = std::move(next);
+    Window.setCaption(drawingName);
     finishAcquisition();
 }
 
-void TzarnVNTForm::readPicked(host::SelectionSet& set, int count) {
+PickedEntities TzarnVNTForm::readPicked(host::SelectionSet& set, int count) {
     Platform& platform = services_.platform;
     const std::uint32_t t0 = platform.TickCount();
     ProgressBar1.setMax(count);
@@ -125,25 +143,24 @@ void TzarnVNTForm::readPicked(host::SelectionSet& set, int count) {
         platform.ProcessMessages();
     };
     callbacks.log = [this](const UString& line) { Memo1.append(line); };
-    // Read into new lists: a failure half-way leaves the previous table whole.
     PickedEntities picked = ReadSelection(set, count, callbacks);
-    data.LineList = std::move(picked.lines);
-    data.TextList = std::move(picked.texts);
     ProgressBar1.setPosition(0);
     const std::uint32_t elapsed = platform.TickCount() - t0;
     Memo1.append(fixed3(elapsed / 1000.0) + u" sec");
+    return picked;
 }
 
 void TzarnVNTForm::finishAcquisition() {
-    Memo1.append(u"Yoko = " + decimal(static_cast<std::int64_t>(data.RowEdges.size())) + u", Tate = " +
-                 decimal(static_cast<std::int64_t>(data.ColEdges.size())));
-    if (FillMainGrid(StringGrid1, data,
-                     [this](const UString& text) { return services_.platform.GridTextWidth(text); })) {
-        const std::vector<LeftOutText> leftOut = FindLeftOutTexts(data);
-        for (const UString& line : LeftOutReport(data, leftOut))
-            Memo1.append(line);
-        NoteHiddenTexts(StringGrid1, data, leftOut);
-    }
+    FillMainGrid(StringGrid1, data, [this](const UString& text) { return services_.platform.GridTextWidth(text); });
+    const std::vector<LeftOutText> leftOut = FindLeftOutTexts(data);
+    for (const UString& line : LeftOutReport(data, leftOut))
+        Memo1.append(line);
+    NoteHiddenTexts(StringGrid1, data, leftOut);
+    // A new table starts unfrozen, its counters and the grid saying the same.
+    UpDown1.setPosition(0);
+    UpDown2.setPosition(0);
+    StringGrid1.setFixedRows(1);
+    StringGrid1.setFixedCols(1);
     CopyGrid(StringGrid1, StringGrid2);
     Pending.forgetFailures();
     ProgressBar1.setPosition(0);
@@ -152,9 +169,8 @@ void TzarnVNTForm::finishAcquisition() {
     for (int r = 0; r < StringGrid1.RowCount(); ++r)
         StringGrid1.setRowHeight(r, StringGrid::kDefaultRowHeight);
     StringGrid1.endUpdate();
-    const bool table = HasTable(data);
-    Button2.setEnabled(table);
-    N6.setEnabled(table);
+    Button2.setEnabled(true);
+    N6.setEnabled(true);
     UNDO1.setEnabled(false);
 }
 

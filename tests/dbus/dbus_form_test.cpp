@@ -229,7 +229,7 @@ TEST_F(HangingHostTest, PickIsAbandonedByPressingAcquireAgain) {
         std::vector<UString> errors;
         Lines log;
     } cases[] = {
-        {false, {}, {u"Select = 0", u"Line = 7, Text = 5", u"Yoko = 4, Tate = 3"}},
+        {false, {}, {u"Select = 0", u"[取得] 何も選択されませんでした. 表はそのままです."}},
         {true, hostNotAnswering(), {}},
     };
     acquireAll();

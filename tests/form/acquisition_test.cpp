@@ -1,4 +1,6 @@
 #include "host/host_error.h"
+#include "host/host_link.h"
+#include "table/acquisition.h"
 #include "tests/support/form_fixture.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +23,21 @@ struct AcquisitionTest : FormFixture, ::testing::Test {
         drawing.addText(u"C", 0, {2, 2, 0}, {0, 0, 0});
     }
 };
+
+// Reads every entity of the fixture's drawing the way 取得 reads a pick, without the table made of it.
+PickedEntities readWholePick(FormFixture& fx, Lines* log = nullptr) {
+    fx.drawing.scriptPick(fx.drawing.ids());
+    const auto document = fx.server.activeObject(host::kHostProgId)->ActiveDocument();
+    const auto set = host::GetTempSelectionSet(*document);
+    set->SelectOnScreen({0}, {u"TEXT,*LINE"});
+    ReadCallbacks callbacks;
+    callbacks.beforeItem = [](int, int) {};
+    callbacks.log = [log](const UString& line) {
+        if (log)
+            log->push_back(line);
+    };
+    return ReadSelection(*set, set->Count(), callbacks);
+}
 
 TEST_F(AcquisitionTest, LogLinesInOrder) {
     drawSmallTable();
@@ -68,18 +85,17 @@ TEST_F(AcquisitionTest, PolylinesGiveTheirSegments) {
     for (const Case& c : cases) {
         FormFixture fx;
         fx.drawing.addPolyline(c.coordinates, c.closed);
-        fx.acquireAll();
-        ASSERT_GE(fx.form.Memo1.Lines().size(), 2u);
-        EXPECT_EQ(fx.form.Memo1.Lines()[1], c.logged);
-        EXPECT_EQ(fx.form.data.LineList.size(), c.segments);
-        for (const TVntLine& l : fx.form.data.LineList)
+        Lines log;
+        const PickedEntities picked = readWholePick(fx, &log);
+        EXPECT_EQ(log, Lines{c.logged});
+        EXPECT_EQ(picked.lines.size(), c.segments);
+        for (const TVntLine& l : picked.lines)
             EXPECT_EQ(l.st[2] + l.ed[2], 0.0);
     }
     FormFixture fx;
     fx.drawing.addPolyline({3, 4}, true);
-    fx.acquireAll();
-    EXPECT_EQ(fx.form.data.LineList[0].st, fx.form.data.LineList[0].ed)
-        << "a one-vertex closed polyline closes on itself";
+    const PickedEntities picked = readWholePick(fx);
+    EXPECT_EQ(picked.lines[0].st, picked.lines[0].ed) << "a one-vertex closed polyline closes on itself";
 }
 
 // A text is found by the property that positions its alignment: the insertion point of left, aligned and fit
@@ -90,8 +106,8 @@ TEST_F(AcquisitionTest, TextsUseTheAnchorOfTheirAlignmentAndLinesKeepZ) {
     for (const auto& [alignment, byInsertion] : alignmentsByInsertion)
         drawing.addText(u"t", alignment, {1, 2, 3}, {7, 8, 9});
     drawing.addLine({0, 0, 5}, {0, 10, 6});
-    acquireAll();
-    const auto& texts = form.data.TextList;
+    const PickedEntities picked = readWholePick(*this);
+    const auto& texts = picked.texts;
     ASSERT_EQ(texts.size(), alignmentsByInsertion.size());
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const auto [alignment, byInsertion] = alignmentsByInsertion[i];
@@ -102,7 +118,7 @@ TEST_F(AcquisitionTest, TextsUseTheAnchorOfTheirAlignmentAndLinesKeepZ) {
         const std::string unread = byInsertion ? "Text.TextAlignmentPoint" : "Text.InsertionPoint";
         EXPECT_EQ(std::count(drawing.calls.begin(), drawing.calls.end(), unread + id), 0);
     }
-    EXPECT_EQ(form.data.LineList[0].ed, (Point{0, 10, 6}));
+    EXPECT_EQ(picked.lines[0].ed, (Point{0, 10, 6}));
 }
 
 TEST_F(AcquisitionTest, OtherClassesCountOnlyInTheSelectLine) {
@@ -137,26 +153,107 @@ TEST_F(AcquisitionTest, TemporarySetIsRemovedInEveryCase) {
     EXPECT_TRUE(drawing.selectionSets.empty());
 }
 
-TEST_F(AcquisitionTest, CancelledPickRebuildsThePreviousTable) {
-    drawSmallTable();
-    acquireAll();
-    form.StringGrid1.setCell(1, 1, u"edited");
-    drawing.scriptCancelledPick();
-    form.Button1Click();
-    EXPECT_EQ(form.Memo1.Lines(), (Lines{u"Select = 0", u"Line = 6, Text = 3", u"Yoko = 3, Tate = 3"}));
-    EXPECT_EQ(form.StringGrid1.cell(1, 1), u"A");
-    EXPECT_EQ(form.StringGrid2.cell(1, 1), u"A");
+// An edited, frozen table: what a 取得 that brings no new table must leave exactly as it is.
+struct KeptTable {
+    explicit KeptTable(FormFixture& fx) : fx(fx) {
+        fx.form.StringGrid1.setCell(1, 1, u"edited");
+        fx.form.UpDown1.stepBy(1);
+        lines = fx.form.data.LineList.size();
+        texts = fx.form.data.TextList.size();
+        rowEdges = fx.form.data.RowEdges;
+    }
+    void expectUnchanged() const {
+        EXPECT_EQ(fx.form.StringGrid1.cell(1, 1), u"edited");
+        EXPECT_EQ(fx.form.StringGrid2.cell(1, 1), u"A") << "the edit must stay one to write back";
+        EXPECT_EQ(fx.form.StatusBar1.panel(TzarnVNTForm::kPendingPanel), u"未更新 1 件");
+        EXPECT_EQ(fx.form.data.LineList.size(), lines);
+        EXPECT_EQ(fx.form.data.TextList.size(), texts);
+        EXPECT_EQ(fx.form.data.RowEdges, rowEdges);
+        EXPECT_EQ(fx.form.UpDown1.Position(), 1);
+        EXPECT_EQ(fx.form.StringGrid1.FixedRows(), 2);
+        EXPECT_TRUE(fx.form.Button2.Enabled());
+    }
+    FormFixture& fx;
+    std::size_t lines = 0;
+    std::size_t texts = 0;
+    TDblAry rowEdges;
+};
+
+TEST_F(AcquisitionTest, PickThatBringsNoTableKeepsTheTableAndItsEdits) {
+    struct Case {
+        const char* name;
+        std::function<void(FormFixture&)> pick;
+        Lines log;
+    } cases[] = {
+        {"cancelled",
+         [](FormFixture& fx) { fx.drawing.scriptCancelledPick(); },
+         {u"Select = 0", u"[取得] 何も選択されませんでした. 表はそのままです."}},
+        {"empty",
+         [](FormFixture& fx) { fx.drawing.scriptPick({}); },
+         {u"Select = 0", u"[取得] 何も選択されませんでした. 表はそのままです."}},
+        {"lines without texts",
+         [](FormFixture& fx) {
+             fx.drawing.scriptPick({fx.drawing.addLine({0, 0, 0}, {0, 10, 0}),
+                                    fx.drawing.addLine({5, 0, 0}, {5, 10, 0}), fx.drawing.addLine({0, 0, 0}, {5, 0, 0}),
+                                    fx.drawing.addLine({0, 10, 0}, {5, 10, 0})});
+         },
+         {u"Select = 4", u"0.000 sec", u"Line = 4, Text = 0", u"Yoko = 2, Tate = 2",
+          u"[取得] 表が見つかりませんでした. 表はそのままです."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormFixture fx;
+        fx.drawing.addPolyline({0, 0, 20, 0, 20, 10, 0, 10}, true);
+        fx.drawing.addLine({10, 0, 0}, {10, 10, 0});
+        fx.drawing.addLine({0, 5, 0}, {20, 5, 0});
+        fx.drawing.addText(u"A", 0, {2, 7, 0}, {});
+        fx.acquireAll();
+        const KeptTable kept(fx);
+        c.pick(fx);
+        fx.form.Button1Click();
+        EXPECT_TRUE(fx.errorsNone());
+        EXPECT_EQ(fx.form.Memo1.Lines(), c.log);
+        kept.expectUnchanged();
+    }
 }
 
 TEST_F(AcquisitionTest, HostNotRunningChangesNothing) {
     drawSmallTable();
     acquireAll();
+    const KeptTable kept(*this);
     server.running = false;
-    form.UpDown1.setPosition(2);
     form.Button1Click();
     EXPECT_EQ(form.Memo1.Lines().size(), 5u);
+    kept.expectUnchanged();
+}
+
+// The set is removed after the reading; when that fails, the lists just read must not end up under the grid of
+// the old table, where a later 更新 would look for the edited cells' texts among the new ones.
+TEST_F(AcquisitionTest, CleanUpFailureKeepsTheTableItsEditsWriteBackTo) {
+    drawSmallTable();
+    acquireAll();
+    const KeptTable kept(*this);
+    drawing.addText(u"D", 0, {12, 2, 0}, {});
+    drawing.failOn("SelectionSet.Delete", std::nullopt, u"set in use");
+    form.dispatch([&] { acquireAll(); });
+    EXPECT_EQ(platform.errors, Lines{u"set in use"});
+    kept.expectUnchanged();
+    drawing.clearFailures();
+    form.Button2Click();
+    EXPECT_EQ(form.Memo1.Lines().back(), u"[更新] 編集 = 1, 追加 = 0, 削除 = 0");
+}
+
+TEST_F(AcquisitionTest, NewTableStartsUnfrozen) {
+    drawSmallTable();
+    acquireAll();
+    form.UpDown1.stepBy(1);
+    form.UpDown2.stepBy(1);
+    ASSERT_EQ(form.StringGrid1.FixedRows(), 2);
+    acquireAll();
     EXPECT_EQ(form.UpDown1.Position(), 0);
-    EXPECT_EQ(form.data.TextList.size(), 3u);
+    EXPECT_EQ(form.UpDown2.Position(), 0);
+    EXPECT_EQ(form.StringGrid1.FixedRows(), 1);
+    EXPECT_EQ(form.StringGrid1.FixedCols(), 1);
 }
 
 TEST_F(AcquisitionTest, ReadingFailureKeepsThePreviousListsWhole) {
