@@ -1,9 +1,9 @@
-// The grid keeps its cells' shaped texts from frame to frame; what it paints must stay what drawing each text
-// afresh paints, however the texts, the column widths and the font change in between.
+// The grid keeps its cells' pictures from frame to frame; what it paints must stay what drawing each text
+// afresh paints, however the texts, the selection, the column widths and the font change in between.
+#include "ui/qt/cell_picture_cache.h"
 #include "ui/qt/fonts.h"
 #include "ui/qt/grid_widget.h"
 #include "ui/qt/qt_text.h"
-#include "ui/qt/shaped_text_cache.h"
 
 #include <QImage>
 #include <QPainter>
@@ -43,7 +43,13 @@ struct GridView {
         widget.resize(320, 100);
         widget.show();
     }
-    QImage picture() { return widget.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    // Paints the way a window's backing store does: into an image of one of the formats screens use.
+    QImage picture(QImage::Format format = QImage::Format_RGB32) {
+        QImage target(widget.viewport()->size(), format);
+        target.fill(Qt::magenta);
+        widget.viewport()->render(&target);
+        return target.convertToFormat(QImage::Format_RGB32);
+    }
 
     StringGrid grid;
     qt::GridWidget widget;
@@ -89,10 +95,16 @@ using Change = std::function<void(GridView&)>;
 class GridTextPaintTest : public QObject {
     Q_OBJECT
 private slots:
-    void keptTextsDrawAsTextsDrawnAfresh() {
+    void keptCellsLookAsCellsDrawnAfresh_data() {
+        QTest::addColumn<QImage::Format>("format");
+        QTest::newRow("opaque") << QImage::Format_RGB32;
+        QTest::newRow("with alpha") << QImage::Format_ARGB32_Premultiplied;
+    }
+    void keptCellsLookAsCellsDrawnAfresh() {
+        QFETCH(QImage::Format, format);
         GridView view;
-        view.picture(); // the first frame draws the texts as they come and the next ones keep them shaped
-        const QImage kept = view.picture();
+        view.picture(format); // the first frame draws the cells as they come and the next ones keep them painted
+        const QImage kept = view.picture(format);
         QCOMPARE(kept, drawnAfresh(view));
     }
 
@@ -110,6 +122,13 @@ private slots:
         });
         QTest::newRow("font family") << Change([](GridView& v) { v.widget.setFont(qt::windowFont()); });
         QTest::newRow("scrolled") << Change([](GridView& v) { v.grid.setLeftCol(2); });
+        QTest::newRow("selection") << Change([](GridView& v) { v.grid.setSelection({2, 1, 3, 2}); });
+        QTest::newRow("highlight colours") << Change([](GridView& v) {
+            QPalette palette = v.widget.palette();
+            palette.setColor(QPalette::Highlight, Qt::darkGreen);
+            palette.setColor(QPalette::HighlightedText, Qt::yellow);
+            v.widget.setPalette(palette);
+        });
     }
     void aChangeIsPaintedAsOnAGridSeenForTheFirstTime() {
         QFETCH(Change, change);
@@ -124,17 +143,19 @@ private slots:
         QCOMPARE(seen.picture(), drawnAfresh(seen));
     }
 
-    void aTextIsKeptShapedFromItsSecondFrameOn() {
+    void aCellIsKeptPaintedFromItsSecondFrameOn() {
         QImage target(200, 200, QImage::Format_RGB32);
         QPainter painter(&target);
         painter.setFont(qt::gridFont());
-        qt::ShapedTextCache cache;
+        qt::CellPictureCache cache;
         const QRect cell(0, 0, 40, 20);
-        const auto frame = [&](const UString& text, const QRect& rect) {
+        const auto noPaint = [](QPainter&, const QRect&) {};
+        const auto frame = [&](const UString& text, const QRect& rect, QRgb pen = 0xff000000) {
             cache.beginFrame(painter);
-            const bool shaped = cache.shaped(1, 1, text, rect, rect.topLeft() + QPoint(2, 15)) != nullptr;
+            const qt::CellLook look{text, rect.size(), false, 0xffffffff, pen};
+            const bool kept = cache.picture(1, 1, look, rect, noPaint) != nullptr;
             cache.endFrame();
-            return shaped;
+            return kept;
         };
         QVERIFY(!frame(u"配管", cell));
         QVERIFY(frame(u"配管", cell));
@@ -143,6 +164,7 @@ private slots:
         QVERIFY(frame(u"継手", cell));
         QVERIFY(!frame(u"継手", cell.adjusted(0, 0, 10, 0)));
         QVERIFY(frame(u"継手", cell.adjusted(0, 0, 10, 0)));
+        QVERIFY(!frame(u"継手", cell.adjusted(0, 0, 10, 0), 0xffffffff));
     }
 
     // Scrolling through a long table must not keep a shaped text for every cell it ever showed.
@@ -150,12 +172,14 @@ private slots:
         QImage target(200, 200, QImage::Format_RGB32);
         QPainter painter(&target);
         painter.setFont(qt::gridFont());
-        qt::ShapedTextCache cache;
+        qt::CellPictureCache cache;
         constexpr int kVisible = 100;
+        const UString text = u"配管";
+        const qt::CellLook look{text, QSize(40, 20), false, 0xffffffff, 0xff000000};
         for (int frame = 0; frame < 50; ++frame) {
             cache.beginFrame(painter);
             for (int cell = 0; cell < kVisible; ++cell)
-                cache.shaped(0, frame * 7 + cell, u"配管", QRect(0, 0, 40, 20), QPoint(2, 15));
+                cache.picture(0, frame * 7 + cell, look, QRect(0, 0, 40, 20), [](QPainter&, const QRect&) {});
             cache.endFrame();
             QVERIFY2(cache.size() <= 2 * kVisible, qPrintable(QString::number(cache.size())));
         }

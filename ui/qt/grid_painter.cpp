@@ -2,6 +2,8 @@
 
 #include "ui/qt/qt_text.h"
 
+#include <QImage>
+
 #include <algorithm>
 
 namespace qv::qt {
@@ -17,8 +19,8 @@ bool inside(const GridRect& r, int col, int row) {
 } // namespace
 
 GridPainter::GridPainter(StringGrid& grid, const GridGeometry& geometry, const QPalette& palette, bool focused,
-                         ShapedTextCache& texts)
-    : grid_(grid), geometry_(geometry), palette_(palette), focused_(focused), texts_(texts),
+                         CellPictureCache& pictures)
+    : grid_(grid), geometry_(geometry), palette_(palette), focused_(focused), pictures_(pictures),
       selection_(grid.Selection()) {}
 
 void GridPainter::paint(QPainter& painter, const QRect& viewport) {
@@ -46,12 +48,12 @@ void GridPainter::paint(QPainter& painter, const QRect& viewport) {
     }
     painter.setPen(palette_.color(QPalette::Text));
     ascent_ = painter.fontMetrics().ascent();
-    texts_.beginFrame(painter);
+    pictures_.beginFrame(painter);
     for (const CellSpan& row : rows) {
         for (const CellSpan& col : columns)
             paintCell(painter, col, row);
     }
-    texts_.endFrame();
+    pictures_.endFrame();
 }
 
 void GridPainter::paintCell(QPainter& painter, const CellSpan& col, const CellSpan& row) {
@@ -62,23 +64,7 @@ void GridPainter::paintCell(QPainter& painter, const CellSpan& col, const CellSp
     const bool current = col.index == grid_.Col() && row.index == grid_.Row();
     const bool highlighted = !fixed && inside(selection_, col.index, row.index) && !(current && focused_);
 
-    if (fixed) {
-        painter.fillRect(cell, GridColors::kFixed);
-        painter.fillRect(cell.left(), cell.top(), cell.width(), 1, GridColors::kBevelLight);
-        painter.fillRect(cell.left(), cell.top(), 1, cell.height(), GridColors::kBevelLight);
-        painter.fillRect(cell.left(), cell.bottom(), cell.width(), 1, GridColors::kBevelShadow);
-        painter.fillRect(cell.right(), cell.top(), 1, cell.height(), GridColors::kBevelShadow);
-    } else if (highlighted) {
-        painter.fillRect(cell, palette_.color(QPalette::Highlight));
-    }
-
-    if (highlighted) {
-        painter.setPen(palette_.color(QPalette::HighlightedText));
-        paintText(painter, col, row, cell);
-        painter.setPen(palette_.color(QPalette::Text));
-    } else {
-        paintText(painter, col, row, cell);
-    }
+    paintContent(painter, col, row, cell, fixed, highlighted);
 
     if (!fixed && !grid_.cellNote(col.index, row.index).empty())
         paintNoteMark(painter, cell);
@@ -102,25 +88,54 @@ void GridPainter::paintCell(QPainter& painter, const CellSpan& col, const CellSp
     }
 }
 
-void GridPainter::paintText(QPainter& painter, const CellSpan& col, const CellSpan& row, const QRect& cell) {
-    const UString& content = grid_.cell(col.index, row.index);
-    if (content.empty())
-        return;
-    const QPoint origin(cell.left() + kTextInset, cell.top() + kTextInset + ascent_);
-    const ShapedText* shaped = texts_.shaped(col.index, row.index, content, cell, origin);
-    // A text wider than its cell is cut at the cell's edge.
-    if (!shaped) {
-        painter.setClipRect(cell);
-        painter.drawText(origin, toQString(content));
-        painter.setClipping(false);
-        return;
+void GridPainter::paintContent(QPainter& painter, const CellSpan& col, const CellSpan& row, const QRect& cell,
+                               bool fixed, bool highlighted) {
+    const UString& text = grid_.cell(col.index, row.index);
+    const QColor& fill =
+        fixed ? GridColors::kFixed : palette_.color(highlighted ? QPalette::Highlight : QPalette::Base);
+    const QColor& pen = palette_.color(highlighted ? QPalette::HighlightedText : QPalette::Text);
+    if (!text.empty()) {
+        const CellLook look{text, cell.size(), fixed, fill.rgba(), pen.rgba()};
+        const QImage* picture = pictures_.picture(col.index, row.index, look, cell, [&](QPainter& p, const QRect& at) {
+            paintBackground(p, at, fixed, fill);
+            p.setPen(pen);
+            paintText(p, at, text);
+        });
+        if (picture) {
+            painter.drawImage(cell.topLeft(), *picture);
+            return;
+        }
     }
-    if (!shaped->insideCell)
-        painter.setClipRect(cell);
-    for (const QGlyphRun& run : shaped->runs)
-        painter.drawGlyphRun(origin, run);
-    if (!shaped->insideCell)
-        painter.setClipping(false);
+    // The viewport's fill is the background of a plain cell.
+    if (fixed || highlighted)
+        paintBackground(painter, cell, fixed, fill);
+    if (text.empty())
+        return;
+    if (highlighted) {
+        painter.setPen(pen);
+        paintText(painter, cell, text);
+        painter.setPen(palette_.color(QPalette::Text));
+    } else {
+        paintText(painter, cell, text);
+    }
+}
+
+void GridPainter::paintBackground(QPainter& painter, const QRect& cell, bool fixed, const QColor& fill) {
+    painter.fillRect(cell, fill);
+    if (!fixed)
+        return;
+    painter.fillRect(cell.left(), cell.top(), cell.width(), 1, GridColors::kBevelLight);
+    painter.fillRect(cell.left(), cell.top(), 1, cell.height(), GridColors::kBevelLight);
+    painter.fillRect(cell.left(), cell.bottom(), cell.width(), 1, GridColors::kBevelShadow);
+    painter.fillRect(cell.right(), cell.top(), 1, cell.height(), GridColors::kBevelShadow);
+}
+
+// A text wider than its cell is cut at the cell's edge.
+void GridPainter::paintText(QPainter& painter, const QRect& cell, const UString& text) {
+    const QPoint origin(cell.left() + kTextInset, cell.top() + kTextInset + ascent_);
+    painter.setClipRect(cell);
+    painter.drawText(origin, toQString(text));
+    painter.setClipping(false);
 }
 
 namespace {

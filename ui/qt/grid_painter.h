@@ -4,7 +4,7 @@
 // grid has the focus, with a focus frame instead; a cell with a note gets a corner mark, and a cell the update
 // has yet to write a tint of its kind (a red frame when writing it failed).
 #include "grid/grid_geometry.h"
-#include "ui/qt/shaped_text_cache.h"
+#include "ui/qt/cell_picture_cache.h"
 
 #include <QColor>
 #include <QPainter>
@@ -29,16 +29,20 @@ struct GridColors {
 
 class GridPainter {
 public:
-    // The cell texts are drawn from `texts`, which keeps them shaped from one frame to the next.
+    // Cells with a text are copied from `pictures`, which keeps them painted from one frame to the next.
     GridPainter(StringGrid& grid, const GridGeometry& geometry, const QPalette& palette, bool focused,
-                ShapedTextCache& texts);
+                CellPictureCache& pictures);
 
     // Paints every visible cell and the empty area past the last ones within the viewport rectangle.
     void paint(QPainter& painter, const QRect& viewport);
 
 private:
     void paintCell(QPainter& painter, const CellSpan& col, const CellSpan& row);
-    void paintText(QPainter& painter, const CellSpan& col, const CellSpan& row, const QRect& cell);
+    // The background and the text of the cell, copied from its kept picture when there is one.
+    void paintContent(QPainter& painter, const CellSpan& col, const CellSpan& row, const QRect& cell, bool fixed,
+                      bool highlighted);
+    void paintBackground(QPainter& painter, const QRect& cell, bool fixed, const QColor& fill);
+    void paintText(QPainter& painter, const QRect& cell, const UString& text);
     void paintNoteMark(QPainter& painter, const QRect& cell);
     void paintPending(QPainter& painter, const QRect& cell, PendingState state);
     void paintOver(QPainter& painter, const CellOverpaint& over, const QColor& text);
@@ -47,7 +51,7 @@ private:
     const GridGeometry& geometry_;
     const QPalette& palette_;
     bool focused_;
-    ShapedTextCache& texts_;
+    CellPictureCache& pictures_;
     GridRect selection_;
     int ascent_ = 0;
 };

@@ -110,8 +110,10 @@ void GridWidget::paintEvent(QPaintEvent*) {
         return;
     QPainter painter(viewport());
     painter.setFont(font());
+    // A painter shared with QWidget::render() leaves the direction to each text; the screen's takes the widget's.
+    painter.setLayoutDirection(layoutDirection());
     const GridGeometry g = cellGeometry();
-    GridPainter(grid_, g, palette(), hasFocus() || editor_->hasFocus(), shapedTexts_)
+    GridPainter(grid_, g, palette(), hasFocus() || editor_->hasFocus(), cellPictures_)
         .paint(painter, viewport()->rect());
 }
 

@@ -3,9 +3,9 @@
 // model's left column and top row, sizes columns and rows by their header lines, shows the model's cell editor,
 // and hands every other input to its input router.
 #include "grid/grid_geometry.h"
+#include "ui/qt/cell_picture_cache.h"
 #include "ui/qt/grid_cell_editor.h"
 #include "ui/qt/grid_input_router.h"
-#include "ui/qt/shaped_text_cache.h"
 
 #include <QAbstractScrollArea>
 
@@ -59,7 +59,7 @@ private:
     GridInputRouter input_;
     GridCellEditor* editor_;
     std::optional<Sizing> sizing_;
-    ShapedTextCache shapedTexts_;
+    CellPictureCache cellPictures_;
     bool synchronising_ = false;
 };
 

@@ -1,0 +1,98 @@
+#include "ui/qt/cell_picture_cache.h"
+
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qv::qt {
+
+namespace {
+
+std::uint64_t cellKey(int col, int row) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(col)) << 32) | static_cast<std::uint32_t>(row);
+}
+
+bool wholePixels(qreal v) {
+    return v == std::round(v);
+}
+
+// A picture painted on a 32-bit image and copied onto the target holds the very pixels painting on the target
+// gives, as long as the target blends the same way and nothing scales or shifts it by part of a pixel.
+bool copiesExactly(const QPainter& painter) {
+    const QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster)
+        return false;
+    const QPaintDevice* device = engine->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return false;
+    const QImage::Format format = static_cast<const QImage*>(device)->format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    const QTransform transform = painter.deviceTransform();
+    return transform.type() <= QTransform::TxTranslate && wholePixels(transform.dx()) && wholePixels(transform.dy()) &&
+           painter.opacity() == 1 && painter.compositionMode() == QPainter::CompositionMode_SourceOver;
+}
+
+} // namespace
+
+void CellPictureCache::beginFrame(const QPainter& painter) {
+    const int dpi = painter.device() ? painter.device()->logicalDpiY() : 0;
+    if (painter.font() != font_ || dpi != dpi_ || painter.layoutDirection() != direction_) {
+        entries_.clear();
+        font_ = painter.font();
+        dpi_ = dpi;
+        direction_ = painter.layoutDirection();
+    }
+    copyable_ = copiesExactly(painter);
+    ++frame_;
+    paintedThisFrame_ = 0;
+}
+
+const QImage* CellPictureCache::picture(int col, int row, const CellLook& look, const QRect& cell,
+                                        const PaintCell& paint) {
+    if (!copyable_)
+        return nullptr;
+    Entry& entry = entries_[cellKey(col, row)];
+    if (entry.frame != frame_)
+        ++paintedThisFrame_;
+    const bool seenBefore = entry.frame != 0;
+    entry.frame = frame_;
+    if (!seenBefore || !entry.shows(look)) {
+        entry.text = look.text;
+        entry.size = look.size;
+        entry.fixed = look.fixed;
+        entry.background = look.background;
+        entry.pen = look.pen;
+        entry.picture = QImage();
+        return nullptr;
+    }
+    if (entry.picture.isNull()) {
+        entry.picture = QImage(cell.size(), QImage::Format_RGB32);
+        // The font is sized for the target's resolution; so must it be for the picture.
+        const int dotsPerMeter = qRound(dpi_ / 0.0254);
+        entry.picture.setDotsPerMeterX(dotsPerMeter);
+        entry.picture.setDotsPerMeterY(dotsPerMeter);
+        QPainter painter(&entry.picture);
+        painter.setFont(font_);
+        painter.setLayoutDirection(direction_);
+        painter.translate(-cell.topLeft());
+        paint(painter, cell);
+    }
+    return &entry.picture;
+}
+
+void CellPictureCache::endFrame() {
+    if (entries_.size() <= 2 * std::max<std::size_t>(paintedThisFrame_, 1))
+        return;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.frame == frame_)
+            ++it;
+        else
+            it = entries_.erase(it);
+    }
+}
+
+} // namespace qv::qt

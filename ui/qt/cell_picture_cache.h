@@ -1,0 +1,72 @@
+#pragma once
+// Drawing a cell's text (shaping it, then blending every glyph into the picture) costs far more than copying
+// the finished pixels, and a grid shows the same cells frame after frame. The cache keeps the picture of each
+// painted cell that has a text (its background and its text) until anything it shows changes, and forgets the
+// cells that were not painted lately.
+#include "base/ustring.h"
+
+#include <QFont>
+#include <QImage>
+#include <QRect>
+
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
+
+class QPainter;
+
+namespace qv::qt {
+
+// Everything a cell's picture shows besides what the font decides.
+struct CellLook {
+    const UString& text;
+    QSize size;
+    bool fixed;
+    QRgb background;
+    QRgb pen;
+};
+
+class CellPictureCache {
+public:
+    // Paints the cell whose area is `cell` in the painter's coordinates.
+    using PaintCell = std::function<void(QPainter& painter, const QRect& cell)>;
+
+    // Starts a frame painted with the painter's font and direction; any other than the last frame's drops every
+    // picture. Pictures stand in for painting only where copying them gives the same pixels: on a raster
+    // target of 32-bit colours, moved by whole pixels and not scaled.
+    void beginFrame(const QPainter& painter);
+    // The picture of cell (col, row) looking as `look`, painted by `paint` when it is not kept yet; none while
+    // the cell shows this look for the first time, and the caller paints it directly. Scrolling by pages shows
+    // each cell once only, and painting it directly costs less than painting it for keeps.
+    const QImage* picture(int col, int row, const CellLook& look, const QRect& cell, const PaintCell& paint);
+    // Forgets the cells this frame did not paint once they outnumber the ones it did.
+    void endFrame();
+
+    std::size_t size() const { return entries_.size(); }
+
+private:
+    struct Entry {
+        UString text;
+        QSize size;
+        bool fixed = false;
+        QRgb background = 0;
+        QRgb pen = 0;
+        QImage picture;
+        std::uint64_t frame = 0;
+
+        bool shows(const CellLook& look) const {
+            return text == look.text && size == look.size && fixed == look.fixed && background == look.background &&
+                   pen == look.pen;
+        }
+    };
+
+    QFont font_;
+    int dpi_ = 0;
+    Qt::LayoutDirection direction_ = Qt::LayoutDirectionAuto;
+    bool copyable_ = false;
+    std::uint64_t frame_ = 0;
+    std::size_t paintedThisFrame_ = 0;
+    std::unordered_map<std::uint64_t, Entry> entries_;
+};
+
+} // namespace qv::qt
