@@ -27,7 +27,7 @@ void withTempSet(host::SelectionSet& set, Body body) {
         try {
             set.Clear();
             set.Delete();
-        } catch (const host::HostError&) {
+        } catch (const std::exception&) {
         }
         throw;
     }

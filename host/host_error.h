@@ -24,4 +24,13 @@ public:
     static constexpr char16_t kMessage[] = u"ホスト CAD が応答しません。処理を中止しました。";
 };
 
+// The host went away during a command: it was closed or crashed, or the link to it broke. Like a host that does
+// not answer, this ends the whole command rather than one cell or one entity; the user reads it in the tool's
+// words, with the host's or the system's own after them.
+class HostGone : public std::runtime_error {
+public:
+    explicit HostGone(const UString& detail) : std::runtime_error(toUtf8(UString(kMessage) + u"\n" + detail)) {}
+    static constexpr char16_t kMessage[] = u"ホスト CAD との接続が切れました。処理を中止しました。";
+};
+
 } // namespace qv::host

@@ -51,9 +51,32 @@ UString systemMessage(HRESULT result) {
     return text;
 }
 
+namespace {
+
+// The results COM gives for a call into a server process that ended or was disconnected from its objects.
+bool hostIsGone(HRESULT result) {
+    switch (result) {
+    case RPC_E_DISCONNECTED:
+    case RPC_E_SERVER_DIED:
+    case RPC_E_SERVER_DIED_DNE:
+    case CO_E_OBJNOTCONNECTED:
+    case HRESULT_FROM_WIN32(RPC_S_SERVER_UNAVAILABLE):
+    case HRESULT_FROM_WIN32(RPC_S_CALL_FAILED):
+    case HRESULT_FROM_WIN32(RPC_S_CALL_FAILED_DNE):
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 void check(HRESULT result, std::u16string_view what) {
-    if (FAILED(result))
-        throw ComError(result, what, {});
+    if (!FAILED(result))
+        return;
+    if (hostIsGone(result))
+        throw HostGone(composeMessage(result, what, {}));
+    throw ComError(result, what, {});
 }
 
 ComError exceptionError(std::u16string_view what, EXCEPINFO& info) {

@@ -22,7 +22,7 @@ private:
 // The system's message for an HRESULT, empty when it has none.
 UString systemMessage(HRESULT result);
 
-// Throws ComError when result is a failure.
+// Throws ComError when result is a failure, HostGone when it says the host's process is gone.
 void check(HRESULT result, std::u16string_view what);
 
 // The error of an Invoke that failed with DISP_E_EXCEPTION; fills in a deferred EXCEPINFO first.

@@ -5,11 +5,30 @@
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
 #include <QEventLoop>
+#include <QStringList>
 #include <QTimer>
 
 #include <climits>
 
 namespace qv::host::dbus {
+
+namespace {
+
+// The bus's answers that mean the host itself is gone: its name has no owner any more, its objects were taken
+// down as it closed, or it left the bus while a call waited (the link sets no time-out of the bus's own, so a
+// missing reply is always a host that left).
+bool hostIsGone(const QString& errorName) {
+    static const QStringList gone = {
+        QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown"),
+        QStringLiteral("org.freedesktop.DBus.Error.NameHasNoOwner"),
+        QStringLiteral("org.freedesktop.DBus.Error.UnknownObject"),
+        QStringLiteral("org.freedesktop.DBus.Error.NoReply"),
+        QStringLiteral("org.freedesktop.DBus.Error.Disconnected"),
+    };
+    return gone.contains(errorName);
+}
+
+} // namespace
 
 QDBusMessage DBusLink::message(const Method& method, const QVariantList& arguments) const {
     QDBusMessage message =
@@ -70,8 +89,12 @@ QVariantList DBusLink::roundTrip(const Method& method, const QVariantList& argum
         throw HostNotAnswering();
     }
     const QDBusMessage reply = pending.reply();
-    if (reply.type() == QDBusMessage::ErrorMessage)
-        throw HostError(toUString(reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage()));
+    if (reply.type() == QDBusMessage::ErrorMessage) {
+        const UString detail = toUString(reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage());
+        if (hostIsGone(reply.errorName()))
+            throw HostGone(detail);
+        throw HostError(detail);
+    }
     if (reply.type() != QDBusMessage::ReplyMessage || reply.signature() != QLatin1String(method.outSignature))
         throw HostError(toUString(QStringLiteral("The host gave an unexpected reply to %1.%2.")
                                       .arg(QLatin1String(method.object.interface), QLatin1String(method.name))));

@@ -23,6 +23,9 @@ std::optional<QVariantList> DBusWindowSystem::call(const Method& method, const Q
         return link_.call(method, arguments);
     } catch (const HostError&) {
         return std::nullopt;
+    } catch (const HostGone&) {
+        // A host that is gone has no windows; the window calls fail as they would for any closed window.
+        return std::nullopt;
     } catch (const HostNotAnswering&) {
         link_ = freshLink();
         throw;

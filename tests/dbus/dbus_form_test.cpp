@@ -146,7 +146,9 @@ TEST_F(DBusFormTest, HostKilledDuringAcquisitionGivesTheErrorReportAndKeepsTheLi
     remote.form.dispatch([&] { remote.form.Button1Click(); });
 
     EXPECT_EQ(items, 3);
-    EXPECT_EQ(remote.platform.errors.size(), 1u);
+    ASSERT_EQ(remote.platform.errors.size(), 1u);
+    EXPECT_TRUE(remote.platform.errors[0].starts_with(UString(host::HostGone::kMessage) + u"\n"))
+        << toUtf8(remote.platform.errors[0]);
     EXPECT_EQ(remote.form.data.LineList.size(), lines);
     std::vector<UString> textsAfter;
     for (const TVntText& t : remote.form.data.TextList)
@@ -159,6 +161,24 @@ TEST_F(DBusFormTest, HostKilledDuringAcquisitionGivesTheErrorReportAndKeepsTheLi
     remote.form.dispatch([&] { remote.form.Button1Click(); });
     EXPECT_EQ(remote.form.Memo1.Lines(), log);
     EXPECT_EQ(remote.platform.errors.size(), 1u);
+}
+
+// Without the host every later cell would fail on its own, and the update would end with a summary as if it had
+// run: it ends at the first call instead, and says why.
+TEST_F(DBusFormTest, HostKilledDuringUpdateEndsTheUpdateWithOneReport) {
+    acquireAll();
+    remote.form.StringGrid1.setCell(1, 1, u"a");
+    remote.form.StringGrid1.setCell(2, 1, u"b");
+    remote.form.StringGrid1.setCell(2, 3, u"F");
+    const std::size_t before = remote.form.Memo1.Lines().size();
+    remote.platform.onProcessMessages = [&] { host.kill(); };
+    remote.form.dispatch([&] { remote.form.Button2Click(); });
+
+    ASSERT_EQ(remote.platform.errors.size(), 1u);
+    EXPECT_TRUE(remote.platform.errors[0].starts_with(UString(host::HostGone::kMessage) + u"\n"))
+        << toUtf8(remote.platform.errors[0]);
+    EXPECT_EQ(remote.form.Memo1.Lines().size(), before) << "no cell failure and no summary is logged";
+    EXPECT_EQ(remote.form.StatusBar1.panel(TzarnVNTForm::kPendingPanel), u"未更新 3 件");
 }
 
 // A host that hangs (stopped, not dead): it keeps its bus name and takes calls, but answers none.

@@ -115,11 +115,12 @@ TEST_F(DBusLinkTest, PickHeldThenLetGoSelectsTheScriptedEntities) {
     EXPECT_EQ(set->Count(), 9);
 }
 
-TEST_F(DBusLinkTest, HostKilledDuringThePickEndsTheCallWithAnError) {
+// Not a refused call, which the pick and the update may pass over, but the end of every call to come.
+TEST_F(DBusLinkTest, HostKilledDuringThePickEndsTheCallAsAHostThatIsGone) {
     host.control(test_host::DieInPick);
     auto set = host::GetTempSelectionSet(*document);
-    EXPECT_THROW(set->SelectOnScreen({0}, {u"TEXT,*LINE"}), host::HostError);
-    EXPECT_THROW(set->Count(), host::HostError);
+    EXPECT_THROW(set->SelectOnScreen({0}, {u"TEXT,*LINE"}), host::HostGone);
+    EXPECT_THROW(set->Count(), host::HostGone);
     EXPECT_FALSE(server.hasActiveObject(host::kHostProgId));
 }
 

@@ -137,6 +137,25 @@ TEST_F(ComRound, TypedInterfacesAndObjectIdsCrossTheProcessBoundary) {
     EXPECT_TRUE(set->Item(0)->queryPolyline()->Closed());
 }
 
+// A host that quit under the tool is not one refused call, which a cell or the pick may pass over: every call
+// after it fails the same way, so it ends the command.
+TEST_F(ComRound, CallsIntoAHostThatQuitEndTheCommand) {
+    ComAutomationServer server;
+    std::unique_ptr<host::Document> document;
+    {
+        TestHostProcess process;
+        document = server.activeObject(host::kHostProgId)->ActiveDocument();
+        ASSERT_EQ(document->FullName(), u"C:\\drawings\\round.dwg");
+        process.stop();
+    }
+    try {
+        document->FullName();
+        FAIL() << "a call into a host that quit must fail";
+    } catch (const host::HostGone& gone) {
+        EXPECT_TRUE(std::string(gone.what()).find("FullName") != std::string::npos) << gone.what();
+    }
+}
+
 TEST_F(ComRound, RunningStateFollowsTheHostProcess) {
     ComAutomationServer server;
     EXPECT_THROW(server.hasActiveObject(u"Qorvex.NoSuchHost"), ComError);

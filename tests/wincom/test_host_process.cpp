@@ -59,7 +59,7 @@ void TestHostProcess::stop() {
             host::com::ComPtr<IDispatch> application;
             if (SUCCEEDED(running->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(application.put()))))
                 host::com::Dispatch(application).call(u"Quit");
-        } catch (const host::HostError&) {
+        } catch (const std::exception&) {
             // A host that cannot take the call is ended below all the same.
         }
     }
