@@ -13,7 +13,7 @@ namespace qv {
 
 class IniDocument : public IniFile {
 public:
-    // Receives the whole file as UTF-8 on flush; throws std::runtime_error when it cannot keep it.
+    // Receives the whole file as UTF-8 on flush; throws SettingsNotSaved when it cannot keep it.
     using Store = std::function<void(const std::string& utf8)>;
 
     // The file's present content (UTF-8, with or without a byte order mark; CR LF or LF line ends).

@@ -2,6 +2,7 @@
 #include "ui/qt/settings_file.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -64,8 +65,12 @@ private slots:
         bool closed = false;
         const QStringList messages = acceptMessageBoxes([&] { closed = fx.window().close(); });
         QCOMPARE(messages.size(), 1);
-        QVERIFY2(messages[0].startsWith(QStringLiteral("Unable to write to ")), qPrintable(messages[0]));
-        QVERIFY(messages[0].contains(QStringLiteral("Qorvex_Vantoro.ini")));
+        // The tool's words, the file, and the system's reason on a line of its own.
+        const QStringList lines = messages[0].split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[0], QString::fromUtf16(SettingsNotSaved::kMessage));
+        QCOMPARE(lines[1], QDir::toNativeSeparators(path));
+        QVERIFY2(!lines[2].isEmpty(), qPrintable(messages[0]));
         QVERIFY(closed);
         QVERIFY(!fx.window().isVisible());
     }

@@ -1,5 +1,6 @@
 // The settings file beside the executable: its name, and a write that replaces it only when complete.
 #include "ui/win32/settings_file.h"
+#include "ui/win32/wide_text.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +64,16 @@ TEST_F(SettingsFileOnDisk, AWriteThatCannotHappenFailsAndKeepsTheOldFile) {
     ASSERT_TRUE(CreateDirectoryW((path_ + L".new").c_str(), nullptr));
     const auto file = openSettingsFile(path_);
     file->write(u"AcadVNT", u"edt1", u"0.9");
-    EXPECT_THROW(file->flush(), std::runtime_error);
+    try {
+        file->flush();
+        FAIL() << "the flush must fail";
+    } catch (const SettingsNotSaved& error) {
+        // The tool's words, the file, and the system's reason on a line of its own.
+        const std::string message = error.what();
+        EXPECT_EQ(message.rfind(toUtf8(SettingsNotSaved::kMessage) + "\n" + toUtf8(fromWide(path_)) + "\n", 0), 0u)
+            << message;
+        EXPECT_GT(message.size(), toUtf8(SettingsNotSaved::kMessage).size() + path_.size() + 3) << message;
+    }
     RemoveDirectoryW((path_ + L".new").c_str());
     EXPECT_EQ(openSettingsFile(path_)->readString(u"AcadVNT", u"edt1", u""), u"0.5");
 }

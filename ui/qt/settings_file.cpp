@@ -1,11 +1,11 @@
 #include "ui/qt/settings_file.h"
 
+#include "ui/qt/qt_text.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-
-#include <stdexcept>
 
 namespace qv::qt {
 
@@ -28,7 +28,7 @@ std::unique_ptr<IniDocument> openSettingsFile(const QString& path) {
             QSaveFile out(path);
             const auto size = static_cast<qint64>(text.size());
             if (!out.open(QIODevice::WriteOnly) || out.write(text.data(), size) != size || !out.commit())
-                throw std::runtime_error("Unable to write to " + QDir::toNativeSeparators(path).toStdString());
+                throw SettingsNotSaved(fromQString(QDir::toNativeSeparators(path)), fromQString(out.errorString()));
         });
 }
 

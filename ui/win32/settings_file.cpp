@@ -4,8 +4,6 @@
 
 #include "ui/win32/windows_api.h"
 
-#include <stdexcept>
-
 namespace qv::win32 {
 
 namespace {
@@ -24,8 +22,20 @@ std::string readWhole(const std::wstring& path) {
     return content;
 }
 
-[[noreturn]] void cannotWrite(const std::wstring& path) {
-    throw std::runtime_error("Unable to write to " + toUtf8(fromWide(path)));
+// The system's words for the last error of this thread.
+UString lastErrorText() {
+    const DWORD error = GetLastError();
+    wchar_t* buffer = nullptr;
+    const DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    if (length == 0)
+        return u"Error " + decimal(static_cast<std::int64_t>(error));
+    std::wstring text(buffer, length);
+    LocalFree(buffer);
+    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' '))
+        text.pop_back();
+    return fromWide(text);
 }
 
 void replaceWhole(const std::wstring& path, const std::string& content) {
@@ -34,14 +44,15 @@ void replaceWhole(const std::wstring& path, const std::string& content) {
     HANDLE file =
         CreateFileW(scratch.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
-        cannotWrite(path);
+        throw SettingsNotSaved(fromWide(path), lastErrorText());
     DWORD written = 0;
     const bool complete = WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr) &&
                           written == content.size() && FlushFileBuffers(file);
     CloseHandle(file);
     if (!complete || !MoveFileExW(scratch.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        const UString reason = lastErrorText(); // before the clean-up's own calls set another error
         DeleteFileW(scratch.c_str());
-        cannotWrite(path);
+        throw SettingsNotSaved(fromWide(path), reason);
     }
 }
 
