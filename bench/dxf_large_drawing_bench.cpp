@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
 
     int edited = 0;
     for (std::size_t i = 0; i < drawing->entities().size() && edited < 1000; ++i) {
-        if (!std::holds_alternative<TextShape>(drawing->entities()[i].shape))
+        if (drawing->entities()[i].kind != ShapeKind::Text)
             continue;
         EntityObject text(*drawing, drawing->entities()[i].id);
         if (edited % 10 == 0)

@@ -26,7 +26,7 @@ std::optional<Box> drawingExtents(const Drawing& drawing) {
     for (const Entity& entity : drawing.entities()) {
         if (!entity.live() || entity.paperSpace)
             continue;
-        const Outline outline = outlineOf(entity);
+        const Outline outline = outlineOf(drawing.shape(entity));
         for (const auto& run : outline.runs)
             for (const DrawingPoint& point : run)
                 include(extents, point);

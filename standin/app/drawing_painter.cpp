@@ -34,11 +34,11 @@ QPointF toScreen(const ViewTransform& transform, DrawingPoint point) {
     return {screen.x, screen.y};
 }
 
-QString textOf(const Entity& entity) {
+QString textOf(const Shape& shape) {
     const UString* value = nullptr;
-    if (const auto* text = std::get_if<TextShape>(&entity.shape))
+    if (const auto* text = std::get_if<TextShape>(&shape))
         value = &text->value;
-    else if (const auto* mtext = std::get_if<MTextShape>(&entity.shape))
+    else if (const auto* mtext = std::get_if<MTextShape>(&shape))
         value = &mtext->firstLine;
     return value ? QString::fromUtf16(value->data(), static_cast<qsizetype>(value->size())) : QString();
 }
@@ -63,12 +63,12 @@ void paintText(QPainter& painter, const ViewTransform& transform, const QFont& f
     painter.restore();
 }
 
-void paintEntity(QPainter& painter, const ViewTransform& transform, const QFont& font, const Entity& entity) {
-    if (const auto frame = textFrameOf(entity)) {
-        paintText(painter, transform, font, *frame, textOf(entity));
+void paintShape(QPainter& painter, const ViewTransform& transform, const QFont& font, const Shape& shape) {
+    if (const auto frame = textFrameOf(shape)) {
+        paintText(painter, transform, font, *frame, textOf(shape));
         return;
     }
-    for (const auto& run : outlineOf(entity).runs) {
+    for (const auto& run : outlineOf(shape).runs) {
         QPolygonF polygon;
         polygon.reserve(static_cast<qsizetype>(run.size()));
         for (const DrawingPoint& point : run)
@@ -93,7 +93,7 @@ void paintDrawing(QPainter& painter, const Drawing& drawing, const ViewTransform
             continue;
         const bool isPicked = picked.contains(entity.id);
         painter.setPen(isPicked ? pickedPen : ink);
-        paintEntity(painter, transform, font, entity);
+        paintShape(painter, transform, font, drawing.shape(entity));
     }
 }
 

@@ -98,31 +98,31 @@ std::array<DrawingPoint, 4> TextFrame::corners() const {
             turned(origin, degrees, 0, height)};
 }
 
-std::optional<TextFrame> textFrameOf(const Entity& entity) {
-    if (const auto* text = std::get_if<TextShape>(&entity.shape))
+std::optional<TextFrame> textFrameOf(const Shape& shape) {
+    if (const auto* text = std::get_if<TextShape>(&shape))
         return textFrame(*text);
-    if (const auto* mtext = std::get_if<MTextShape>(&entity.shape))
+    if (const auto* mtext = std::get_if<MTextShape>(&shape))
         return mtextFrame(*mtext);
     return std::nullopt;
 }
 
-Outline outlineOf(const Entity& entity) {
+Outline outlineOf(const Shape& shape) {
     Outline outline;
-    if (const auto* line = std::get_if<LineShape>(&entity.shape)) {
+    if (const auto* line = std::get_if<LineShape>(&shape)) {
         outline.runs.push_back({{line->start[0], line->start[1]}, {line->end[0], line->end[1]}});
-    } else if (const auto* polyline = std::get_if<PolylineShape>(&entity.shape)) {
+    } else if (const auto* polyline = std::get_if<PolylineShape>(&shape)) {
         outline.runs.push_back(polylineRun(*polyline));
-    } else if (const auto* circle = std::get_if<CircleShape>(&entity.shape)) {
+    } else if (const auto* circle = std::get_if<CircleShape>(&shape)) {
         outline.runs.emplace_back();
         addArc(outline.runs.back(), {circle->center[0], circle->center[1]}, circle->radius, 0, 2 * std::numbers::pi);
-    } else if (const auto* arc = std::get_if<ArcShape>(&entity.shape)) {
+    } else if (const auto* arc = std::get_if<ArcShape>(&shape)) {
         double sweep = std::fmod(arc->endAngle - arc->startAngle, 360.0);
         if (sweep <= 0)
             sweep += 360.0;
         outline.runs.emplace_back();
         addArc(outline.runs.back(), {arc->center[0], arc->center[1]}, arc->radius, arc->startAngle * kRadiansPerDegree,
                sweep * kRadiansPerDegree);
-    } else if (const auto frame = textFrameOf(entity)) {
+    } else if (const auto frame = textFrameOf(shape)) {
         outline.area = frame->corners();
     }
     return outline;

@@ -22,7 +22,7 @@ struct TextFrame {
 };
 
 // TEXT and MTEXT, the latter by its first line; none for other entities.
-std::optional<TextFrame> textFrameOf(const Entity& entity);
+std::optional<TextFrame> textFrameOf(const Shape& shape);
 
 struct Outline {
     // Connected runs of straight pieces; arcs and bulged polyline segments come as short chords.
@@ -31,6 +31,6 @@ struct Outline {
     std::optional<std::array<DrawingPoint, 4>> area;
 };
 
-Outline outlineOf(const Entity& entity);
+Outline outlineOf(const Shape& shape);
 
 } // namespace qv::standin

@@ -114,8 +114,9 @@ std::vector<EntityId> pickByCrossing(const Drawing& drawing, const Box& crossing
     for (const Entity& entity : drawing.entities()) {
         if (!pickable(entity))
             continue;
-        const auto bounds = boundsOf(entity);
-        if ((bounds && crossing.contains(*bounds)) || touches(outlineOf(entity), crossing))
+        const Shape shape = drawing.shape(entity);
+        const auto bounds = boundsOf(shape);
+        if ((bounds && crossing.contains(*bounds)) || touches(outlineOf(shape), crossing))
             picked.push_back(entity.id);
     }
     return picked;
@@ -125,7 +126,8 @@ std::optional<EntityId> pickAtPoint(const Drawing& drawing, DrawingPoint point, 
                                     const Selectable& selectable) {
     const auto& entities = drawing.entities();
     for (auto entity = entities.rbegin(); entity != entities.rend(); ++entity)
-        if (pickable(*entity) && (!selectable || selectable(entity->id)) && near(outlineOf(*entity), point, tolerance))
+        if (pickable(*entity) && (!selectable || selectable(entity->id)) &&
+            near(outlineOf(drawing.shape(*entity)), point, tolerance))
             return entity->id;
     return std::nullopt;
 }

@@ -53,7 +53,7 @@ public:
 private:
     bool passes(const Entity& entity, const std::vector<std::int16_t>& types, const std::vector<UString>& data) {
         for (std::size_t i = 0; i < types.size(); ++i)
-            if (types[i] == kEntityTypeFilter && !matchesTypeFilter(drawing_.name(entity.type), data[i]))
+            if (types[i] == kEntityTypeFilter && !matchesTypeFilter(drawing_.typeName(entity), data[i]))
                 return false;
         return true;
     }

@@ -34,11 +34,11 @@ standin::Entity& EntityObject::live() {
 
 bool EntityObject::isType(std::u16string_view type) {
     const standin::Entity* entity = drawing_.find(id_);
-    return entity && drawing_.name(entity->type) == type;
+    return entity && drawing_.typeName(*entity) == type;
 }
 
 UString EntityObject::EntityName() {
-    return automationClassName(drawing_.name(live().type));
+    return automationClassName(drawing_.typeName(live()));
 }
 
 host::ObjectId EntityObject::ObjectID() {
@@ -72,31 +72,38 @@ host::Text* EntityObject::queryText() {
 
 namespace {
 
-template <class Shape>
-Shape& shapeOf(standin::Entity& entity, const char16_t* what) {
-    auto* shape = std::get_if<Shape>(&entity.shape);
-    if (!shape)
+template <class Wanted>
+Wanted shapeOf(const Drawing& drawing, const standin::Entity& entity, const char16_t* what) {
+    Shape shape = drawing.shape(entity);
+    auto* wanted = std::get_if<Wanted>(&shape);
+    if (!wanted)
         throw host::HostError(UString(u"The object is not a ") + what + u".");
-    return *shape;
+    return std::move(*wanted);
 }
 
 } // namespace
 
 Point EntityObject::StartPoint() {
-    return shapeOf<LineShape>(live(), u"line").start;
+    return shapeOf<LineShape>(drawing_, live(), u"line").start;
 }
 Point EntityObject::EndPoint() {
-    return shapeOf<LineShape>(live(), u"line").end;
+    return shapeOf<LineShape>(drawing_, live(), u"line").end;
 }
 std::vector<double> EntityObject::Coordinates() {
-    return shapeOf<PolylineShape>(live(), u"polyline").coordinates;
+    return shapeOf<PolylineShape>(drawing_, live(), u"polyline").coordinates;
 }
 bool EntityObject::Closed() {
-    return shapeOf<PolylineShape>(live(), u"polyline").closed;
+    return shapeOf<PolylineShape>(drawing_, live(), u"polyline").closed;
 }
 
-TextShape& EntityObject::text() {
-    return shapeOf<TextShape>(live(), u"text");
+TextShape EntityObject::text() {
+    return shapeOf<TextShape>(drawing_, live(), u"text");
+}
+
+void EntityObject::setText(const TextShape& shape) {
+    standin::Entity& entity = live();
+    drawing_.setText(entity, shape);
+    drawing_.markChanged(entity);
 }
 
 UString EntityObject::TextString() {
@@ -104,15 +111,15 @@ UString EntityObject::TextString() {
 }
 
 void EntityObject::setTextString(const UString& value) {
-    TextShape& shape = text();
+    TextShape shape = text();
     if (shape.value == value)
         return;
     shape.value = value;
-    drawing_.markChanged(live());
+    setText(shape);
 }
 
 int EntityObject::Alignment() {
-    const TextShape& shape = text();
+    const TextShape shape = text();
     return alignmentCode(shape.horizontal, shape.vertical);
 }
 
@@ -121,7 +128,7 @@ Point EntityObject::InsertionPoint() {
 }
 
 Point EntityObject::TextAlignmentPoint() {
-    const TextShape& shape = text();
+    const TextShape shape = text();
     // A left text's group 11 is whatever its writer left there; the host reports no alignment point for it.
     return host::alignmentPointPositions(alignmentCode(shape.horizontal, shape.vertical)) ? shape.alignmentPoint
                                                                                           : Point{};
@@ -131,14 +138,14 @@ Point EntityObject::TextAlignmentPoint() {
 // alignment is ignored, as the real host ignores it.
 void EntityObject::setInsertionPoint(const Point& value) {
     requireDrawable(value);
-    const TextShape& shape = text();
+    const TextShape shape = text();
     if (host::insertionPointPositions(alignmentCode(shape.horizontal, shape.vertical)))
         movePoint(&TextShape::insertion, value, nullptr);
 }
 
 void EntityObject::setTextAlignmentPoint(const Point& value) {
     requireDrawable(value);
-    const TextShape& shape = text();
+    const TextShape shape = text();
     const int code = alignmentCode(shape.horizontal, shape.vertical);
     if (!host::alignmentPointPositions(code))
         return;
@@ -148,14 +155,14 @@ void EntityObject::setTextAlignmentPoint(const Point& value) {
 }
 
 void EntityObject::movePoint(Point TextShape::*point, const Point& value, Point TextShape::*carried) {
-    TextShape& shape = text();
+    TextShape shape = text();
     if (shape.*point == value)
         return;
     if (carried)
         for (std::size_t axis = 0; axis < 3; ++axis)
             (shape.*carried)[axis] += value[axis] - (shape.*point)[axis];
     shape.*point = value;
-    drawing_.markChanged(live());
+    setText(shape);
 }
 
 } // namespace qv::standin

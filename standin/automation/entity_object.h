@@ -35,9 +35,10 @@ public:
 private:
     standin::Entity& live();
     bool isType(std::u16string_view type);
-    TextShape& text();
+    TextShape text();
     // Moves one of the text's points and the carried one (when given) by the same displacement.
     void movePoint(Point TextShape::*point, const Point& value, Point TextShape::*carried);
+    void setText(const TextShape& shape);
 
     Drawing& drawing_;
     EntityId id_;

@@ -112,23 +112,23 @@ double estimatedTextWidth(std::u16string_view text, double height) {
     return units * height;
 }
 
-std::optional<Box> boundsOf(const Entity& entity) {
+std::optional<Box> boundsOf(const Shape& shape) {
     BoxBuilder builder;
-    if (const auto* line = std::get_if<LineShape>(&entity.shape)) {
+    if (const auto* line = std::get_if<LineShape>(&shape)) {
         builder.add(line->start[0], line->start[1]);
         builder.add(line->end[0], line->end[1]);
-    } else if (const auto* polyline = std::get_if<PolylineShape>(&entity.shape)) {
+    } else if (const auto* polyline = std::get_if<PolylineShape>(&shape)) {
         for (std::size_t i = 0; i + 1 < polyline->coordinates.size(); i += 2)
             builder.add(polyline->coordinates[i], polyline->coordinates[i + 1]);
-    } else if (const auto* text = std::get_if<TextShape>(&entity.shape)) {
+    } else if (const auto* text = std::get_if<TextShape>(&shape)) {
         return textBounds(*text);
-    } else if (const auto* circle = std::get_if<CircleShape>(&entity.shape)) {
+    } else if (const auto* circle = std::get_if<CircleShape>(&shape)) {
         builder.add(circle->center[0] - circle->radius, circle->center[1] - circle->radius);
         builder.add(circle->center[0] + circle->radius, circle->center[1] + circle->radius);
-    } else if (const auto* arc = std::get_if<ArcShape>(&entity.shape)) {
+    } else if (const auto* arc = std::get_if<ArcShape>(&shape)) {
         builder.add(arc->center[0] - arc->radius, arc->center[1] - arc->radius);
         builder.add(arc->center[0] + arc->radius, arc->center[1] + arc->radius);
-    } else if (const auto* mtext = std::get_if<MTextShape>(&entity.shape)) {
+    } else if (const auto* mtext = std::get_if<MTextShape>(&shape)) {
         return mtextBounds(*mtext);
     }
     return builder.result();

@@ -15,8 +15,8 @@ struct Box {
     }
 };
 
-// None for entities drawn by their tags alone (blocks, hatches, dimensions, ...).
-std::optional<Box> boundsOf(const Entity& entity);
+// None for entities drawn by their tags alone (blocks, hatches, dimensions, ...), which have no shape.
+std::optional<Box> boundsOf(const Shape& shape);
 
 // Where a justified text's baseline begins, from its alignment point and estimated width. CAD programs take
 // group 11 as the position of such a text and recompute group 10 when they load it; the reader falls back on this

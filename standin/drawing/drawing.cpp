@@ -50,20 +50,59 @@ EntityId Drawing::freshUnhandledId() {
     return nextUnhandledId_++;
 }
 
-EntityId Drawing::add(Entity entity) {
+EntityId Drawing::place(Entity entity, std::uint64_t handle) {
     // Handle 0 is no handle DXF gives, and id 0 means "no object" to the tool: such an entity gets a fresh id.
-    const bool handleFits =
-        entity.hasHandle && entity.handle != 0 && entity.handle < static_cast<std::uint64_t>(kFirstUnhandledId);
-    const auto asId = static_cast<EntityId>(entity.handle);
+    const bool handleFits = entity.hasHandle && handle != 0 && handle < static_cast<std::uint64_t>(kFirstUnhandledId);
+    const auto asId = static_cast<EntityId>(handle);
     entity.id = handleFits && !taken(asId) ? asId : freshUnhandledId();
-    entities_.push_back(std::move(entity));
+    if (entity.hasHandle && handle != static_cast<std::uint64_t>(entity.id))
+        handles_.emplace(entity.id, handle);
+    entities_.push_back(entity);
     index(entities_.back());
-    return entities_.back().id;
+    return entity.id;
+}
+
+EntityId Drawing::add(Entity entity, std::uint64_t handle, NameIndex type, const Shape& shape) {
+    entity.slot = entity.kind == ShapeKind::None ? type : store(shape);
+    if (entity.kind != ShapeKind::None)
+        kindTypes_[static_cast<std::size_t>(entity.kind)] = type;
+    const EntityId id = place(entity, handle);
+    Entity& placed = entities_.back();
+    if (const auto* line = std::get_if<LineShape>(&shape)) {
+        setDepths(placed, line->start[2], line->end[2]);
+    } else if (const auto* text = std::get_if<TextShape>(&shape)) {
+        setDepths(placed, text->insertion[2], text->alignmentPoint[2]);
+        heldValues_.emplace(placed.slot, text->value);
+    }
+    return id;
+}
+
+EntityId Drawing::addText(Entity entity, std::uint64_t handle, NameIndex type, const TextShape& text,
+                          SourceSpan value) {
+    entity.kind = ShapeKind::Text;
+    entity.slot = store(text);
+    kindTypes_[static_cast<std::size_t>(ShapeKind::Text)] = type;
+    StoredText& stored = texts_.back();
+    stored.valueBegin = value.begin;
+    const std::size_t size = value.end - value.begin;
+    if (size < kHeldValue)
+        stored.valueSize = static_cast<std::uint32_t>(size);
+    else // a value line of gigabytes: held decoded rather than cut
+        heldValues_.emplace(entity.slot, decoder_->decode(std::string_view(source.bytes).substr(value.begin, size)));
+    const EntityId id = place(entity, handle);
+    setDepths(entities_.back(), text.insertion[2], text.alignmentPoint[2]);
+    return id;
 }
 
 void Drawing::reserve(std::size_t entities) {
+    // Unused room costs address space, not memory; the stores of lines and texts never move while a large file
+    // is read.
     entities_.reserve(entities);
     adviseHugePages(entities_.data(), entities_.capacity() * sizeof(Entity));
+    lines_.reserve(entities);
+    adviseHugePages(lines_.data(), lines_.capacity() * sizeof(StoredLine));
+    texts_.reserve(entities);
+    adviseHugePages(texts_.data(), texts_.capacity() * sizeof(StoredText));
 }
 
 const Entity* Drawing::find(EntityId id) const {
@@ -83,19 +122,21 @@ EntityId Drawing::copy(EntityId original) {
         return 0;
     Entity made = *source;
     made.added = true;
+    made.raised = false;
+    made.slot = duplicateShape(made);
+    std::uint64_t handle = 0;
     if (made.hasHandle) {
         while (taken(static_cast<EntityId>(nextHandle_)))
             ++nextHandle_;
-        made.handle = nextHandle_++;
-        made.id = made.handle < static_cast<std::uint64_t>(kFirstUnhandledId) ? static_cast<EntityId>(made.handle)
-                                                                              : freshUnhandledId();
-    } else {
-        made.id = freshUnhandledId();
+        handle = nextHandle_++;
     }
-    entities_.push_back(std::move(made));
-    index(entities_.back());
+    const auto depths = source->raised ? std::optional(depths_.at(original)) : std::nullopt;
+    // A handle beyond the ids takes a fresh id, as when it is read.
+    const EntityId id = place(made, handle);
+    if (depths)
+        setDepths(entities_.back(), (*depths)[0], (*depths)[1]);
     setModified();
-    return entities_.back().id;
+    return id;
 }
 
 bool Drawing::erase(EntityId id) {

@@ -2,10 +2,18 @@
 // A drawing of the stand-in host: the entities of its ENTITIES section in file order, the names they use, named
 // selection sets and the editing operations of the automation model. The file it came from stays with it so that
 // a writer can give back every unchanged byte.
+//
+// A drawing holds its shapes apart from its entities, each kind in a store of its own, and as little of each as
+// gives it back whole: a line's or text's points without z (kept aside for the few that have one), a text's height,
+// rotation, style and justification as an index into the few combinations a drawing uses, and its value as the
+// bytes of the file until it is edited.
 #include "standin/drawing/entity.h"
 #include "standin/drawing/source_file.h"
+#include "standin/drawing/text_decoder.h"
 
+#include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -35,9 +43,14 @@ public:
     NameIndex intern(std::u16string_view name);
     const UString& name(NameIndex index) const { return names_[index]; }
 
-    // Takes an entity read from the file; its id is its handle, or a fresh id when it has none, has handle 0 or
-    // shares it with an earlier entity.
-    EntityId add(Entity entity);
+    // Takes an entity read from the file, of the given type and of the shape its kind names (its slot is set
+    // here); its id is its handle, or a fresh id when it has none, has handle 0 or shares it with an earlier
+    // entity.
+    EntityId add(Entity entity, std::uint64_t handle, NameIndex type, const Shape& shape);
+    // The same for a text whose value is the bytes of the file at value (text.value is not looked at), decoded
+    // by the decoder when it is asked for.
+    EntityId addText(Entity entity, std::uint64_t handle, NameIndex type, const TextShape& text, SourceSpan value);
+    void setTextDecoder(std::shared_ptr<const TextDecoder> decoder) { decoder_ = std::move(decoder); }
     // Room for about this many entities, so that a large file is read without moving them around.
     void reserve(std::size_t entities);
 
@@ -46,6 +59,20 @@ public:
     // A live entity, or null.
     const Entity* find(EntityId id) const;
     Entity* find(EntityId id);
+
+    // The DXF type name of an entity, e.g. "LINE".
+    NameIndex type(const Entity& entity) const;
+    const UString& typeName(const Entity& entity) const { return name(type(entity)); }
+    // The DXF handle of an entity that has one (hasHandle); the id for all but a few.
+    std::uint64_t handle(const Entity& entity) const;
+
+    // The shape of an entity, whole.
+    Shape shape(const Entity& entity) const;
+    // The same for an entity known to be of that kind.
+    LineShape line(const Entity& entity) const;
+    TextShape text(const Entity& entity) const;
+    // Gives a text entity the properties of the shape.
+    void setText(Entity& entity, const TextShape& text);
 
     // A new entity with the properties and owner of a live one, placed after all others; 0 when there is no such
     // entity. It takes the next handle of the drawing when the original has a handle.
@@ -65,6 +92,39 @@ public:
     void setNextHandle(std::uint64_t handle) { nextHandle_ = handle; }
 
 private:
+    // A text's height, rotation, style and justification, which a drawing's texts share.
+    struct TextFormat {
+        double height = 0;
+        double rotation = 0;
+        NameIndex style = 0;
+        std::int16_t horizontal = 0;
+        std::int16_t vertical = 0;
+    };
+    struct TextFormatKey {
+        std::uint64_t height, rotation, rest;
+        bool operator==(const TextFormatKey&) const = default;
+    };
+    struct TextFormatHash {
+        std::size_t operator()(const TextFormatKey& key) const;
+    };
+    struct StoredLine {
+        double startX, startY, endX, endY;
+    };
+    struct StoredText {
+        double insertionX, insertionY, alignmentX, alignmentY;
+        std::uint64_t valueBegin; // in the file
+        std::uint32_t valueSize;  // kHeldValue: the value is in heldValues_
+        std::uint32_t format;
+    };
+    static constexpr std::uint32_t kHeldValue = 0xFFFFFFFF;
+
+    EntityId place(Entity entity, std::uint64_t handle);
+    std::uint32_t store(const Shape& shape);
+    void setDepths(Entity& entity, double first, double second);
+    Point withDepth(const Entity& entity, double x, double y, std::size_t point) const;
+    std::uint32_t textFormat(const TextShape& text);
+    UString textValue(std::uint32_t slot) const;
+    std::uint32_t duplicateShape(const Entity& entity);
     EntityId freshUnhandledId();
     std::optional<std::size_t> position(EntityId id) const;
     bool taken(EntityId id) const;
@@ -76,6 +136,22 @@ private:
     std::vector<UString> names_;
     std::unordered_map<UString, NameIndex> nameIndex_;
     std::vector<Entity> entities_;
+    std::array<NameIndex, 8> kindTypes_{};
+    std::vector<StoredLine> lines_;
+    std::vector<StoredText> texts_;
+    std::vector<PolylineShape> polylines_;
+    std::vector<CircleShape> circles_;
+    std::vector<ArcShape> arcs_;
+    std::vector<MTextShape> mtexts_;
+    std::vector<TextFormat> textFormats_;
+    std::unordered_map<TextFormatKey, std::uint32_t, TextFormatHash> textFormatIndex_;
+    // Text values by slot: edited ones, and any the file's bytes could not give.
+    std::unordered_map<std::uint32_t, UString> heldValues_;
+    // The z of the first and second point of raised entities.
+    std::unordered_map<EntityId, std::array<double, 2>> depths_;
+    // Handles of the entities whose id is not their handle.
+    std::unordered_map<EntityId, std::uint64_t> handles_;
+    std::shared_ptr<const TextDecoder> decoder_;
     std::size_t ascending_ = 0; // entities_[0, ascending_) have strictly ascending ids
     std::unordered_map<EntityId, std::size_t> unordered_;
     EntityId nextUnhandledId_ = kFirstUnhandledId;

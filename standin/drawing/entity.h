@@ -1,7 +1,8 @@
 #pragma once
 // One entity of a drawing: its id, where its tags lie in the file it was read from, and what the host knows of it.
 // LINE, LWPOLYLINE and TEXT are modelled fully; POLYLINE, CIRCLE, ARC and MTEXT only as far as a view draws them;
-// every other entity is carried as its tags alone.
+// every other entity is carried as its tags alone. A large drawing holds hundreds of thousands of entities, so an
+// entity is a small record and the drawing keeps its shape (Drawing::shape gives it whole).
 #include "base/geometry.h"
 #include "base/ustring.h"
 
@@ -38,8 +39,8 @@ struct TextShape {
     double height = 0;
     double rotation = 0; // degrees
     NameIndex style = 0;
-    // Small, as a large drawing holds many texts; the reader puts a value beyond this range at its nearest end,
-    // which lies outside the DXF range as the value did.
+    // The reader puts a value beyond this range at its nearest end, which lies outside the DXF range as the value
+    // did.
     std::int16_t horizontal = 0; // DXF group 72
     std::int16_t vertical = 0;   // DXF group 73
     Point insertion{};           // group 10
@@ -70,21 +71,35 @@ struct MTextShape {
 
 using Shape = std::variant<std::monostate, LineShape, PolylineShape, TextShape, CircleShape, ArcShape, MTextShape>;
 
+// Which of the shapes an entity has: one kind for each modelled DXF type, so that the kind gives the type name.
+enum class ShapeKind : std::uint8_t { None, Line, LWPolyline, Polyline, Text, Circle, Arc, MText };
+
 struct Entity {
     EntityId id = 0;
-    std::uint64_t handle = 0;
-    bool hasHandle = false;
-    bool paperSpace = false;
-    bool added = false;   // made by a copy, not read from the file
-    bool changed = false; // a property differs from the file
-    bool erased = false;
-    NameIndex type = 0; // DXF type name, e.g. "LINE"
+    // Offsets into a file held in memory: 48 bits reach beyond any address space.
+    std::uint64_t sourceBegin : 48 = 0;
+    ShapeKind kind : 8 = ShapeKind::None;
+    bool hasHandle : 1 = false;
+    bool paperSpace : 1 = false;
+    bool added : 1 = false;   // made by a copy, not read from the file
+    bool changed : 1 = false; // a property differs from the file
+    bool erased : 1 = false;
+    // A point of the shape has a z other than 0; the drawing keeps those apart, as few drawings have any.
+    bool raised : 1 = false;
+    std::uint64_t sourceEnd : 48 = 0;
     NameIndex layer = 0;
-    // Where the entity's tags are; for a copy, the tags of the entity it was copied from.
-    SourceSpan source;
-    Shape shape;
+    // Where the drawing keeps the shape among those of its kind; the type name for an entity without a shape.
+    std::uint32_t slot = 0;
 
+    // Where the entity's tags are; for a copy, the tags of the entity it was copied from.
+    SourceSpan source() const { return {sourceBegin, sourceEnd}; }
+    void setSource(SourceSpan span) {
+        sourceBegin = span.begin;
+        sourceEnd = span.end;
+    }
     bool live() const { return !erased; }
 };
+// The drawing holds one for each entity of the file: its size counts.
+static_assert(sizeof(Entity) == 32);
 
 } // namespace qv::standin

@@ -10,7 +10,7 @@ std::vector<EntityId> pickByWindow(const Drawing& drawing, const std::optional<B
         if (!entity.live() || entity.paperSpace)
             continue;
         if (window) {
-            const auto bounds = boundsOf(entity);
+            const auto bounds = boundsOf(drawing.shape(entity));
             if (!bounds || !window->contains(*bounds))
                 continue;
         }

@@ -77,7 +77,7 @@ private:
     std::optional<std::string> declaredCodePage_;
     std::optional<std::uint64_t> handSeed_;
     std::uint64_t largestHandle_ = 0;
-    std::unique_ptr<TextCodec> codec_;
+    std::shared_ptr<TextCodec> codec_;
     std::unique_ptr<EntityBuilder> builder_;
 };
 
@@ -216,7 +216,8 @@ void Reader::chooseEncoding() {
         source.encoding = detectUndeclaredEncoding(bytes_);
         source.encodingOrigin = EncodingOrigin::Detected;
     }
-    codec_ = std::make_unique<TextCodec>(source.encoding);
+    codec_ = std::make_shared<TextCodec>(source.encoding);
+    drawing_.setTextDecoder(codec_);
 }
 
 void Reader::noteHandle(const Tag& tag) {

@@ -34,10 +34,10 @@ void writeDxf(const Drawing& drawing, const std::function<void(std::string_view)
             if (entity.live())
                 added += rewriteEntity(drawing, entity, codec, nextHandle);
         } else if (entity.erased) {
-            splices.push_back({entity.source.begin, entity.source.end, {}});
+            splices.push_back({entity.sourceBegin, entity.sourceEnd, {}});
         } else if (entity.changed) {
             splices.push_back(
-                {entity.source.begin, entity.source.end, rewriteEntity(drawing, entity, codec, nextHandle)});
+                {entity.sourceBegin, entity.sourceEnd, rewriteEntity(drawing, entity, codec, nextHandle)});
         }
     }
     if (!added.empty()) {

@@ -108,7 +108,7 @@ double EntityBuilder::number(const Tag& tag) const {
     if (!parseDouble(tag.value, value) || !std::isfinite(value))
         throw DxfError(file_, tag.line + 1,
                        "\"" + std::string(tag.value.substr(0, 40)) + "\" is not a number (group " +
-                           std::to_string(tag.code) + " of " + toUtf8(drawing_.name(entity_.type)) + ")");
+                           std::to_string(tag.code) + " of " + toUtf8(drawing_.name(type_)) + ")");
     return value;
 }
 
@@ -122,7 +122,7 @@ long long EntityBuilder::integer(const Tag& tag) const {
     if (asDouble < -kLargest || asDouble > kLargest)
         throw DxfError(file_, tag.line + 1,
                        "\"" + std::string(tag.value.substr(0, 40)) + "\" is out of range (group " +
-                           std::to_string(tag.code) + " of " + toUtf8(drawing_.name(entity_.type)) + ")");
+                           std::to_string(tag.code) + " of " + toUtf8(drawing_.name(type_)) + ")");
     return static_cast<long long>(asDouble);
 }
 
@@ -146,8 +146,9 @@ void EntityBuilder::begin(std::string_view type, const Tag& tag) {
     inSubEntity_ = false;
     sequenceEnded_ = false;
     entity_ = Entity{};
-    entity_.type = name(type);
-    entity_.source.begin = tag.begin;
+    type_ = name(type);
+    handle_ = 0;
+    entity_.sourceBegin = tag.begin;
     entity_.layer = defaultLayer();
     if (type == "LINE") {
         kind_ = Kind::Line;
@@ -217,7 +218,7 @@ void EntityBuilder::readHandle(const Tag& tag) {
         largestHandle_ = std::max(largestHandle_, handle);
     if (tag.code == group::kHandle && !inSubEntity_) {
         entity_.hasHandle = valid;
-        entity_.handle = handle;
+        handle_ = handle;
     }
 }
 
@@ -295,7 +296,7 @@ void EntityBuilder::readText(const Tag& tag) {
         return;
     switch (tag.code) {
     case group::kPrimaryText:
-        textValue_ = tag.value;
+        textValue_ = {tag.valueBegin, tag.valueBegin + tag.value.size()};
         break;
     case group::kTextHeight:
         text_.height = number(tag);
@@ -367,45 +368,57 @@ void EntityBuilder::commitVertex() {
     subEntityIsVertex_ = false;
 }
 
-void EntityBuilder::putShape() {
-    Shape& shape = entity_.shape;
+void EntityBuilder::addText() {
+    // Only a text placed by its alignment point needs its characters now, for where its baseline begins; the
+    // value of every other text stays the file's bytes until it is asked for.
+    if (placedByAlignmentPoint(alignmentCode(text_.horizontal, text_.vertical))) {
+        text_.value = codec_.decode(
+            std::string_view(drawing_.source.bytes).substr(textValue_.begin, textValue_.end - textValue_.begin));
+        if (!(insertionStored_ && possibleInsertion(text_)))
+            text_.insertion = baselineStart(text_);
+    }
+    drawing_.addText(entity_, handle_, type_, text_, textValue_);
+}
+
+void EntityBuilder::add() {
     switch (kind_) {
     case Kind::Line:
-        shape.emplace<LineShape>(line_);
+        entity_.kind = ShapeKind::Line;
+        drawing_.add(entity_, handle_, type_, line_);
         return;
     case Kind::LWPolyline:
     case Kind::Polyline:
+        entity_.kind = kind_ == Kind::Polyline ? ShapeKind::Polyline : ShapeKind::LWPolyline;
         polyline_.closed = (polylineFlags_ & 1) != 0;
-        shape.emplace<PolylineShape>(std::move(polyline_));
+        drawing_.add(entity_, handle_, type_, std::move(polyline_));
         return;
     case Kind::Text:
-        text_.value = codec_.decode(textValue_);
-        if (placedByAlignmentPoint(alignmentCode(text_.horizontal, text_.vertical)) &&
-            !(insertionStored_ && possibleInsertion(text_)))
-            text_.insertion = baselineStart(text_);
-        shape.emplace<TextShape>(std::move(text_));
+        addText();
         return;
     case Kind::Circle:
-        shape.emplace<CircleShape>(circle_);
+        entity_.kind = ShapeKind::Circle;
+        drawing_.add(entity_, handle_, type_, circle_);
         return;
     case Kind::Arc:
-        shape.emplace<ArcShape>(arc_);
+        entity_.kind = ShapeKind::Arc;
+        drawing_.add(entity_, handle_, type_, arc_);
         return;
     case Kind::MText:
+        entity_.kind = ShapeKind::MText;
         mtext_.firstLine = firstParagraph(codec_.decode(mtextPieces_));
-        shape.emplace<MTextShape>(std::move(mtext_));
+        drawing_.add(entity_, handle_, type_, std::move(mtext_));
         return;
     case Kind::Insert:
     case Kind::Other:
+        drawing_.add(entity_, handle_, type_, {});
         return;
     }
 }
 
 void EntityBuilder::finish(std::size_t end) {
     commitVertex();
-    entity_.source.end = end;
-    putShape();
-    drawing_.add(std::move(entity_));
+    entity_.sourceEnd = end;
+    add();
     open_ = false;
 }
 

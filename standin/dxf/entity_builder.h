@@ -58,8 +58,9 @@ private:
 
     void beginSubEntity(std::string_view type);
     void commitVertex();
-    // Puts what the open entity has read into its shape.
-    void putShape();
+    // Gives the drawing the open entity with what it has read.
+    void add();
+    void addText();
 
     Drawing& drawing_;
     const TextCodec& codec_;
@@ -71,6 +72,8 @@ private:
     Kind kind_ = Kind::Other;
     Routine readMain_ = &EntityBuilder::readNothing;
     Entity entity_;
+    NameIndex type_ = 0;
+    std::uint64_t handle_ = 0;
 
     // The sub-entity of a POLYLINE or INSERT being read.
     bool inSubEntity_ = false;
@@ -85,7 +88,7 @@ private:
     PolylineShape polyline_;
     int polylineFlags_ = 0;
     TextShape text_;
-    std::string_view textValue_;
+    SourceSpan textValue_;
     bool insertionStored_ = false; // whether the text has a group 10
     CircleShape circle_;
     ArcShape arc_;

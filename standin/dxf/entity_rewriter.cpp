@@ -33,10 +33,10 @@ struct PatchedPoints {
     const Point* second = nullptr; // group 11
 };
 
-PatchedPoints patchedPoints(const Entity& entity) {
-    if (const auto* line = std::get_if<LineShape>(&entity.shape))
+PatchedPoints patchedPoints(const Shape& shape) {
+    if (const auto* line = std::get_if<LineShape>(&shape))
         return {&line->start, &line->end};
-    if (const auto* text = std::get_if<TextShape>(&entity.shape))
+    if (const auto* text = std::get_if<TextShape>(&shape))
         return {&text->insertion, &text->alignmentPoint};
     return {};
 }
@@ -61,8 +61,8 @@ bool groupClosesAhead(TagCursor ahead) {
 class Rewriter {
 public:
     Rewriter(const Drawing& drawing, const Entity& entity, const TextCodec& codec, std::uint64_t& nextHandle)
-        : drawing_(drawing), entity_(entity), codec_(codec), nextHandle_(nextHandle), points_(patchedPoints(entity)),
-          text_(std::get_if<TextShape>(&entity.shape)), lineEnd_(drawing.source.lineEnd) {}
+        : drawing_(drawing), entity_(entity), codec_(codec), nextHandle_(nextHandle), shape_(drawing.shape(entity)),
+          points_(patchedPoints(shape_)), text_(std::get_if<TextShape>(&shape_)), lineEnd_(drawing.source.lineEnd) {}
 
     std::string run();
 
@@ -81,6 +81,7 @@ private:
     const Entity& entity_;
     const TextCodec& codec_;
     std::uint64_t& nextHandle_;
+    const Shape shape_;
     PatchedPoints points_;
     const TextShape* text_;
     const std::string& lineEnd_;
@@ -174,8 +175,9 @@ void Rewriter::mainTag(const Tag& tag, std::string_view raw) {
         return;
     }
     if (code == group::kHandle && entity_.added && entity_.hasHandle) {
-        renumbered_.emplace(std::string(tag.value), formatHandle(entity_.handle));
-        putValue(tag, raw, formatHandle(entity_.handle));
+        const std::string handle = formatHandle(drawing_.handle(entity_));
+        renumbered_.emplace(std::string(tag.value), handle);
+        putValue(tag, raw, handle);
         return;
     }
     out_.append(raw);
@@ -201,7 +203,7 @@ void Rewriter::subEntityTag(const Tag& tag, std::string_view raw) {
 
 bool Rewriter::alignmentPointAsRead() const {
     const std::string_view bytes = drawing_.source.bytes;
-    TagCursor cursor(bytes.substr(0, entity_.source.end), drawing_.source.path, entity_.source.begin);
+    TagCursor cursor(bytes.substr(0, entity_.sourceEnd), drawing_.source.path, entity_.sourceBegin);
     Point read{};
     Tag tag;
     bool first = true;
@@ -219,9 +221,9 @@ std::string Rewriter::run() {
     keepInsertion_ =
         text_ && placedByAlignmentPoint(alignmentCode(text_->horizontal, text_->vertical)) && alignmentPointAsRead();
     const std::string_view bytes = drawing_.source.bytes;
-    const std::string_view span = bytes.substr(0, entity_.source.end);
+    const std::string_view span = bytes.substr(0, entity_.sourceEnd);
     // The reader took these tags without fault, so no message names a line of them.
-    TagCursor cursor(span, drawing_.source.path, entity_.source.begin);
+    TagCursor cursor(span, drawing_.source.path, entity_.sourceBegin);
     Tag tag;
     bool inSubEntity = false;
     bool first = true;

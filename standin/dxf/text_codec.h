@@ -3,6 +3,7 @@
 // escapes characters in two ways: "\U+XXXX" for a character the code page cannot hold, and a caret for control
 // characters ("^J" is a line feed, "^ " a caret).
 #include "base/ustring.h"
+#include "standin/drawing/text_decoder.h"
 
 #include <string>
 #include <string_view>
@@ -11,15 +12,15 @@ struct UConverter;
 
 namespace qv::standin {
 
-class TextCodec {
+class TextCodec : public TextDecoder {
 public:
     // An ICU converter name, or "UTF-8". Throws std::invalid_argument when ICU has no such converter.
     explicit TextCodec(const std::string& name);
-    ~TextCodec();
+    ~TextCodec() override;
     TextCodec(const TextCodec&) = delete;
     TextCodec& operator=(const TextCodec&) = delete;
 
-    UString decode(std::string_view raw) const;
+    UString decode(std::string_view raw) const override;
     std::string encode(std::u16string_view text) const;
 
 private:

@@ -14,7 +14,7 @@ using namespace qv::standin;
 
 void editAndReread(Drawing& drawing) {
     for (const Entity& entity : drawing.entities()) {
-        if (!entity.live() || !std::holds_alternative<TextShape>(entity.shape))
+        if (!entity.live() || entity.kind != ShapeKind::Text)
             continue;
         EntityObject original(drawing, entity.id);
         const auto copy = original.Copy();
@@ -23,7 +23,7 @@ void editAndReread(Drawing& drawing) {
         const qv::host::ObjectId id = copy->ObjectID();
         const Drawing reread = readDxf(writeDxf(drawing), "edited.dxf");
         const Entity* written = reread.find(id);
-        if (drawing.find(id)->hasHandle && (!written || std::get<TextShape>(written->shape).value != u"^x\n表€"))
+        if (drawing.find(id)->hasHandle && (!written || reread.text(*written).value != u"^x\n表€"))
             std::abort();
         return;
     }

@@ -198,8 +198,8 @@ TEST(StandinAutomation, PointsThatADrawingCannotHoldAreRefused) {
         }
     }
     const Drawing saved = readDxf(writeDxf(host.drawing), "C:/drawings/table.dxf");
-    EXPECT_EQ(textOf(&saved.entities()[0]).insertion, (Point{1, 2, 0}));
-    EXPECT_EQ(textOf(&saved.entities()[1]).alignmentPoint, (Point{5, 6, 0}));
+    EXPECT_EQ(textOf(saved, &saved.entities()[0]).insertion, (Point{1, 2, 0}));
+    EXPECT_EQ(textOf(saved, &saved.entities()[1]).alignmentPoint, (Point{5, 6, 0}));
 
     auto left = host.document().ObjectIdToObject(host.drawing.entities()[0].id);
     host::asText(*left).setInsertionPoint({-1e9, 1e9, 0});

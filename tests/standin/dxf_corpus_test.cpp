@@ -70,10 +70,10 @@ TEST_F(Corpus, AsciiDrawingsComeBackByteForByteAndBinaryOnesAreRefused) {
 TEST_F(Corpus, ShiftJisFilesWithoutCodePageReadAsJapanese) {
     const Drawing mixed = read("jwcad_q034rt_mixed_text.dxf");
     EXPECT_EQ(mixed.source.encoding, "windows-31j");
-    EXPECT_EQ(textOf(firstOfType(mixed, u"TEXT")).value, u"A日本ｶﾅ1");
+    EXPECT_EQ(firstText(mixed).value, u"A日本ｶﾅ1");
 
     const Drawing rotated = read("jwcad_q082rt_rotated_text.dxf");
-    const TextShape& text = textOf(firstOfType(rotated, u"TEXT"));
+    const TextShape& text = firstText(rotated);
     EXPECT_EQ(text.value, u"検証Bｺ3");
     EXPECT_NEAR(text.rotation, 15.00007, 1e-4);
 
@@ -92,15 +92,15 @@ TEST_F(Corpus, LowerCaseEscapesAreDecoded) {
     const Drawing drawing = read("qcad_dl3dl_TGL31031_1.dxf");
     bool found = false;
     for (const Entity& entity : drawing.entities())
-        if (const auto* text = std::get_if<TextShape>(&entity.shape))
-            found = found || text->value == u"löschen";
+        if (entity.kind == ShapeKind::Text)
+            found = found || drawing.text(entity).value == u"löschen";
     EXPECT_TRUE(found);
 }
 
 TEST_F(Corpus, JustifiedTextsKeepTheInsertionPointTheirWriterStored) {
     // QCAD stores the point it computed with the font; the estimate from the characters would differ from it.
     const Drawing qcad = read("qcad_dl3dl_DIN7200.dxf");
-    const TextShape& blatt = textOf(qcad.find(0xC00));
+    const TextShape& blatt = textOf(qcad, qcad.find(0xC00));
     EXPECT_EQ(blatt.value, u"Blatt");
     EXPECT_EQ(blatt.insertion[0], 2509.5992834711788);
     EXPECT_EQ(blatt.insertion[1], -313.98232003527886);
@@ -108,7 +108,7 @@ TEST_F(Corpus, JustifiedTextsKeepTheInsertionPointTheirWriterStored) {
 
     // Here group 10 lies some 440 units from a one-letter text: a placeholder, so the estimate serves.
     const Drawing symbols = read("qcad_dl3dl_Symbole.dxf");
-    const TextShape& letter = textOf(symbols.find(0xAE2));
+    const TextShape& letter = textOf(symbols, symbols.find(0xAE2));
     EXPECT_EQ(letter.alignmentPoint[0], 2.1212121000000934);
     EXPECT_EQ(letter.insertion, baselineStart(letter));
 }
@@ -117,8 +117,8 @@ TEST_F(Corpus, DamagedDrawingsLoadWithTheirEntities) {
     const Drawing noHeader = read("ezdxf_recover01.dxf");
     int lines = 0, texts = 0;
     for (const Entity& entity : noHeader.entities()) {
-        lines += std::holds_alternative<LineShape>(entity.shape);
-        texts += std::holds_alternative<TextShape>(entity.shape);
+        lines += entity.kind == ShapeKind::Line;
+        texts += entity.kind == ShapeKind::Text;
     }
     EXPECT_EQ(lines, 1441);
     EXPECT_EQ(texts, 63);
@@ -128,7 +128,7 @@ TEST_F(Corpus, HandlesBecomeIdsAndCopiesTakeNewOnes) {
     Drawing drawing = read("libredwg_example_2018.dxf");
     const Entity* text = firstOfType(drawing, u"TEXT");
     ASSERT_TRUE(text);
-    EXPECT_EQ(text->id, static_cast<EntityId>(text->handle));
+    EXPECT_EQ(text->id, static_cast<EntityId>(drawing.handle(*text)));
     const EntityId original = text->id;
     const std::uint64_t seed = drawing.nextHandle();
     const EntityId copy = drawing.copy(original);
@@ -137,7 +137,7 @@ TEST_F(Corpus, HandlesBecomeIdsAndCopiesTakeNewOnes) {
     const Drawing reread = readDxf(writeDxf(drawing), "copy.dxf");
     const Entity* copied = reread.find(copy);
     ASSERT_TRUE(copied);
-    EXPECT_EQ(textOf(copied).value, textOf(reread.find(original)).value);
+    EXPECT_EQ(textOf(reread, copied).value, textOf(reread, reread.find(original)).value);
     EXPECT_EQ(reread.name(copied->layer), reread.name(reread.find(original)->layer));
     EXPECT_GT(reread.nextHandle(), seed);
 }

@@ -105,7 +105,7 @@ TEST(DxfEdit, MovedTextsKeepTheirShape) {
     EXPECT_DOUBLE_EQ(after[1] - before[1], 10);
 
     const Drawing reread = readDxf(writeDxf(drawing), "moved.dxf");
-    EXPECT_EQ(textOf(firstOfType(reread, u"TEXT")).alignmentPoint, (Point{25, 13, 0}));
+    EXPECT_EQ(firstText(reread).alignmentPoint, (Point{25, 13, 0}));
     EXPECT_EQ(writeDxf(reread).find("\n 11\n15.0\n"), std::string::npos);
 }
 
@@ -143,8 +143,8 @@ TEST(DxfEdit, TextLackingItsTagsGetsThemWhenItChanges) {
     text.setTextString(u"new");
     text.setTextAlignmentPoint({7, 8, 0});
     const Drawing reread = readDxf(writeDxf(drawing), "again.dxf");
-    EXPECT_EQ(textOf(firstOfType(reread, u"TEXT")).value, u"new");
-    EXPECT_EQ(textOf(firstOfType(reread, u"TEXT")).alignmentPoint, (Point{7, 8, 0}));
+    EXPECT_EQ(firstText(reread).value, u"new");
+    EXPECT_EQ(firstText(reread).alignmentPoint, (Point{7, 8, 0}));
 }
 
 TEST(DxfEdit, CopyKeepsTheHandleOfATextWhoseHandleSitsInAnApplicationGroup) {
@@ -160,7 +160,7 @@ TEST(DxfEdit, CopyKeepsTheHandleOfATextWhoseHandleSitsInAnApplicationGroup) {
         const Drawing reread = readDxf(writeDxf(drawing), "copied.dxf");
         const Entity* copied = reread.find(copy->ObjectID());
         ASSERT_TRUE(copied);
-        EXPECT_EQ(textOf(copied).value, u"Bolt");
+        EXPECT_EQ(textOf(reread, copied).value, u"Bolt");
         EXPECT_EQ(reread.name(copied->layer), u"Texts");
         EXPECT_TRUE(reread.find(0x2B));
     }

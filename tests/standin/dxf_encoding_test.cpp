@@ -35,14 +35,14 @@ TEST(DxfEncoding, ShiftJisR12DeclaringItsCodePage) {
     Drawing drawing =
         readDxf(r12Text("ANSI_932", kPartsListSjis + " " + kNutHalfWidthSjis, kPartsListSjis), "sjis.dxf");
     EXPECT_EQ(drawing.source.encoding, "windows-31j");
-    EXPECT_EQ(textOf(firstOfType(drawing, u"TEXT")).value, u"部品表 ﾅｯﾄ");
+    EXPECT_EQ(firstText(drawing).value, u"部品表 ﾅｯﾄ");
     EXPECT_EQ(drawing.name(firstOfType(drawing, u"TEXT")->layer), u"部品表");
 
     // ① is in code page 932 (0x8740); € and 한 are not and go as escapes.
     setText(drawing, u"表①€한");
     const std::string written = writeDxf(drawing);
     EXPECT_NE(written.find("\n\x95\x5C\x87\x40\\U+20AC\\U+D55C\n"), std::string::npos);
-    EXPECT_EQ(textOf(firstOfType(readDxf(written, "again.dxf"), u"TEXT")).value, u"表①€한");
+    EXPECT_EQ(firstText(readDxf(written, "again.dxf")).value, u"表①€한");
 }
 
 TEST(DxfEncoding, Utf8From2007OnWritesCharactersAsThemselves) {
@@ -62,7 +62,7 @@ TEST(DxfEncoding, Utf8From2007OnWritesCharactersAsThemselves) {
                                           "30"),
                               "utf8.dxf");
     EXPECT_EQ(drawing.source.encoding, "UTF-8");
-    EXPECT_EQ(textOf(firstOfType(drawing, u"TEXT")).value, u"日本語テキスト Ä");
+    EXPECT_EQ(firstText(drawing).value, u"日本語テキスト Ä");
     setText(drawing, u"€한①");
     const std::string written = writeDxf(drawing);
     EXPECT_NE(written.find("\n€한①\n"), std::string::npos);
@@ -72,19 +72,19 @@ TEST(DxfEncoding, Utf8From2007OnWritesCharactersAsThemselves) {
 TEST(DxfEncoding, EscapesOnReadInEitherCaseAndOnWriteForWhatTheCodePageLacks) {
     Drawing drawing = readDxf(r12Text("ANSI_1252", "\\U+65E5\\u+672c \xC4 \\U+12"), "escapes.dxf");
     // An escape needs four hex digits; a short one stays as it is.
-    EXPECT_EQ(textOf(firstOfType(drawing, u"TEXT")).value, u"日本 Ä \\U+12");
+    EXPECT_EQ(firstText(drawing).value, u"日本 Ä \\U+12");
     setText(drawing, u"日本 Ä");
     EXPECT_NE(writeDxf(drawing).find("\n\\U+65E5\\U+672C \xC4\n"), std::string::npos);
 }
 
 TEST(DxfEncoding, ControlCharactersTravelAsCarets) {
     Drawing drawing = readDxf(r12Text("ANSI_1252", "a^Jb^ c^Id"), "carets.dxf");
-    EXPECT_EQ(textOf(firstOfType(drawing, u"TEXT")).value, u"a\nb^c\td");
+    EXPECT_EQ(firstText(drawing).value, u"a\nb^c\td");
     // A line feed written raw would end the value line and break the file.
     setText(drawing, u"x\ny^z\r");
     const std::string written = writeDxf(drawing);
     EXPECT_NE(written.find("\nx^Jy^ z^M\n"), std::string::npos);
-    EXPECT_EQ(textOf(firstOfType(readDxf(written, "again.dxf"), u"TEXT")).value, u"x\ny^z\r");
+    EXPECT_EQ(firstText(readDxf(written, "again.dxf")).value, u"x\ny^z\r");
 }
 
 TEST(DxfEncoding, UndeclaredCodePageIsDecidedByTheBytes) {
@@ -105,7 +105,7 @@ TEST(DxfEncoding, UndeclaredCodePageIsDecidedByTheBytes) {
         SCOPED_TRACE(c.name);
         const Drawing drawing = readDxf(r12Text("", c.value), "undeclared.dxf");
         EXPECT_EQ(drawing.source.encoding, c.encoding);
-        EXPECT_EQ(textOf(firstOfType(drawing, u"TEXT")).value, c.text);
+        EXPECT_EQ(firstText(drawing).value, c.text);
     }
 }
 
@@ -143,7 +143,7 @@ TEST(DxfEncoding, DeclaredCodePageNamesAreReadOrTheBytesExamined) {
         SCOPED_TRACE(std::string(c.codePage) + " " + c.encoding);
         const Drawing drawing = readDxf(r12Text(c.codePage, c.value), "declared.dxf");
         EXPECT_EQ(drawing.source.encoding, c.encoding);
-        EXPECT_EQ(textOf(firstOfType(drawing, u"TEXT")).value, c.text);
+        EXPECT_EQ(firstText(drawing).value, c.text);
     }
 }
 
@@ -154,7 +154,7 @@ TEST(DxfEncoding, ChosenEncodingOverridesTheDeclaredCodePage) {
         SCOPED_TRACE(codePage);
         const Drawing drawing = readDxf(r12Text(codePage, "\xC4\xE0"), "cyrillic.dxf", options);
         EXPECT_EQ(drawing.source.encodingOrigin, EncodingOrigin::Chosen);
-        EXPECT_EQ(textOf(firstOfType(drawing, u"TEXT")).value, u"Да");
+        EXPECT_EQ(firstText(drawing).value, u"Да");
     }
 }
 

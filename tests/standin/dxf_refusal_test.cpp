@@ -99,7 +99,7 @@ TEST(DxfRefusal, CountsAreCheckedButNotTrusted) {
     }
     // A plausible count that disagrees with the vertices: the vertices are what the polyline has.
     const Drawing drawing = readDxf(polyline("3"), "counts.dxf");
-    const auto& shape = std::get<PolylineShape>(firstOfType(drawing, u"LWPOLYLINE")->shape);
+    const auto& shape = std::get<PolylineShape>(drawing.shape(*firstOfType(drawing, u"LWPOLYLINE")));
     EXPECT_EQ(shape.coordinates, (std::vector<double>{1, 2, 3, 4}));
     EXPECT_EQ(shape.bulges, (std::vector<double>{0.5, 0}));
     EXPECT_TRUE(shape.closed);
@@ -125,10 +125,10 @@ TEST(DxfRefusal, WritersQuirksAreRead) {
                                                         {0, "ENDSEC"}},
                                                        "\r\n");
     const Drawing drawing = readDxf(bytes, "quirks.dxf");
-    const auto& line = std::get<LineShape>(firstOfType(drawing, u"LINE")->shape);
+    const auto& line = drawing.line(*firstOfType(drawing, u"LINE"));
     EXPECT_EQ(line.start, (Point{1.5, 2, 0}));
     EXPECT_EQ(line.end, (Point{3, 4, 0}));
-    EXPECT_EQ(textOf(firstOfType(drawing, u"TEXT")).value, u"x");
+    EXPECT_EQ(firstText(drawing).value, u"x");
     EXPECT_EQ(drawing.source.lineEnd, "\r\n");
 }
 

@@ -36,13 +36,17 @@ inline std::string drawingText(const std::string& version, const std::string& co
 
 inline const Entity* firstOfType(const Drawing& drawing, std::u16string_view type) {
     for (const Entity& entity : drawing.entities())
-        if (entity.live() && drawing.name(entity.type) == type)
+        if (entity.live() && drawing.typeName(entity) == type)
             return &entity;
     return nullptr;
 }
 
-inline const TextShape& textOf(const Entity* entity) {
-    return std::get<TextShape>(entity->shape);
+inline TextShape textOf(const Drawing& drawing, const Entity* entity) {
+    return drawing.text(*entity);
+}
+
+inline TextShape firstText(const Drawing& drawing) {
+    return textOf(drawing, firstOfType(drawing, u"TEXT"));
 }
 
 } // namespace qv::standin::testing

@@ -49,7 +49,7 @@ TEST(DxfTextPosition, StoredInsertionPointServesWhenTheTextCanReachIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Drawing drawing = readDxf(drawingText("AC1009", "", rightAligned(c.stored, c.alignment)), "justified.dxf");
-        const TextShape& text = textOf(firstOfType(drawing, u"TEXT"));
+        const TextShape& text = firstText(drawing);
         const Point expected = c.kept ? *c.stored : baselineStart(text);
         EXPECT_EQ(text.insertion, expected);
         EXPECT_EQ(text.alignmentPoint, c.alignment);
@@ -61,7 +61,7 @@ TEST(DxfTextPosition, StoredInsertionPointServesWhenTheTextCanReachIt) {
 TEST(DxfTextPosition, LeftAlignedTextStaysAtItsInsertionPoint) {
     const Tags left{{0, "TEXT"}, {8, "0"}, {10, "7"}, {20, "8"}, {40, "50"}, {1, "Left"}, {11, "0"}, {21, "0"}};
     const Drawing drawing = readDxf(drawingText("AC1009", "", left), "left.dxf");
-    EXPECT_EQ(textOf(firstOfType(drawing, u"TEXT")).insertion, (Point{7, 8, 0}));
+    EXPECT_EQ(firstText(drawing).insertion, (Point{7, 8, 0}));
 }
 
 // Two columns, x 0-200 and 200-400: the text's stored insertion point lies in the first, its alignment point in the

@@ -87,7 +87,7 @@ protected:
 
     QString textOnDisk(const QString& file) {
         const Drawing saved = readDxfFile(QFile::encodeName(file).toStdString());
-        return QString::fromStdU16String(std::get<TextShape>(saved.find(0xA4)->shape).value);
+        return QString::fromStdU16String(saved.text(*saved.find(0xA4)).value);
     }
 
     QTemporaryDir folder;
@@ -336,7 +336,7 @@ TEST(HostWindowSample, OpensTheSampleDrawingAndShowsAllOfIt) {
     DrawingView& view = window.view();
     int shown = 0;
     for (const Entity& entity : window.drawing().entities()) {
-        const auto box = boundsOf(entity);
+        const auto box = boundsOf(window.drawing().shape(entity));
         ASSERT_TRUE(box);
         for (const DrawingPoint corner : {DrawingPoint{box->minX, box->minY}, DrawingPoint{box->maxX, box->maxY}})
             EXPECT_TRUE(view.rect().contains(onScreen(view, corner)));
