@@ -62,18 +62,25 @@ EntityId Drawing::place(Entity entity, std::uint64_t handle) {
     return entity.id;
 }
 
-EntityId Drawing::add(Entity entity, std::uint64_t handle, NameIndex type, const Shape& shape) {
-    entity.slot = entity.kind == ShapeKind::None ? type : store(shape);
-    if (entity.kind != ShapeKind::None)
-        kindTypes_[static_cast<std::size_t>(entity.kind)] = type;
-    const EntityId id = place(entity, handle);
-    Entity& placed = entities_.back();
-    if (const auto* line = std::get_if<LineShape>(&shape)) {
-        setDepths(placed, line->start[2], line->end[2]);
-    } else if (const auto* text = std::get_if<TextShape>(&shape)) {
-        setDepths(placed, text->insertion[2], text->alignmentPoint[2]);
-        heldValues_.emplace(placed.slot, text->value);
+EntityId Drawing::add(Entity entity, std::uint64_t handle, NameIndex type, Shape shape) {
+    if (entity.kind == ShapeKind::None) {
+        entity.slot = type;
+        return place(entity, handle);
     }
+    kindTypes_[static_cast<std::size_t>(entity.kind)] = type;
+    std::array<double, 2> depths{};
+    std::optional<UString> value;
+    if (const auto* line = std::get_if<LineShape>(&shape)) {
+        depths = {line->start[2], line->end[2]};
+    } else if (auto* text = std::get_if<TextShape>(&shape)) {
+        depths = {text->insertion[2], text->alignmentPoint[2]};
+        value = std::move(text->value);
+    }
+    entity.slot = store(std::move(shape));
+    if (value)
+        heldValues_.emplace(entity.slot, std::move(*value));
+    const EntityId id = place(entity, handle);
+    setDepths(entities_.back(), depths[0], depths[1]);
     return id;
 }
 

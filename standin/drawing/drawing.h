@@ -46,7 +46,7 @@ public:
     // Takes an entity read from the file, of the given type and of the shape its kind names (its slot is set
     // here); its id is its handle, or a fresh id when it has none, has handle 0 or shares it with an earlier
     // entity.
-    EntityId add(Entity entity, std::uint64_t handle, NameIndex type, const Shape& shape);
+    EntityId add(Entity entity, std::uint64_t handle, NameIndex type, Shape shape);
     // The same for a text whose value is the bytes of the file at value (text.value is not looked at), decoded
     // by the decoder when it is asked for.
     EntityId addText(Entity entity, std::uint64_t handle, NameIndex type, const TextShape& text, SourceSpan value);
@@ -119,7 +119,7 @@ private:
     static constexpr std::uint32_t kHeldValue = 0xFFFFFFFF;
 
     EntityId place(Entity entity, std::uint64_t handle);
-    std::uint32_t store(const Shape& shape);
+    std::uint32_t store(Shape&& shape);
     void setDepths(Entity& entity, double first, double second);
     Point withDepth(const Entity& entity, double x, double y, std::size_t point) const;
     std::uint32_t textFormat(const TextShape& text);

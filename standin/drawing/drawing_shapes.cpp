@@ -5,7 +5,7 @@
 
 namespace qv::standin {
 
-std::uint32_t Drawing::store(const Shape& shape) {
+std::uint32_t Drawing::store(Shape&& shape) {
     const auto slotOf = [](const auto& store) { return static_cast<std::uint32_t>(store.size() - 1); };
     if (const auto* line = std::get_if<LineShape>(&shape)) {
         lines_.push_back({line->start[0], line->start[1], line->end[0], line->end[1]});
@@ -18,7 +18,7 @@ std::uint32_t Drawing::store(const Shape& shape) {
         return slotOf(texts_);
     }
     if (const auto* polyline = std::get_if<PolylineShape>(&shape)) {
-        polylines_.push_back(*polyline);
+        polylines_.push_back(std::move(*polyline));
         return slotOf(polylines_);
     }
     if (const auto* circle = std::get_if<CircleShape>(&shape)) {
@@ -30,7 +30,7 @@ std::uint32_t Drawing::store(const Shape& shape) {
         return slotOf(arcs_);
     }
     if (const auto* mtext = std::get_if<MTextShape>(&shape)) {
-        mtexts_.push_back(*mtext);
+        mtexts_.push_back(std::move(*mtext));
         return slotOf(mtexts_);
     }
     return 0;

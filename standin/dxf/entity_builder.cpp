@@ -65,9 +65,9 @@ bool possibleInsertion(const TextShape& text) {
 bool EntityBuilder::continuesWith(std::string_view type) const {
     if (!open_ || sequenceEnded_)
         return false;
-    if (kind_ == Kind::Polyline)
+    if (entity_.kind == ShapeKind::Polyline)
         return type == "VERTEX" || type == "SEQEND";
-    if (kind_ == Kind::Insert)
+    if (insert_)
         return type == "ATTRIB" || type == "SEQEND";
     return false;
 }
@@ -150,37 +150,38 @@ void EntityBuilder::begin(std::string_view type, const Tag& tag) {
     handle_ = 0;
     entity_.sourceBegin = tag.begin;
     entity_.layer = defaultLayer();
+    insert_ = false;
     if (type == "LINE") {
-        kind_ = Kind::Line;
+        entity_.kind = ShapeKind::Line;
         readMain_ = &EntityBuilder::readLine;
         line_ = {};
     } else if (type == "LWPOLYLINE" || type == "POLYLINE") {
-        kind_ = type == "POLYLINE" ? Kind::Polyline : Kind::LWPolyline;
-        readMain_ = kind_ == Kind::Polyline ? &EntityBuilder::readPolyline : &EntityBuilder::readLWPolyline;
+        entity_.kind = type == "POLYLINE" ? ShapeKind::Polyline : ShapeKind::LWPolyline;
+        readMain_ = entity_.kind == ShapeKind::Polyline ? &EntityBuilder::readPolyline : &EntityBuilder::readLWPolyline;
         polyline_ = {};
         polylineFlags_ = 0;
     } else if (type == "TEXT") {
-        kind_ = Kind::Text;
+        entity_.kind = ShapeKind::Text;
         readMain_ = &EntityBuilder::readText;
         text_ = {};
         text_.style = defaultTextStyle();
         textValue_ = {};
         insertionStored_ = false;
     } else if (type == "CIRCLE") {
-        kind_ = Kind::Circle;
+        entity_.kind = ShapeKind::Circle;
         readMain_ = &EntityBuilder::readCircle;
         circle_ = {};
     } else if (type == "ARC") {
-        kind_ = Kind::Arc;
+        entity_.kind = ShapeKind::Arc;
         readMain_ = &EntityBuilder::readArc;
         arc_ = {};
     } else if (type == "MTEXT") {
-        kind_ = Kind::MText;
+        entity_.kind = ShapeKind::MText;
         readMain_ = &EntityBuilder::readMText;
         mtext_ = {};
         mtextPieces_.clear();
     } else {
-        kind_ = type == "INSERT" ? Kind::Insert : Kind::Other;
+        insert_ = type == "INSERT";
         readMain_ = &EntityBuilder::readNothing;
     }
 }
@@ -381,35 +382,29 @@ void EntityBuilder::addText() {
 }
 
 void EntityBuilder::add() {
-    switch (kind_) {
-    case Kind::Line:
-        entity_.kind = ShapeKind::Line;
+    switch (entity_.kind) {
+    case ShapeKind::Line:
         drawing_.add(entity_, handle_, type_, line_);
         return;
-    case Kind::LWPolyline:
-    case Kind::Polyline:
-        entity_.kind = kind_ == Kind::Polyline ? ShapeKind::Polyline : ShapeKind::LWPolyline;
+    case ShapeKind::LWPolyline:
+    case ShapeKind::Polyline:
         polyline_.closed = (polylineFlags_ & 1) != 0;
         drawing_.add(entity_, handle_, type_, std::move(polyline_));
         return;
-    case Kind::Text:
+    case ShapeKind::Text:
         addText();
         return;
-    case Kind::Circle:
-        entity_.kind = ShapeKind::Circle;
+    case ShapeKind::Circle:
         drawing_.add(entity_, handle_, type_, circle_);
         return;
-    case Kind::Arc:
-        entity_.kind = ShapeKind::Arc;
+    case ShapeKind::Arc:
         drawing_.add(entity_, handle_, type_, arc_);
         return;
-    case Kind::MText:
-        entity_.kind = ShapeKind::MText;
+    case ShapeKind::MText:
         mtext_.firstLine = firstParagraph(codec_.decode(mtextPieces_));
         drawing_.add(entity_, handle_, type_, std::move(mtext_));
         return;
-    case Kind::Insert:
-    case Kind::Other:
+    case ShapeKind::None:
         drawing_.add(entity_, handle_, type_, {});
         return;
     }

@@ -30,7 +30,6 @@ public:
     void finish(std::size_t end);
 
 private:
-    enum class Kind { Line, LWPolyline, Polyline, Text, Circle, Arc, MText, Insert, Other };
     using Routine = void (EntityBuilder::*)(const Tag&);
 
     double number(const Tag& tag) const;
@@ -69,7 +68,7 @@ private:
     std::uint64_t& largestHandle_;
 
     bool open_ = false;
-    Kind kind_ = Kind::Other;
+    bool insert_ = false; // an INSERT, which its attributes continue
     Routine readMain_ = &EntityBuilder::readNothing;
     Entity entity_;
     NameIndex type_ = 0;
