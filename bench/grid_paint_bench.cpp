@@ -1,13 +1,16 @@
-// Times painting the grid widget over a table of 100,000 rows and 50 columns: a full viewport at the main
-// window's size and at a full-HD size, scrolling down through the table row by row and page by page, and
-// across it column by column. Prints milliseconds per frame; a frame must stay under 16 ms. On a machine shared
-// with other work the wall time swings with the load, so the thread's CPU time is printed beside it.
+// Times the frames of the grid widget over a table of 100,000 rows and 50 columns, at the main window's size and
+// at a full-HD size: a whole repaint of an unchanged view (as when the window is uncovered), scrolling down row
+// by row and across column by column with the scroll bar or the wheel (the widget moves the picture and paints
+// only what comes into view), the same row by row scroll coming from the model (as the cursor keys do, a whole
+// repaint), and paging down to the end, where every text is new. A frame is timed from the scroll to the end of
+// the repaint the widget asks for, through the window's own backing store. Prints milliseconds per frame; a
+// frame must stay under 16 ms. On a machine shared with other work the wall time swings with the load, so the
+// thread's CPU time is printed beside it.
 #include "ui/qt/fonts.h"
 #include "ui/qt/grid_widget.h"
 
 #include <QApplication>
-#include <QImage>
-#include <QPainter>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <chrono>
@@ -46,18 +49,18 @@ struct Frames {
     double cpuAverage = 0;
 };
 
-// Renders one frame per step through the widget's own paint handler.
+// One frame per step: the step, then the repaint it asks for.
 template <class Step>
-Frames measure(qv::qt::GridWidget& widget, int frames, Step step) {
-    QImage target(widget.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+Frames measure(int frames, Step step) {
+    QCoreApplication::processEvents();
     Frames f;
     double total = 0;
     double cpu = 0;
     for (int i = 0; i < frames; ++i) {
-        step(i);
         const auto start = Clock::now();
         const double cpuStart = threadCpuMs();
-        widget.viewport()->render(&target);
+        step(i);
+        QCoreApplication::processEvents();
         cpu += threadCpuMs() - cpuStart;
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         total += ms;
@@ -80,12 +83,22 @@ void run(qv::StringGrid& grid, qv::qt::GridWidget& widget, int width, int height
     const qv::GridGeometry cells = widget.cellGeometry();
     std::printf("viewport %d x %d (%d x %d visible cells)\n", widget.viewport()->width(), widget.viewport()->height(),
                 static_cast<int>(cells.columns().size()), static_cast<int>(cells.rows().size()));
-    report("  full viewport, unchanged", measure(widget, 200, [](int) {}));
-    report("  scroll down one row a frame", measure(widget, 2000, [&](int i) { grid.setTopRow(1 + i); }));
+    QScrollBar* vertical = widget.verticalScrollBar();
+    QScrollBar* horizontal = widget.horizontalScrollBar();
+    report("  whole repaint, unchanged", measure(200, [&](int) { widget.viewport()->update(); }));
+    report("  scroll bar: down one row a frame", measure(2000, [&](int i) { vertical->setValue(1 + i); }));
+    // Only a few columns lie past a wide view: back and forth across them.
+    const int first = horizontal->minimum();
+    const int across = std::max(horizontal->maximum() - first, 1);
+    report("  scroll bar: across one column a frame", measure(200, [&](int i) {
+               const int k = i % (2 * across);
+               horizontal->setValue(first + (k < across ? k + 1 : 2 * across - k - 1));
+           }));
+    horizontal->setValue(first);
+    report("  model (cursor keys): down one row a frame", measure(2000, [&](int i) { grid.setTopRow(1 + i); }));
     const int page = std::max(cells.wholeScrolledRows(), 1);
-    report("  scroll down one page a frame, to the end",
-           measure(widget, kRows / page, [&](int i) { grid.setTopRow(1 + i * page); }));
-    report("  scroll across one column a frame", measure(widget, kCols - 1, [&](int i) { grid.setLeftCol(1 + i); }));
+    report("  down one page a frame, to the end",
+           measure(kRows / page, [&](int i) { vertical->setValue(1 + i * page); }));
 }
 
 } // namespace

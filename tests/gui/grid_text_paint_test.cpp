@@ -6,7 +6,10 @@
 #include "ui/qt/qt_text.h"
 
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 
 #include <functional>
@@ -90,6 +93,74 @@ QImage drawnAfresh(GridView& view) {
 
 using Change = std::function<void(GridView&)>;
 
+// A table taller and wider than its view, with two fixed rows, a selection, notes, update tints of every kind,
+// the focus frame and greyed columns whose fill reaches over the grid lines and into the cell on the left, all of
+// which must move with their cells when the view scrolls.
+struct ScrollingView {
+    static constexpr int kCols = 14;
+    static constexpr int kRows = 60;
+
+    ScrollingView() : grid(kCols, kRows), widget(grid, [](const std::function<void()>& handler) { handler(); }) {
+        for (int col = 0; col < kCols; ++col) {
+            for (int row = 0; row < kRows; ++row)
+                grid.setCell(col, row, col % 3 == 0 ? u"配管" + decimal(row) : u"T" + decimal(row * kCols + col));
+        }
+        grid.setFixedRows(2);
+        grid.setColWidth(4, 70);
+        grid.setRowHeight(9, 31);
+        grid.setCellNote(5, 9, u"注記");
+        grid.setCellNote(8, 20, u"注記");
+        grid.setSelection({3, 7, 6, 14});
+        grid.onCellPending = [](int col, int row) {
+            constexpr PendingState kStates[] = {PendingState::Unchanged, PendingState::Changed,   PendingState::Erased,
+                                                PendingState::Added,     PendingState::Unchanged, PendingState::Failed};
+            return CellPending{(col * 7 + row) % 4 == 0 ? kStates[(col + row) % 6] : PendingState::Unchanged, {}};
+        };
+        grid.onDrawCell = [this](int col, int row, const PixelRect& rect, DrawState state) {
+            if (state.Fixed || col % 3 != 0)
+                return std::optional<CellOverpaint>();
+            return std::optional(
+                CellOverpaint{{rect.Left - 4, rect.Top, rect.Right + 1, rect.Bottom + 1}, rect, grid.cell(col, row)});
+        };
+        widget.setFont(qt::gridFont());
+        widget.resize(420, 330);
+    }
+    // What the screen shows: the window's backing store, where scrolling moves the pixels.
+    QImage onScreen() {
+        QCoreApplication::processEvents();
+        const QPoint at = widget.viewport()->mapTo(&widget, QPoint(0, 0));
+        const QSize size = widget.viewport()->size();
+        return widget.screen()
+            ->grabWindow(widget.winId(), at.x(), at.y(), size.width(), size.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
+    QImage repaintedWhole() {
+        QImage target(widget.viewport()->size(), QImage::Format_RGB32);
+        widget.viewport()->render(&target);
+        return target;
+    }
+
+    StringGrid grid;
+    qt::GridWidget widget;
+};
+
+// Adds up the area of the viewport's paint events.
+class PaintedArea : public QObject {
+public:
+    explicit PaintedArea(QWidget* viewport) { viewport->installEventFilter(this); }
+    qint64 area = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
+                area += qint64(r.width()) * r.height();
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 class GridTextPaintTest : public QObject {
@@ -154,7 +225,7 @@ private slots:
             cache.beginFrame(painter);
             const qt::CellLook look{text, rect.size(), false, 0xffffffff, pen};
             const bool kept = cache.picture(1, 1, look, rect, noPaint) != nullptr;
-            cache.endFrame();
+            cache.endFrame(1, [](int, int) { return true; });
             return kept;
         };
         QVERIFY(!frame(u"配管", cell));
@@ -167,22 +238,76 @@ private slots:
         QVERIFY(!frame(u"継手", cell.adjusted(0, 0, 10, 0), 0xffffffff));
     }
 
-    // Scrolling through a long table must not keep a shaped text for every cell it ever showed.
-    void onlyRecentlyPaintedCellsAreKept() {
+    void aScrolledViewShowsWhatAWholeRepaintShows_data() {
+        QTest::addColumn<Qt::Orientation>("orientation");
+        // Counted back from the scroll bar's end when not above 0.
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::newRow("down a row") << Qt::Vertical << 5 << 6;
+        QTest::newRow("down three rows, as the wheel does") << Qt::Vertical << 5 << 8;
+        QTest::newRow("down past a tall row") << Qt::Vertical << 8 << 10;
+        QTest::newRow("up two rows") << Qt::Vertical << 10 << 8;
+        QTest::newRow("to the last row") << Qt::Vertical << -2 << 0;
+        QTest::newRow("right a column") << Qt::Horizontal << 2 << 3;
+        QTest::newRow("right past a wide column") << Qt::Horizontal << 3 << 5;
+        QTest::newRow("left a column") << Qt::Horizontal << 4 << 3;
+        QTest::newRow("to the last column") << Qt::Horizontal << -1 << 0;
+    }
+    void aScrolledViewShowsWhatAWholeRepaintShows() {
+        QFETCH(Qt::Orientation, orientation);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        ScrollingView view;
+        view.widget.show();
+        view.widget.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&view.widget));
+        view.widget.setFocus();
+        QVERIFY(view.widget.hasFocus()); // the current cell shows its focus frame
+        QScrollBar* bar =
+            orientation == Qt::Vertical ? view.widget.verticalScrollBar() : view.widget.horizontalScrollBar();
+        const auto position = [bar](int value) { return value > 0 ? value : bar->maximum() + value; };
+        // Where the count of whole rows (columns) in view changes, the model brings the cursor back into view;
+        // the second time the view stays where it is sent.
+        bar->setValue(position(from));
+        bar->setValue(position(from));
+        view.onScreen();
+        view.onScreen(); // kept pictures from here on
+
+        PaintedArea painted(view.widget.viewport());
+        bar->setValue(position(to));
+        const QImage scrolled = view.onScreen();
+        const QSize size = view.widget.viewport()->size();
+        QVERIFY2(painted.area < qint64(size.width()) * size.height() / 2, qPrintable(QString::number(painted.area)));
+        QCOMPARE(scrolled, view.repaintedWhole());
+    }
+
+    // Scrolling through a long table must not keep a picture for every cell it ever showed, nor forget the cells
+    // in view that a frame repainting only what scrolled into view left alone.
+    void onlyCellsInViewAreKept() {
         QImage target(200, 200, QImage::Format_RGB32);
         QPainter painter(&target);
         painter.setFont(qt::gridFont());
         qt::CellPictureCache cache;
         constexpr int kVisible = 100;
+        constexpr int kStep = 7;
         const UString text = u"配管";
         const qt::CellLook look{text, QSize(40, 20), false, 0xffffffff, 0xff000000};
-        for (int frame = 0; frame < 50; ++frame) {
+        const auto paintRows = [&](int first, int from, int to) {
             cache.beginFrame(painter);
-            for (int cell = 0; cell < kVisible; ++cell)
-                cache.picture(0, frame * 7 + cell, look, QRect(0, 0, 40, 20), [](QPainter&, const QRect&) {});
-            cache.endFrame();
+            int kept = 0;
+            for (int row = from; row < to; ++row)
+                kept += cache.picture(0, row, look, QRect(0, 0, 40, 20), [](QPainter&, const QRect&) {}) != nullptr;
+            cache.endFrame(kVisible, [&](int, int row) { return row >= first && row < first + kVisible; });
+            return kept;
+        };
+        int first = 0;
+        for (; first < 50 * kStep; first += kStep) {
+            paintRows(first, first, first + kVisible);
             QVERIFY2(cache.size() <= 2 * kVisible, qPrintable(QString::number(cache.size())));
         }
+        // Scrolled by a few rows, the frame paints only the rows that came into view.
+        paintRows(first, first + kVisible - kStep, first + kVisible);
+        QCOMPARE(paintRows(first, first, first + kVisible - kStep), kVisible - kStep);
     }
 };
 

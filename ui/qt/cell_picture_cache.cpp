@@ -47,8 +47,6 @@ void CellPictureCache::beginFrame(const QPainter& painter) {
         direction_ = painter.layoutDirection();
     }
     copyable_ = copiesExactly(painter);
-    ++frame_;
-    paintedThisFrame_ = 0;
 }
 
 const QImage* CellPictureCache::picture(int col, int row, const CellLook& look, const QRect& cell,
@@ -56,11 +54,8 @@ const QImage* CellPictureCache::picture(int col, int row, const CellLook& look, 
     if (!copyable_)
         return nullptr;
     Entry& entry = entries_[cellKey(col, row)];
-    if (entry.frame != frame_)
-        ++paintedThisFrame_;
-    const bool seenBefore = entry.frame != 0;
-    entry.frame = frame_;
-    if (!seenBefore || !entry.shows(look)) {
+    if (!entry.seen || !entry.shows(look)) {
+        entry.seen = true;
         entry.text = look.text;
         entry.size = look.size;
         entry.fixed = look.fixed;
@@ -84,11 +79,13 @@ const QImage* CellPictureCache::picture(int col, int row, const CellLook& look, 
     return &entry.picture;
 }
 
-void CellPictureCache::endFrame() {
-    if (entries_.size() <= 2 * std::max<std::size_t>(paintedThisFrame_, 1))
+void CellPictureCache::endFrame(std::size_t cellsInView, const std::function<bool(int col, int row)>& inView) {
+    if (entries_.size() <= 2 * std::max<std::size_t>(cellsInView, 1))
         return;
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->second.frame == frame_)
+        const int col = static_cast<int>(it->first >> 32);
+        const int row = static_cast<int>(it->first & 0xffffffffu);
+        if (inView(col, row))
             ++it;
         else
             it = entries_.erase(it);

@@ -2,7 +2,7 @@
 // Drawing a cell's text (shaping it, then blending every glyph into the picture) costs far more than copying
 // the finished pixels, and a grid shows the same cells frame after frame. The cache keeps the picture of each
 // painted cell that has a text (its background and its text) until anything it shows changes, and forgets the
-// cells that were not painted lately.
+// cells that scrolled out of view.
 #include "base/ustring.h"
 
 #include <QFont>
@@ -39,8 +39,9 @@ public:
     // the cell shows this look for the first time, and the caller paints it directly. Scrolling by pages shows
     // each cell once only, and painting it directly costs less than painting it for keeps.
     const QImage* picture(int col, int row, const CellLook& look, const QRect& cell, const PaintCell& paint);
-    // Forgets the cells this frame did not paint once they outnumber the ones it did.
-    void endFrame();
+    // Forgets the cells out of view once the kept ones outnumber twice the cells in view. A frame may repaint
+    // only what scrolling brought into view, so the cells it did not paint are not the ones to forget.
+    void endFrame(std::size_t cellsInView, const std::function<bool(int col, int row)>& inView);
 
     std::size_t size() const { return entries_.size(); }
 
@@ -52,7 +53,7 @@ private:
         QRgb background = 0;
         QRgb pen = 0;
         QImage picture;
-        std::uint64_t frame = 0;
+        bool seen = false;
 
         bool shows(const CellLook& look) const {
             return text == look.text && size == look.size && fixed == look.fixed && background == look.background &&
@@ -64,8 +65,6 @@ private:
     int dpi_ = 0;
     Qt::LayoutDirection direction_ = Qt::LayoutDirectionAuto;
     bool copyable_ = false;
-    std::uint64_t frame_ = 0;
-    std::size_t paintedThisFrame_ = 0;
     std::unordered_map<std::uint64_t, Entry> entries_;
 };
 

@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <utility>
 
 namespace qv::qt {
 
@@ -16,6 +17,13 @@ constexpr int kNoteMarkSize = 6;
 bool inside(const GridRect& r, int col, int row) {
     return col >= r.Left && col <= r.Right && row >= r.Top && row <= r.Bottom;
 }
+
+// The spans come in the order of their indexes: the fixed ones, then the scrolled ones from the first on.
+bool inView(const std::vector<CellSpan>& spans, int index) {
+    const auto it =
+        std::lower_bound(spans.begin(), spans.end(), index, [](const CellSpan& s, int i) { return s.index < i; });
+    return it != spans.end() && it->index == index;
+}
 } // namespace
 
 GridPainter::GridPainter(StringGrid& grid, const GridGeometry& geometry, const QPalette& palette, bool focused,
@@ -23,10 +31,11 @@ GridPainter::GridPainter(StringGrid& grid, const GridGeometry& geometry, const Q
     : grid_(grid), geometry_(geometry), palette_(palette), focused_(focused), pictures_(pictures),
       selection_(grid.Selection()) {}
 
-void GridPainter::paint(QPainter& painter, const QRect& viewport) {
+void GridPainter::paint(QPainter& painter, const QRegion& area) {
     const auto& columns = geometry_.columns();
     const auto& rows = geometry_.rows();
-    painter.fillRect(viewport, palette_.color(QPalette::Base));
+    for (const QRect& r : area)
+        painter.fillRect(r, palette_.color(QPalette::Base));
     if (columns.empty() || rows.empty())
         return;
     // The lines go in whole before the cells; a cell never paints over its own lines.
@@ -49,11 +58,24 @@ void GridPainter::paint(QPainter& painter, const QRect& viewport) {
     painter.setPen(palette_.color(QPalette::Text));
     ascent_ = painter.fontMetrics().ascent();
     pictures_.beginFrame(painter);
-    for (const CellSpan& row : rows) {
-        for (const CellSpan& col : columns)
-            paintCell(painter, col, row);
+    // A cell may paint a little past its own area (a handler's fill reaches over the grid lines and into the
+    // cell on the left), so it is painted again wherever its neighbours are.
+    const auto reach = [](const std::vector<CellSpan>& spans, std::size_t i) {
+        const int from = spans[i > 0 ? i - 1 : i].start;
+        return std::pair(from, spans[i + 1 < spans.size() ? i + 1 : i].end() + kGridLineWidth - from);
+    };
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const auto [top, height] = reach(rows, r);
+        if (!area.intersects(QRect(0, top, geometry_.columns().back().end() + kGridLineWidth, height)))
+            continue;
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            const auto [left, width] = reach(columns, c);
+            if (area.intersects(QRect(left, top, width, height)))
+                paintCell(painter, columns[c], rows[r]);
+        }
     }
-    pictures_.endFrame();
+    pictures_.endFrame(columns.size() * rows.size(),
+                       [&](int col, int row) { return inView(columns, col) && inView(rows, row); });
 }
 
 void GridPainter::paintCell(QPainter& painter, const CellSpan& col, const CellSpan& row) {

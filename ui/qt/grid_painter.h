@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QPainter>
 #include <QPalette>
+#include <QRegion>
 
 namespace qv::qt {
 
@@ -33,8 +34,8 @@ public:
     GridPainter(StringGrid& grid, const GridGeometry& geometry, const QPalette& palette, bool focused,
                 CellPictureCache& pictures);
 
-    // Paints every visible cell and the empty area past the last ones within the viewport rectangle.
-    void paint(QPainter& painter, const QRect& viewport);
+    // Paints the cells and the empty area past the last ones that lie within `area` of the viewport.
+    void paint(QPainter& painter, const QRegion& area);
 
 private:
     void paintCell(QPainter& painter, const CellSpan& col, const CellSpan& row);

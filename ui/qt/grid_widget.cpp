@@ -4,9 +4,14 @@
 #include "ui/qt/qt_text.h"
 
 #include <QHelpEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QToolTip>
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
 
 namespace qv::qt {
 
@@ -27,11 +32,11 @@ GridWidget::GridWidget(StringGrid& grid, GridInputRouter::Dispatch dispatch, QWi
     }
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int col) {
         if (!synchronising_)
-            grid_.setLeftCol(col);
+            scrollView([this, col] { grid_.setLeftCol(col); });
     });
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int row) {
         if (!synchronising_)
-            grid_.setTopRow(row);
+            scrollView([this, row] { grid_.setTopRow(row); });
     });
     modelSubscription_ = grid_.subscribe([this] { modelChanged(); });
     synchroniseScrollBars();
@@ -59,7 +64,81 @@ QRect GridWidget::cellRect(int col, int row) const {
 void GridWidget::modelChanged() {
     synchroniseScrollBars();
     showEditor();
-    viewport()->update();
+    if (!scrolling_)
+        viewport()->update();
+}
+
+namespace {
+
+// How far the scrolled spans moved between two layouts of the same columns (rows): none when the fixed ones
+// differ or no scrolled one is in both, as then nothing on screen can be reused.
+std::optional<int> shiftOf(const std::vector<CellSpan>& before, const std::vector<CellSpan>& after, int fixed) {
+    const auto scrolled = [fixed](const CellSpan& s) { return s.index >= fixed; };
+    const auto beforeScrolled = std::find_if(before.begin(), before.end(), scrolled);
+    const auto afterScrolled = std::find_if(after.begin(), after.end(), scrolled);
+    const auto sameSpan = [](const CellSpan& a, const CellSpan& b) {
+        return a.index == b.index && a.start == b.start && a.size == b.size;
+    };
+    if (!std::equal(before.begin(), beforeScrolled, after.begin(), afterScrolled, sameSpan))
+        return std::nullopt;
+    for (auto a = afterScrolled; a != after.end(); ++a) {
+        const auto b =
+            std::find_if(beforeScrolled, before.end(), [&](const CellSpan& s) { return s.index == a->index; });
+        if (b != before.end())
+            return b->size == a->size ? std::optional(a->start - b->start) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// The pixel range [from, to) widened to the whole spans around it. A cell may paint a little past its own area (a
+// handler's fill reaches over the grid lines and into the cell on the left), so the cells on either side of what
+// comes into view, and on either side of the edge of the fixed ones, where new neighbours meet, are painted again.
+std::pair<int, int> withNeighbours(const std::vector<CellSpan>& spans, int from, int to) {
+    std::pair<int, int> range{from, to};
+    for (const CellSpan& s : spans) {
+        if (from - 1 >= s.start && from - 1 < s.end() + kGridLineWidth)
+            range.first = s.start;
+        if (to >= s.start && to < s.end() + kGridLineWidth)
+            range.second = s.end() + kGridLineWidth;
+    }
+    return range;
+}
+
+} // namespace
+
+void GridWidget::scrollView(const std::function<void()>& scroll) {
+    const GridGeometry before = cellGeometry();
+    scrolling_ = true;
+    scroll();
+    scrolling_ = false;
+    moveContents(before, cellGeometry());
+}
+
+// A scroll leaves every cell as it was: the cells still in view move with the scrolled part of the viewport, the
+// fixed ones stay, and only what comes into view is painted.
+void GridWidget::moveContents(const GridGeometry& before, const GridGeometry& after) {
+    const auto dx = shiftOf(before.columns(), after.columns(), grid_.FixedCols());
+    const auto dy = shiftOf(before.rows(), after.rows(), grid_.FixedRows());
+    const QRect view = viewport()->rect();
+    if (grid_.updating() || !dx || !dy || (*dx != 0 && *dy != 0)) {
+        viewport()->update();
+    } else if (*dy != 0) {
+        const QRect moved = view.adjusted(0, after.fixedHeight(), 0, 0);
+        viewport()->scroll(0, *dy, moved);
+        const int from = *dy < 0 ? moved.bottom() + 1 + *dy : moved.top();
+        const auto [top, bottom] = withNeighbours(after.rows(), from, from + std::abs(*dy));
+        viewport()->update(QRect(0, top, view.width(), bottom - top));
+        const auto [fixedTop, fixedBottom] = withNeighbours(after.rows(), moved.top(), moved.top());
+        viewport()->update(QRect(0, fixedTop, view.width(), fixedBottom - fixedTop));
+    } else if (*dx != 0) {
+        const QRect moved = view.adjusted(after.fixedWidth(), 0, 0, 0);
+        viewport()->scroll(*dx, 0, moved);
+        const int from = *dx < 0 ? moved.right() + 1 + *dx : moved.left();
+        const auto [left, right] = withNeighbours(after.columns(), from, from + std::abs(*dx));
+        viewport()->update(QRect(left, 0, right - left, view.height()));
+        const auto [fixedLeft, fixedRight] = withNeighbours(after.columns(), moved.left(), moved.left());
+        viewport()->update(QRect(fixedLeft, 0, fixedRight - fixedLeft, view.height()));
+    }
 }
 
 void GridWidget::synchroniseScrollBars() {
@@ -105,7 +184,7 @@ void GridWidget::showEditor() {
     }
 }
 
-void GridWidget::paintEvent(QPaintEvent*) {
+void GridWidget::paintEvent(QPaintEvent* event) {
     if (grid_.updating())
         return;
     QPainter painter(viewport());
@@ -113,8 +192,7 @@ void GridWidget::paintEvent(QPaintEvent*) {
     // A painter shared with QWidget::render() leaves the direction to each text; the screen's takes the widget's.
     painter.setLayoutDirection(layoutDirection());
     const GridGeometry g = cellGeometry();
-    GridPainter(grid_, g, palette(), hasFocus() || editor_->hasFocus(), cellPictures_)
-        .paint(painter, viewport()->rect());
+    GridPainter(grid_, g, palette(), hasFocus() || editor_->hasFocus(), cellPictures_).paint(painter, event->region());
 }
 
 void GridWidget::resizeEvent(QResizeEvent* event) {
@@ -123,8 +201,8 @@ void GridWidget::resizeEvent(QResizeEvent* event) {
     showEditor();
 }
 
-// The view follows the model's left column and top row, which the scroll bars set; nothing is scrolled by
-// pixels.
+// The view follows the model's left column and top row, which the scroll bars set; the picture moves with them
+// in scrollView.
 void GridWidget::scrollContentsBy(int, int) {}
 
 std::optional<GridWidget::Sizing> GridWidget::sizingAt(const QPoint& point) const {

@@ -50,6 +50,9 @@ private:
     std::optional<Sizing> sizingAt(const QPoint& point) const;
     std::optional<GridCellRef> cellAt(const QMouseEvent& event) const;
     void modelChanged();
+    // Runs a scroll of the model and moves the picture with it, so that only what comes into view is painted.
+    void scrollView(const std::function<void()>& scroll);
+    void moveContents(const GridGeometry& before, const GridGeometry& after);
     void synchroniseScrollBars();
     void showEditor();
     void typeText(const QString& text);
@@ -61,6 +64,7 @@ private:
     std::optional<Sizing> sizing_;
     CellPictureCache cellPictures_;
     bool synchronising_ = false;
+    bool scrolling_ = false;
 };
 
 } // namespace qv::qt
