@@ -2,6 +2,7 @@
 // afresh paints, however the texts, the selection, the column widths and the font change in between.
 #include "ui/qt/cell_picture_cache.h"
 #include "ui/qt/fonts.h"
+#include "ui/qt/grid_painter.h"
 #include "ui/qt/grid_widget.h"
 #include "ui/qt/qt_text.h"
 
@@ -58,34 +59,53 @@ struct GridView {
     qt::GridWidget widget;
 };
 
-// Draws every cell's text the plain way, each time shaped anew, over a picture of the grid without its texts.
+// Draws the grid the classic way, from nothing: the base colour, the grid lines down and across the whole grid,
+// then each cell's background and its text, cut at the cell's edge and each time shaped anew.
 QImage drawnAfresh(GridView& view) {
-    std::vector<std::vector<UString>> texts(kCols, std::vector<UString>(kRows));
-    for (int col = 0; col < kCols; ++col) {
-        for (int row = 0; row < kRows; ++row) {
-            texts[col][row] = view.grid.cell(col, row);
-            view.grid.setCell(col, row, {});
-        }
-    }
-    QImage picture = view.picture();
-    for (int col = 0; col < kCols; ++col) {
-        for (int row = 0; row < kRows; ++row)
-            view.grid.setCell(col, row, texts[col][row]);
-    }
+    QImage picture(view.widget.viewport()->size(), QImage::Format_RGB32);
+    const QPalette& palette = view.widget.palette();
     QPainter painter(&picture);
+    painter.fillRect(picture.rect(), palette.color(QPalette::Base));
+    const GridGeometry g = view.widget.cellGeometry();
+    const int right = g.columns().back().end() + 1;
+    const int bottom = g.rows().back().end() + 1;
+    for (const CellSpan& col : g.columns()) {
+        const bool fixed = col.index < view.grid.FixedCols();
+        painter.fillRect(col.end(), 0, 1, fixed ? bottom : g.fixedHeight(), qt::GridColors::kFixedLine);
+        if (!fixed)
+            painter.fillRect(col.end(), g.fixedHeight(), 1, bottom - g.fixedHeight(), qt::GridColors::kLine);
+    }
+    for (const CellSpan& row : g.rows()) {
+        const bool fixed = row.index < view.grid.FixedRows();
+        painter.fillRect(0, row.end(), fixed ? right : g.fixedWidth(), 1, qt::GridColors::kFixedLine);
+        if (!fixed)
+            painter.fillRect(g.fixedWidth(), row.end(), right - g.fixedWidth(), 1, qt::GridColors::kLine);
+    }
     painter.setFont(view.widget.font());
     painter.setLayoutDirection(view.widget.layoutDirection());
     const GridRect selection = view.grid.Selection();
-    for (int col = 0; col < kCols; ++col) {
-        for (int row = 0; row < kRows; ++row) {
-            const QRect cell = view.widget.cellRect(col, row);
-            const bool fixed = col < view.grid.FixedCols() || row < view.grid.FixedRows();
-            const bool selected = !fixed && col >= selection.Left && col <= selection.Right && row >= selection.Top &&
-                                  row <= selection.Bottom;
-            painter.setPen(view.widget.palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
+    for (const CellSpan& col : g.columns()) {
+        for (const CellSpan& row : g.rows()) {
+            const QRect cell(col.start, row.start, col.size, row.size);
+            if (cell.isEmpty())
+                continue;
+            const bool fixed = col.index < view.grid.FixedCols() || row.index < view.grid.FixedRows();
+            const bool selected = !fixed && col.index >= selection.Left && col.index <= selection.Right &&
+                                  row.index >= selection.Top && row.index <= selection.Bottom;
+            if (fixed) {
+                painter.fillRect(cell, qt::GridColors::kFixed);
+                painter.fillRect(cell.left(), cell.top(), cell.width(), 1, qt::GridColors::kBevelLight);
+                painter.fillRect(cell.left(), cell.top(), 1, cell.height(), qt::GridColors::kBevelLight);
+                painter.fillRect(cell.left(), cell.bottom(), cell.width(), 1, qt::GridColors::kBevelShadow);
+                painter.fillRect(cell.right(), cell.top(), 1, cell.height(), qt::GridColors::kBevelShadow);
+            } else if (selected) {
+                painter.fillRect(cell, palette.color(QPalette::Highlight));
+            }
+            painter.setPen(palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
             painter.setClipRect(cell);
             painter.drawText(QPoint(cell.left() + 2, cell.top() + 2 + painter.fontMetrics().ascent()),
-                             qt::toQString(texts[col][row]));
+                             qt::toQString(view.grid.cell(col.index, row.index)));
+            painter.setClipping(false);
         }
     }
     return picture;

@@ -34,27 +34,14 @@ GridPainter::GridPainter(StringGrid& grid, const GridGeometry& geometry, const Q
 void GridPainter::paint(QPainter& painter, const QRegion& area) {
     const auto& columns = geometry_.columns();
     const auto& rows = geometry_.rows();
-    for (const QRect& r : area)
+    // Past the last column and row the viewport shows its base colour; every cell paints its own area and lines.
+    const QRect cells = columns.empty() || rows.empty()
+                            ? QRect()
+                            : QRect(0, 0, columns.back().end() + kGridLineWidth, rows.back().end() + kGridLineWidth);
+    for (const QRect& r : area.subtracted(cells))
         painter.fillRect(r, palette_.color(QPalette::Base));
-    if (columns.empty() || rows.empty())
+    if (cells.isEmpty())
         return;
-    // The lines go in whole before the cells; a cell never paints over its own lines.
-    const int right = columns.back().end() + kGridLineWidth;
-    const int bottom = rows.back().end() + kGridLineWidth;
-    const int fixedWidth = geometry_.fixedWidth();
-    const int fixedHeight = geometry_.fixedHeight();
-    for (const CellSpan& col : columns) {
-        const bool fixedCol = col.index < grid_.FixedCols();
-        painter.fillRect(col.end(), 0, kGridLineWidth, fixedCol ? bottom : fixedHeight, GridColors::kFixedLine);
-        if (!fixedCol)
-            painter.fillRect(col.end(), fixedHeight, kGridLineWidth, bottom - fixedHeight, GridColors::kLine);
-    }
-    for (const CellSpan& row : rows) {
-        const bool fixedRow = row.index < grid_.FixedRows();
-        painter.fillRect(0, row.end(), fixedRow ? right : fixedWidth, kGridLineWidth, GridColors::kFixedLine);
-        if (!fixedRow)
-            painter.fillRect(fixedWidth, row.end(), right - fixedWidth, kGridLineWidth, GridColors::kLine);
-    }
     painter.setPen(palette_.color(QPalette::Text));
     ascent_ = painter.fontMetrics().ascent();
     pictures_.beginFrame(painter);
@@ -66,7 +53,7 @@ void GridPainter::paint(QPainter& painter, const QRegion& area) {
     };
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const auto [top, height] = reach(rows, r);
-        if (!area.intersects(QRect(0, top, geometry_.columns().back().end() + kGridLineWidth, height)))
+        if (!area.intersects(QRect(0, top, cells.width(), height)))
             continue;
         for (std::size_t c = 0; c < columns.size(); ++c) {
             const auto [left, width] = reach(columns, c);
@@ -80,9 +67,11 @@ void GridPainter::paint(QPainter& painter, const QRegion& area) {
 
 void GridPainter::paintCell(QPainter& painter, const CellSpan& col, const CellSpan& row) {
     const QRect cell(col.start, row.start, col.size, row.size);
-    if (cell.isEmpty())
-        return;
     const bool fixed = col.index < grid_.FixedCols() || row.index < grid_.FixedRows();
+    if (cell.isEmpty()) {
+        paintLines(painter, cell, fixed);
+        return;
+    }
     const bool current = col.index == grid_.Col() && row.index == grid_.Row();
     const bool highlighted = !fixed && inside(selection_, col.index, row.index) && !(current && focused_);
 
@@ -117,20 +106,24 @@ void GridPainter::paintContent(QPainter& painter, const CellSpan& col, const Cel
         fixed ? GridColors::kFixed : palette_.color(highlighted ? QPalette::Highlight : QPalette::Base);
     const QColor& pen = palette_.color(highlighted ? QPalette::HighlightedText : QPalette::Text);
     if (!text.empty()) {
-        const CellLook look{text, cell.size(), fixed, fill.rgba(), pen.rgba()};
-        const QImage* picture = pictures_.picture(col.index, row.index, look, cell, [&](QPainter& p, const QRect& at) {
-            paintBackground(p, at, fixed, fill);
-            p.setPen(pen);
-            paintText(p, at, text);
-        });
+        // The picture takes the cell's lines along: copying them costs next to nothing, drawing a line down
+        // the whole viewport costs a call a pixel row.
+        const QRect withLines = cell.adjusted(0, 0, kGridLineWidth, kGridLineWidth);
+        const CellLook look{text, withLines.size(), fixed, fill.rgba(), pen.rgba()};
+        const QImage* picture =
+            pictures_.picture(col.index, row.index, look, withLines, [&](QPainter& p, const QRect&) {
+                paintBackground(p, cell, fixed, fill);
+                paintLines(p, cell, fixed);
+                p.setPen(pen);
+                paintText(p, cell, text);
+            });
         if (picture) {
             painter.drawImage(cell.topLeft(), *picture);
             return;
         }
     }
-    // The viewport's fill is the background of a plain cell.
-    if (fixed || highlighted)
-        paintBackground(painter, cell, fixed, fill);
+    paintBackground(painter, cell, fixed, fill);
+    paintLines(painter, cell, fixed);
     if (text.empty())
         return;
     if (highlighted) {
@@ -150,6 +143,16 @@ void GridPainter::paintBackground(QPainter& painter, const QRect& cell, bool fix
     painter.fillRect(cell.left(), cell.top(), 1, cell.height(), GridColors::kBevelLight);
     painter.fillRect(cell.left(), cell.bottom(), cell.width(), 1, GridColors::kBevelShadow);
     painter.fillRect(cell.right(), cell.top(), 1, cell.height(), GridColors::kBevelShadow);
+}
+
+// The grid line right of the cell and the one below it, the corner they share included: dark around and between
+// the fixed cells, light between the others.
+void GridPainter::paintLines(QPainter& painter, const QRect& cell, bool fixed) {
+    const QColor& line = fixed ? GridColors::kFixedLine : GridColors::kLine;
+    const int right = cell.left() + cell.width();
+    const int bottom = cell.top() + cell.height();
+    painter.fillRect(right, cell.top(), kGridLineWidth, cell.height(), line);
+    painter.fillRect(cell.left(), bottom, cell.width() + kGridLineWidth, kGridLineWidth, line);
 }
 
 // A text wider than its cell is cut at the cell's edge.
