@@ -5,7 +5,7 @@
 // repaint), and paging down to the end, where every text is new. A frame is timed from the scroll to the end of
 // the repaint the widget asks for, through the window's own backing store. Prints milliseconds per frame; a
 // frame must stay under 16 ms. On a machine shared with other work the wall time swings with the load, so the
-// thread's CPU time is printed beside it.
+// thread's CPU time is printed beside it, and the whole process's, as Qt hands some work to its own threads.
 #include "ui/qt/fonts.h"
 #include "ui/qt/grid_widget.h"
 
@@ -37,9 +37,9 @@ void fill(qv::StringGrid& grid) {
     grid.endUpdate();
 }
 
-double threadCpuMs() {
+double cpuMs(clockid_t clock) {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
@@ -47,6 +47,7 @@ struct Frames {
     double average = 0;
     double worst = 0;
     double cpuAverage = 0;
+    double processCpuAverage = 0;
 };
 
 // One frame per step: the step, then the repaint it asks for.
@@ -56,24 +57,28 @@ Frames measure(int frames, Step step) {
     Frames f;
     double total = 0;
     double cpu = 0;
+    double processCpu = 0;
     for (int i = 0; i < frames; ++i) {
         const auto start = Clock::now();
-        const double cpuStart = threadCpuMs();
+        const double cpuStart = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+        const double processCpuStart = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
         step(i);
         QCoreApplication::processEvents();
-        cpu += threadCpuMs() - cpuStart;
+        cpu += cpuMs(CLOCK_THREAD_CPUTIME_ID) - cpuStart;
+        processCpu += cpuMs(CLOCK_PROCESS_CPUTIME_ID) - processCpuStart;
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         total += ms;
         f.worst = std::max(f.worst, ms);
     }
     f.average = total / frames;
     f.cpuAverage = cpu / frames;
+    f.processCpuAverage = processCpu / frames;
     return f;
 }
 
 void report(const char* what, const Frames& f) {
-    std::printf("%-44s wall %7.3f ms/frame average, %7.3f ms worst; CPU %7.3f ms/frame%s\n", what, f.average, f.worst,
-                f.cpuAverage, f.cpuAverage < 16.0 ? "" : "   OVER 16 ms");
+    std::printf("%-44s wall %7.3f ms/frame average, %7.3f ms worst; CPU %7.3f ms/frame (all threads %7.3f)%s\n", what,
+                f.average, f.worst, f.cpuAverage, f.processCpuAverage, f.cpuAverage < 16.0 ? "" : "   OVER 16 ms");
 }
 
 void run(qv::StringGrid& grid, qv::qt::GridWidget& widget, int width, int height) {

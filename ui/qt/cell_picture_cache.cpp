@@ -38,6 +38,12 @@ bool copiesExactly(const QPainter& painter) {
 
 } // namespace
 
+bool CellPictureCache::Entry::shows(const CellLook& look, std::size_t lookHash) const {
+    const bool sameText = picture.isNull() ? textHash == lookHash : text == look.text;
+    return seen && sameText && size == look.size && fixed == look.fixed && background == look.background &&
+           pen == look.pen;
+}
+
 void CellPictureCache::beginFrame(const QPainter& painter) {
     const int dpi = painter.device() ? painter.device()->logicalDpiY() : 0;
     if (painter.font() != font_ || dpi != dpi_ || painter.layoutDirection() != direction_) {
@@ -54,9 +60,11 @@ const QImage* CellPictureCache::picture(int col, int row, const CellLook& look, 
     if (!copyable_)
         return nullptr;
     Entry& entry = entries_[cellKey(col, row)];
-    if (!entry.seen || !entry.shows(look)) {
+    const std::size_t textHash = std::hash<UString>()(look.text);
+    if (!entry.shows(look, textHash)) {
         entry.seen = true;
-        entry.text = look.text;
+        entry.textHash = textHash;
+        entry.text.clear();
         entry.size = look.size;
         entry.fixed = look.fixed;
         entry.background = look.background;
@@ -65,6 +73,8 @@ const QImage* CellPictureCache::picture(int col, int row, const CellLook& look, 
         return nullptr;
     }
     if (entry.picture.isNull()) {
+        // Painted from the cell's present text, so even two texts of the same hash give the right picture.
+        entry.text = look.text;
         entry.picture = QImage(cell.size(), QImage::Format_RGB32);
         // The font is sized for the target's resolution; so must it be for the picture.
         const int dotsPerMeter = qRound(dpi_ / 0.0254);

@@ -1,8 +1,8 @@
 #pragma once
 // Drawing a cell's text (shaping it, then blending every glyph into the picture) costs far more than copying
 // the finished pixels, and a grid shows the same cells frame after frame. The cache keeps the picture of each
-// painted cell that has a text (its background and its text) until anything it shows changes, and forgets the
-// cells that scrolled out of view.
+// painted cell that has a text (its background, its text and its grid lines) until anything it shows changes,
+// and forgets the cells that scrolled out of view.
 #include "base/ustring.h"
 
 #include <QFont>
@@ -47,6 +47,9 @@ public:
 
 private:
     struct Entry {
+        // The look the cell had when last painted. Its text is kept whole only with a picture; before that a
+        // hash of it tells a second sighting, as a page of new texts would otherwise copy every one of them.
+        std::size_t textHash = 0;
         UString text;
         QSize size;
         bool fixed = false;
@@ -55,10 +58,7 @@ private:
         QImage picture;
         bool seen = false;
 
-        bool shows(const CellLook& look) const {
-            return text == look.text && size == look.size && fixed == look.fixed && background == look.background &&
-                   pen == look.pen;
-        }
+        bool shows(const CellLook& look, std::size_t lookHash) const;
     };
 
     QFont font_;
