@@ -263,26 +263,35 @@ private slots:
         // Counted back from the scroll bar's end when not above 0.
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("to");
-        QTest::newRow("down a row") << Qt::Vertical << 5 << 6;
-        QTest::newRow("down three rows, as the wheel does") << Qt::Vertical << 5 << 8;
-        QTest::newRow("down past a tall row") << Qt::Vertical << 8 << 10;
-        QTest::newRow("up two rows") << Qt::Vertical << 10 << 8;
-        QTest::newRow("to the last row") << Qt::Vertical << -2 << 0;
-        QTest::newRow("right a column") << Qt::Horizontal << 2 << 3;
-        QTest::newRow("right past a wide column") << Qt::Horizontal << 3 << 5;
-        QTest::newRow("left a column") << Qt::Horizontal << 4 << 3;
-        QTest::newRow("to the last column") << Qt::Horizontal << -1 << 0;
+        // The cell editor open on the cursor, (6, 14).
+        QTest::addColumn<bool>("editing");
+        QTest::newRow("down a row") << Qt::Vertical << 5 << 6 << false;
+        QTest::newRow("down three rows, as the wheel does") << Qt::Vertical << 5 << 8 << false;
+        QTest::newRow("down past a tall row") << Qt::Vertical << 8 << 10 << false;
+        QTest::newRow("up two rows") << Qt::Vertical << 10 << 8 << false;
+        QTest::newRow("to the last row") << Qt::Vertical << -2 << 0 << false;
+        QTest::newRow("right a column") << Qt::Horizontal << 2 << 3 << false;
+        QTest::newRow("right past a wide column") << Qt::Horizontal << 3 << 5 << false;
+        QTest::newRow("left a column") << Qt::Horizontal << 4 << 3 << false;
+        QTest::newRow("to the last column") << Qt::Horizontal << -1 << 0 << false;
+        QTest::newRow("down a row, editing") << Qt::Vertical << 5 << 6 << true;
+        QTest::newRow("right a column, editing") << Qt::Horizontal << 2 << 3 << true;
+        QTest::newRow("the edited cell out of view") << Qt::Vertical << 12 << 16 << true;
+        QTest::newRow("the edited cell into view") << Qt::Vertical << 16 << 12 << true;
     }
     void aScrolledViewShowsWhatAWholeRepaintShows() {
         QFETCH(Qt::Orientation, orientation);
         QFETCH(int, from);
         QFETCH(int, to);
+        QFETCH(bool, editing);
         ScrollingView view;
         view.widget.show();
         view.widget.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&view.widget));
         view.widget.setFocus();
         QVERIFY(view.widget.hasFocus()); // the current cell shows its focus frame
+        if (editing)
+            view.grid.showEditor();
         QScrollBar* bar =
             orientation == Qt::Vertical ? view.widget.verticalScrollBar() : view.widget.horizontalScrollBar();
         const auto position = [bar](int value) { return value > 0 ? value : bar->maximum() + value; };
@@ -296,9 +305,12 @@ private slots:
         PaintedArea painted(view.widget.viewport());
         bar->setValue(position(to));
         const QImage scrolled = view.onScreen();
-        const QSize size = view.widget.viewport()->size();
-        QVERIFY2(painted.area < qint64(size.width()) * size.height() / 2, qPrintable(QString::number(painted.area)));
+        const qint64 paintedArea = painted.area;
         QCOMPARE(scrolled, view.repaintedWhole());
+        // Qt repaints more around a moving editor; without one only a strip is painted.
+        const QSize size = view.widget.viewport()->size();
+        if (!editing)
+            QVERIFY2(paintedArea < qint64(size.width()) * size.height() / 2, qPrintable(QString::number(paintedArea)));
     }
 
     // Scrolling through a long table must not keep a picture for every cell it ever showed, nor forget the cells
