@@ -1,5 +1,5 @@
 #pragma once
-// The candidate popup: a list of texts shown modally just above the current cell.
+// The candidate popup: a list of texts shown modally just above the current cell, or below it near the screen's top.
 #include "app/modal_form.h"
 #include "grid/grid_input.h"
 

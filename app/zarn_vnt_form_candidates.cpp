@@ -3,12 +3,14 @@
 
 #include "candidates/input_candidates.h"
 
+#include <algorithm>
+
 namespace qv {
 
 namespace {
 // Where the main grid sits in the window's client area.
 constexpr PixelPoint kGridOrigin{8, 41};
-// The popup stands a little right of the cell and clear above it.
+// The popup stands a little right of the cell and clear above it, or right below it when the screen ends above.
 constexpr int kPopupOffsetX = 40;
 constexpr int kPopupGapY = 20;
 } // namespace
@@ -42,13 +44,20 @@ bool TzarnVNTForm::makeInputList() {
 
     WindowModel& popup = InputListForm.Window;
     const PixelPoint cell = CellScreenPoint(StringGrid1);
+    const int cellTop = cell.y - kPopupGapY;
+    const int cellBottom = cellTop + StringGrid1.rowHeight(StringGrid1.Row());
     int left = cell.x + kPopupOffsetX;
-    int top = cell.y - popup.Height() - kPopupGapY;
+    int top = cellTop - popup.Height();
+    // A popup pushed down to the screen's top would hide the very cell it writes into, and the user picks with
+    // that cell out of sight; without room above, it opens below the cell instead.
+    if (top < 0)
+        top = cellBottom;
     const ScreenSize screen = platform.PrimaryScreen();
+    if (top + popup.Height() > screen.height)
+        top = std::max(0, screen.height - popup.Height());
     if (left + popup.Width() > screen.width)
         left = screen.width - popup.Width();
-    if (top < 0)
-        top = 0;
+    left = std::max(0, left);
     popup.setBounds(left, top, popup.Width(), popup.Height());
 
     InputListForm.setModalResult(ModalResult::None);

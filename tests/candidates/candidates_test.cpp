@@ -86,34 +86,39 @@ TEST_F(CandidatePopupTest, CancelledOrDeactivatedPopupLeavesTheCell) {
     }
 }
 
-TEST_F(CandidatePopupTest, PlacedAboveTheCellAndKeptOnTheScreen) {
-    // Column widths 40, row heights 20; the grid's client area starts at (100, 200) on the screen.
+TEST_F(CandidatePopupTest, PlacedAtTheCellAndKeptOnTheScreen) {
+    // Column widths 40, row heights 20; the grid's client area starts at (100, 200) on the screen unless a case
+    // moves it. The popup is 304 x 208.
     grid.setColCount(30);
     grid.setRowCount(30);
-    grid.setCell(5, 3, u"x");
     TInputListForm& popup = form.InputListForm;
     struct Case {
+        const char* what;
         int col, row, leftCol, topRow;
         ScreenSize screen;
-        int gridScreenTop;
+        PixelPoint gridScreen;
         int left, top;
     } cases[] = {
         // x = 100 + 8 + 4 * 40 + 40; y = 200 + 41 + 2 * 20 - 208 - 20
-        {5, 3, 1, 1, {1920, 1080}, 200, 308, 53},
-        {5, 3, 3, 2, {1920, 1080}, 200, 228, 33},
-        {5, 3, 1, 1, {500, 1080}, 200, 500 - popup.Window.Width(), 53},
-        {5, 1, 1, 1, {1920, 1080}, 150, 308, 0},
+        {"above the cell", 5, 3, 1, 1, {1920, 1080}, {100, 200}, 308, 53},
+        {"scrolled", 5, 3, 3, 2, {1920, 1080}, {100, 200}, 228, 33},
+        {"at the right edge", 5, 3, 1, 1, {500, 1080}, {100, 200}, 500 - 304, 53},
+        // The cell spans y 171 to 191: no room above it, so the popup starts at its lower edge.
+        {"below a cell near the top", 5, 1, 1, 1, {1920, 1080}, {100, 150}, 308, 191},
+        {"no room above nor below", 5, 1, 1, 1, {1920, 300}, {100, 150}, 308, 300 - 208},
+        {"screen shorter than the popup", 5, 1, 1, 1, {1920, 150}, {100, 150}, 308, 0},
+        {"grid left of the screen", 1, 3, 1, 1, {1920, 1080}, {-200, 200}, 0, 53},
     };
     for (const Case& c : cases) {
         fx.platform.screen = c.screen;
-        fx.platform.gridScreenOrigin.y = c.gridScreenTop;
+        fx.platform.gridScreenOrigin = c.gridScreen;
         grid.setSelection({c.col, c.row, c.col, c.row});
         grid.setLeftCol(c.leftCol);
         grid.setTopRow(c.topRow);
         grid.setCell(c.col, c.row, u"x");
         form.makeInputList();
-        EXPECT_EQ(popup.Window.Left(), c.left) << c.col << "," << c.row;
-        EXPECT_EQ(popup.Window.Top(), c.top) << c.col << "," << c.row;
+        EXPECT_EQ(popup.Window.Left(), c.left) << c.what;
+        EXPECT_EQ(popup.Window.Top(), c.top) << c.what;
     }
 }
 
