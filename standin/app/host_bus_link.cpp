@@ -76,6 +76,13 @@ void HostBusLink::addControls() {
         throwUnless(window.grab().save(path), path + QStringLiteral(": the image cannot be written"));
         return QVariantList{};
     });
+    dbus::AutomationService& service = *service_;
+    service_->addMethod(host_control::SlowReplies, [&service](const QDBusMessage& call) -> Reply {
+        const int milliseconds = argument(call, 0).toInt();
+        throwUnless(milliseconds >= 0, QStringLiteral("%1 ms: a delay cannot be negative").arg(milliseconds));
+        service.setReplyDelay(std::chrono::milliseconds(milliseconds));
+        return QVariantList{};
+    });
 }
 
 bool HostBusLink::eventFilter(QObject* watched, QEvent* event) {

@@ -5,6 +5,8 @@
 //   PickEscape()                later picks end as the user's Escape ends them
 //   Save() / SaveAs(path)       writes the drawing, as File > Save and Save As do
 //   Screenshot(path)            saves a picture of the host window
+//   SlowReplies(milliseconds)   later calls each wait this long before they are answered (0: at once), so that
+//                               a short drawing keeps the tool's reading and writing loops running a while
 #include "host/dbus/automation_protocol.h"
 
 namespace qv::standin {
@@ -17,6 +19,7 @@ inline constexpr host::dbus::Method PickEscape{kHostControl, "PickEscape", "", "
 inline constexpr host::dbus::Method Save{kHostControl, "Save", "", ""};
 inline constexpr host::dbus::Method SaveAs{kHostControl, "SaveAs", "s", ""};
 inline constexpr host::dbus::Method Screenshot{kHostControl, "Screenshot", "s", ""};
+inline constexpr host::dbus::Method SlowReplies{kHostControl, "SlowReplies", "i", ""};
 } // namespace host_control
 
 } // namespace qv::standin

@@ -36,6 +36,7 @@ public:
 
     bool pickInProgress() const { return pick_ != PickState::None; }
     quint64 callsTaken() const { return methods_.callsTaken(); }
+    void setReplyDelay(std::chrono::milliseconds delay) { methods_.setReplyDelay(delay); }
 
 signals:
     // A command string delivered to one of the reported windows.

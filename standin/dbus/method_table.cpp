@@ -3,6 +3,7 @@
 #include "host/host_error.h"
 
 #include <QDBusConnection>
+#include <QThread>
 
 namespace qv::standin::dbus {
 
@@ -98,6 +99,8 @@ bool MethodTable::handleMessage(const QDBusMessage& message, const QDBusConnecti
         if (method.name != message.member())
             continue;
         ++callsTaken_;
+        if (replyDelay_.count() > 0)
+            QThread::msleep(static_cast<unsigned long>(replyDelay_.count()));
         const QDBusMessage reply = answer(method, message);
         if (reply.type() != QDBusMessage::InvalidMessage)
             connection.send(reply);

@@ -7,6 +7,7 @@
 #include <QDBusVirtualObject>
 #include <QHash>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -27,6 +28,9 @@ public:
     // Calls of the table's methods taken so far, answered or refused: what a client's work costs in round trips.
     quint64 callsTaken() const { return callsTaken_; }
 
+    // Every later call waits this long before it is answered, as the calls of a host busy with a large drawing do.
+    void setReplyDelay(std::chrono::milliseconds delay) { replyDelay_ = delay; }
+
     QString introspect(const QString& path) const override;
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
 
@@ -43,6 +47,7 @@ private:
     // Methods of each path, in the order they were added.
     QHash<QString, QList<Method>> methods_;
     quint64 callsTaken_ = 0;
+    std::chrono::milliseconds replyDelay_{0};
 };
 
 } // namespace qv::standin::dbus
