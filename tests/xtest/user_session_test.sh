@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The tool as a person uses it: real key and mouse events through the X server (XTest, by xdotool) on a virtual
 # display with a window manager, the real clipboard, the stand-in host serving the sample drawing on a bus of
-# their own. One program, one window session, many checks; the first failing check ends the run.
+# their own. One program, one window session, many checks; a failed check is counted, a broken session ends the
+# run.
 #   user_session_test.sh TOOL HOST SAMPLE WORK_FOLDER
 set -euo pipefail
 tool="$1"
@@ -12,9 +13,10 @@ work="$4"
 if [ -z "${QV_XTEST_INSIDE:-}" ]; then
   rm -rf "$work"
   mkdir -p "$work"
-  # The tool keeps its settings beside its executable: a copy of its own, with Enter moving down.
+  # The tool keeps its settings beside its executable: a copy of its own, with Enter moving down, the window
+  # near the screen's top left corner, where the candidate popup finds no room above a cell.
   cp "$tool" "$work/Qorvex_Vantoro"
-  printf '[AcadVNT]\r\nLeft=0\r\nTop=0\r\nchk3=1\r\n' >"$work/Qorvex_Vantoro.ini"
+  printf '[AcadVNT]\r\nLeft=20\r\nTop=40\r\nchk3=1\r\n' >"$work/Qorvex_Vantoro.ini"
   display=""
   for n in $(seq 71 99); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
@@ -30,6 +32,14 @@ fi
 
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null || true' EXIT
+# The window manager is there before any window, as on a person's desktop.
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+
 # The parts list of the sample drawing, in drawing units: the host's pick window.
 "$host" "$sample" --pick-window -1 39 161 101 >"$work/host.log" 2>&1 &
 pids+=($!)
@@ -52,17 +62,22 @@ key() {
   xdotool key --delay 60 "$@"
   settle
 }
-# Client-area coordinates of the tool's window to the screen's.
+# A click at a point of the tool's client area. xdotool's window geometry is no way to get there: under a window
+# manager that frames windows it gives the client's position with the frame's offset added once more.
 click_at() {
   # The host's window may lie over the tool's; a person brings the tool to the front first.
   xdotool windowraise "$window"
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  xdotool mousemove $((X + $1)) $((Y + $2)) click --repeat "${3:-1}" --delay 80 1
+  xdotool mousemove --window "$window" "$1" "$2" click --repeat "${3:-1}" --delay 80 1
   settle
 }
 clipboard() { xclip -o -selection clipboard 2>/dev/null | tr -d '\r' || true; }
-put_clipboard() { printf '%s' "$1" | xclip -i -selection clipboard; settle; }
+# xclip stays to serve the text until another program takes the clipboard; it must not hold the output of a
+# command substitution it runs in open, or that substitution waits for it.
+put_clipboard() {
+  printf '%s' "$1" | xclip -i -selection clipboard >/dev/null
+  settle
+}
 # The text of the current cell, read back as a person would: Ctrl+C and the clipboard.
 cell() {
   put_clipboard "-"
@@ -80,19 +95,68 @@ expect_cell() {
   [ "$got" = "$2" ] || fail "$1: the cell holds '$got', expected '$2'"
 }
 
-# Under openbox a click on 取得 has read no table (not yet understood), so the window manager comes in
-# once the table is there.
+# Every call the host answers waits this long first, so that 取得 and 更新 run a while on the small sample.
+slow_host() {
+  dbus-send --session --print-reply --dest=BricscadApp.AcadApplication /StandIn QorvexVantoro.StandIn.SlowReplies \
+    "int32:$1" >/dev/null
+}
+# The arrows of the fixed column and row counts (UpDown2 left and right, UpDown1 up and down) and the fields that
+# show the counts (Edit3, Edit2), in the client area.
+cols_more=(225 19)
+cols_fewer=(215 19)
+rows_more=(282 13)
+rows_fewer=(282 25)
+cols_field=(194 19)
+rows_field=(257 19)
+# The number a field shows, read as a person would: selected and copied. The grid gets the keys back.
+number_in() {
+  put_clipboard "-"
+  click_at "$1" "$2"
+  key ctrl+a ctrl+c
+  clipboard
+  click_at 200 70
+}
+# The grid's whole text; "-" while a long command runs, which refuses the copy.
+grid_text() {
+  put_clipboard "-"
+  key ctrl+a ctrl+c
+  clipboard
+}
+# Clicks the arrows while a long command runs, and makes sure the command still ran after the clicks.
+click_arrows_while() {
+  click_at "${rows_more[@]}"
+  click_at "${cols_more[@]}"
+  click_at "${rows_more[@]}"
+  click_at 200 70
+  [ "$(grid_text)" = "-" ] || fail "$1 had ended before its arrows were clicked: the host answered too fast"
+}
+expect_counts_unmoved() {
+  [ "$(number_in "${rows_field[@]}")" = 0 ] || fail "$1: an arrow clicked meanwhile moved the fixed rows' count"
+  [ "$(number_in "${cols_field[@]}")" = 0 ] || fail "$1: an arrow clicked meanwhile moved the fixed columns' count"
+}
+
+# The first 取得, on a slow host, with the fixed counts' arrows clicked while it reads the table.
+slow_host 100
 click_at 30 18 # 取得
-sleep 3
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-sleep 1
-click_at 200 70
-key ctrl+a
-put_clipboard "-"
-key ctrl+c
-table="$(clipboard)"
+# Past the pick, when the tool is back and reads the picked entities.
+sleep 2
+click_arrows_while "取得"
+table="-"
+for _ in $(seq 60); do
+  table="$(grid_text)"
+  [ "$(wc -l <<<"$table")" -ge 4 ] && break
+  sleep 0.5
+done
+slow_host 0
 [ "$(wc -l <<<"$table")" -ge 4 ] || { echo "FAIL: no table was acquired: '$table'"; exit 1; }
+expect_counts_unmoved "取得"
+# The same arrows when no command runs: they do move the counts, so the clicks above did reach them.
+click_at "${rows_more[@]}"
+click_at "${cols_more[@]}"
+[ "$(number_in "${rows_field[@]}")" = 1 ] || fail "the fixed rows' up arrow clicked after 取得 did not count"
+[ "$(number_in "${cols_field[@]}")" = 1 ] || fail "the fixed columns' right arrow clicked after 取得 did not count"
+click_at "${rows_fewer[@]}"
+click_at "${cols_fewer[@]}"
 field() { awk -F'\t' -v r="$2" -v c="$1" 'NR == r { print $c }' <<<"$table"; }
 first="$(field 1 1)"
 printf 'the acquired table:\n%s\n' "$table"
@@ -183,12 +247,39 @@ key ctrl+space Return
 picked3="$(cell)"
 grep -qxF -- "$picked3" <<<"$texts3" || fail "the popup in column 3 wrote '$picked3', not one of its texts"
 
-# A double click on the current cell (whose editor the first click opened) opens the popup.
+# A double click on the current cell (whose editor the first click opened) opens the popup, at that cell: across
+# the point clicked and right above or below it, not over it. The cell lies near the screen's top.
 click_at 200 70
 click_at 200 70 2
 sleep 0.5
-popup_shown || fail "a double click on the current cell opened no candidate popup"
+if popup_shown; then
+  eval "$(xdotool getmouselocation --shell)"
+  pointer_x=$X
+  pointer_y=$Y
+  eval "$(xdotool getwindowgeometry --shell "$(xdotool search --onlyvisible --name '^入力候補$' | head -n 1)")"
+  above=$((pointer_y - Y - HEIGHT))
+  below=$((Y - pointer_y))
+  if [ "$X" -gt "$pointer_x" ] || [ $((X + WIDTH)) -le "$pointer_x" ] ||
+    ! { { [ "$above" -ge 0 ] && [ "$above" -le 24 ]; } || { [ "$below" -gt 0 ] && [ "$below" -le 24 ]; }; }; then
+    fail "the popup at ${X},${Y} (${WIDTH} x ${HEIGHT}) is not at the cell double-clicked at $pointer_x,$pointer_y"
+  fi
+else
+  fail "a double click on the current cell opened no candidate popup"
+fi
 key Escape
+
+# 更新 on a slow host, with the fixed counts' arrows clicked while it writes the edits above.
+# Ctrl+C in an open editor is the editor's own copy, which no command refuses: the editor is closed first.
+go 1 1
+slow_host 400
+key ctrl+Return
+click_arrows_while "更新"
+for _ in $(seq 60); do
+  [ "$(grid_text)" != "-" ] && break
+  sleep 0.5
+done
+slow_host 0
+expect_counts_unmoved "更新"
 
 # A spreadsheet's block with a multi-line cell: pasted in place, the rows below it where they belong, and its
 # copy pastes back to the same text.
