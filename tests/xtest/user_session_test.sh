@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The tool as a person uses it: real key and mouse events through the X server (XTest, by xdotool) on a virtual
-# display with a window manager, the real clipboard, the stand-in host serving the sample drawing on a bus of
-# their own. One program, one window session, many checks; a failed check is counted, a broken session ends the
-# run.
+# display with a window manager, a Japanese input method (ibus with Anthy), the real clipboard, the stand-in host
+# serving the sample drawing on a bus of their own. One program, one window session, many checks; a failed check
+# is counted, a broken session ends the run.
 #   user_session_test.sh TOOL HOST SAMPLE WORK_FOLDER
 set -euo pipefail
 tool="$1"
@@ -40,6 +40,30 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 
+# A Japanese desktop's input method: ibus with Anthy, which starts in Latin input and passes keys on until the
+# person switches kana on with 半角/全角. Its daemon, its settings (in files, not the desktop's settings service)
+# and its dictionary live in folders of the session's own; Qt finds the daemon's address under the same
+# XDG_CONFIG_HOME. Anthy's launcher runs the python3 found first on the PATH, which must be Debian's, the one with
+# the GObject bindings.
+ime="$work/ibus"
+mkdir -p "$ime/config" "$ime/cache" "$ime/home"
+ime_env=(HOME="$ime/home" XDG_CONFIG_HOME="$ime/config" XDG_CACHE_HOME="$ime/cache" GSETTINGS_BACKEND=keyfile
+  PATH="/usr/bin:$PATH")
+env "${ime_env[@]}" ibus-daemon --panel=disable --emoji-extension=disable --config=disable --cache=refresh \
+  >"$work/ibus.log" 2>&1 &
+pids+=($!)
+ime_address=""
+for _ in $(seq 100); do
+  ime_address="$(env "${ime_env[@]}" ibus address 2>/dev/null || true)"
+  [[ "$ime_address" == unix:* ]] && break
+  sleep 0.1
+done
+[[ "$ime_address" == unix:* ]] || { echo "FAIL: ibus-daemon did not start: $(cat "$work/ibus.log")"; exit 1; }
+# `ibus engine` also runs setxkbmap for the engine's keyboard layout and reports failure when there is none to
+# run; the session keeps the layout xdotool types with, so the switch is checked by asking back.
+env "${ime_env[@]}" ibus engine anthy >/dev/null 2>&1 || true
+[ "$(env "${ime_env[@]}" ibus engine 2>/dev/null)" = anthy ] || { echo "FAIL: ibus did not take up Anthy"; exit 1; }
+
 # The parts list of the sample drawing, in drawing units: the host's pick window.
 "$host" "$sample" --pick-window -1 39 161 101 >"$work/host.log" 2>&1 &
 pids+=($!)
@@ -48,7 +72,7 @@ for _ in $(seq 100); do
     string:BricscadApp.AcadApplication 2>/dev/null | grep -q 'boolean true' && break
   sleep 0.1
 done
-"$tool" >"$work/tool.log" 2>&1 &
+XDG_CONFIG_HOME="$ime/config" QT_IM_MODULE=ibus "$tool" >"$work/tool.log" 2>&1 &
 pids+=($!)
 window="$(xdotool search --sync --limit 1 --class '^Qorvex_Vantoro$')"
 
@@ -267,6 +291,42 @@ else
   fail "a double click on the current cell opened no candidate popup"
 fi
 key Escape
+
+# Japanese composed with the input method in an open editor: kana switched on, romaji typed, converted with Space
+# and committed with Enter, which the input method takes for itself.
+go 2 6
+key F2
+key Zenkaku_Hankaku
+xdotool type --delay 80 "nihongo"
+settle
+key space
+key Return
+key Zenkaku_Hankaku
+key Return
+go 2 6
+expect_cell "composed and committed" "日本語"
+
+# Committed text goes through the grid's key handling as typed text does: with "a -> A" (CheckBox4) ticked, the
+# Latin letters the input method commits (F10 turns the kana back into the romaji typed) arrive in capitals. The
+# kanji before them prove the letters came from the input method.
+click_at 470 19 # a -> A
+click_at 200 70
+go 3 6
+key F2
+key Zenkaku_Hankaku
+xdotool type --delay 80 "nihongo"
+settle
+key space
+xdotool type --delay 80 "abc"
+settle
+key F10
+key Return
+key Zenkaku_Hankaku
+key Return
+click_at 470 19
+click_at 200 70
+go 3 6
+expect_cell "Latin committed with a -> A" "日本語ABC"
 
 # 更新 on a slow host, with the fixed counts' arrows clicked while it writes the edits above.
 # Ctrl+C in an open editor is the editor's own copy, which no command refuses: the editor is closed first.
