@@ -206,6 +206,10 @@ private slots:
         QTest::newRow("narrower column") << Change([](GridView& v) { v.grid.setColWidth(3, 30); });
         QTest::newRow("wider column") << Change([](GridView& v) { v.grid.setColWidth(3, 200); });
         QTest::newRow("lower row") << Change([](GridView& v) { v.grid.setRowHeight(1, 8); });
+        QTest::newRow("hidden column and row") << Change([](GridView& v) {
+            v.grid.setColWidth(2, 0);
+            v.grid.setRowHeight(0, 0);
+        });
         QTest::newRow("font size") << Change([](GridView& v) {
             QFont larger = qt::gridFont();
             larger.setPixelSize(17);

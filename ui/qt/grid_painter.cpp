@@ -69,7 +69,7 @@ void GridPainter::paintCell(QPainter& painter, const CellSpan& col, const CellSp
     const QRect cell(col.start, row.start, col.size, row.size);
     const bool fixed = col.index < grid_.FixedCols() || row.index < grid_.FixedRows();
     if (cell.isEmpty()) {
-        paintLines(painter, cell, fixed);
+        paintBackground(painter, cell, fixed, QColor()); // only its lines show
         return;
     }
     const bool current = col.index == grid_.Col() && row.index == grid_.Row();
@@ -113,7 +113,6 @@ void GridPainter::paintContent(QPainter& painter, const CellSpan& col, const Cel
         const QImage* picture =
             pictures_.picture(col.index, row.index, look, withLines, [&](QPainter& p, const QRect&) {
                 paintBackground(p, cell, fixed, fill);
-                paintLines(p, cell, fixed);
                 p.setPen(pen);
                 paintText(p, cell, text);
             });
@@ -123,7 +122,6 @@ void GridPainter::paintContent(QPainter& painter, const CellSpan& col, const Cel
         }
     }
     paintBackground(painter, cell, fixed, fill);
-    paintLines(painter, cell, fixed);
     if (text.empty())
         return;
     if (highlighted) {
@@ -135,7 +133,14 @@ void GridPainter::paintContent(QPainter& painter, const CellSpan& col, const Cel
     }
 }
 
+// The cell's background and the grid lines right of it and below it, the corner they share included: dark around
+// and between the fixed cells, light between the others. The lines go in as one fill under the background, as a
+// line a pixel wide is filled a pixel row at a time.
 void GridPainter::paintBackground(QPainter& painter, const QRect& cell, bool fixed, const QColor& fill) {
+    painter.fillRect(cell.adjusted(0, 0, kGridLineWidth, kGridLineWidth),
+                     fixed ? GridColors::kFixedLine : GridColors::kLine);
+    if (cell.isEmpty())
+        return;
     painter.fillRect(cell, fill);
     if (!fixed)
         return;
@@ -143,16 +148,6 @@ void GridPainter::paintBackground(QPainter& painter, const QRect& cell, bool fix
     painter.fillRect(cell.left(), cell.top(), 1, cell.height(), GridColors::kBevelLight);
     painter.fillRect(cell.left(), cell.bottom(), cell.width(), 1, GridColors::kBevelShadow);
     painter.fillRect(cell.right(), cell.top(), 1, cell.height(), GridColors::kBevelShadow);
-}
-
-// The grid line right of the cell and the one below it, the corner they share included: dark around and between
-// the fixed cells, light between the others.
-void GridPainter::paintLines(QPainter& painter, const QRect& cell, bool fixed) {
-    const QColor& line = fixed ? GridColors::kFixedLine : GridColors::kLine;
-    const int right = cell.left() + cell.width();
-    const int bottom = cell.top() + cell.height();
-    painter.fillRect(right, cell.top(), kGridLineWidth, cell.height(), line);
-    painter.fillRect(cell.left(), bottom, cell.width() + kGridLineWidth, kGridLineWidth, line);
 }
 
 // A text wider than its cell is cut at the cell's edge.

@@ -43,7 +43,6 @@ private:
     void paintContent(QPainter& painter, const CellSpan& col, const CellSpan& row, const QRect& cell, bool fixed,
                       bool highlighted);
     void paintBackground(QPainter& painter, const QRect& cell, bool fixed, const QColor& fill);
-    void paintLines(QPainter& painter, const QRect& cell, bool fixed);
     void paintText(QPainter& painter, const QRect& cell, const UString& text);
     void paintNoteMark(QPainter& painter, const QRect& cell);
     void paintPending(QPainter& painter, const QRect& cell, PendingState state);
