@@ -160,7 +160,7 @@ expect_counts_unmoved() {
 }
 
 # The first 取得, on a slow host, with the fixed counts' arrows clicked while it reads the table.
-slow_host 100
+slow_host 200
 click_at 30 18 # 取得
 # Past the pick, when the tool is back and reads the picked entities.
 sleep 2
