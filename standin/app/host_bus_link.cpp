@@ -61,6 +61,10 @@ void HostBusLink::addControls() {
         window.setEscapeEveryPick();
         return QVariantList{};
     });
+    service_->addMethod(host_control::PickByHand, [&window](const QDBusMessage&) -> Reply {
+        window.setScriptedPick(std::nullopt);
+        return QVariantList{};
+    });
     service_->addMethod(host_control::Save, [&window](const QDBusMessage&) -> Reply {
         QString error;
         throwUnless(window.save(&error), error);

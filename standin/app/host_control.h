@@ -3,6 +3,7 @@
 // test needs to drive the host without a person at it. Failures come back as host errors with their reason.
 //   PickWindow(x1, y1, x2, y2)  later picks answer at once with this window (drawing units, as --pick-window)
 //   PickEscape()                later picks end as the user's Escape ends them
+//   PickByHand()                later picks wait for the person at the host again, as without --pick-window
 //   Save() / SaveAs(path)       writes the drawing, as File > Save and Save As do
 //   Screenshot(path)            saves a picture of the host window
 //   SlowReplies(milliseconds)   later calls each wait this long before they are answered (0: at once), so that
@@ -16,6 +17,7 @@ inline constexpr host::dbus::ObjectAddress kHostControl{"/StandIn", "QorvexVanto
 namespace host_control {
 inline constexpr host::dbus::Method PickWindow{kHostControl, "PickWindow", "dddd", ""};
 inline constexpr host::dbus::Method PickEscape{kHostControl, "PickEscape", "", ""};
+inline constexpr host::dbus::Method PickByHand{kHostControl, "PickByHand", "", ""};
 inline constexpr host::dbus::Method Save{kHostControl, "Save", "", ""};
 inline constexpr host::dbus::Method SaveAs{kHostControl, "SaveAs", "s", ""};
 inline constexpr host::dbus::Method Screenshot{kHostControl, "Screenshot", "s", ""};

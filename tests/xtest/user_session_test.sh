@@ -358,6 +358,34 @@ go 4 5
 key ctrl+v
 [ "$(cell)" = "$multi" ] || fail "the grid's own copy of the multi-line cell did not paste back"
 
+# 取得 given up in the host after edits: the person confirms that edits may be lost, then presses Escape in the
+# host's pick; nothing was picked, so the table and every edit stay as they were.
+go 3 4
+xdotool type --delay 60 "kept"
+settle
+key Return
+dbus-send --session --print-reply --dest=BricscadApp.AcadApplication /StandIn QorvexVantoro.StandIn.PickByHand \
+  >/dev/null
+click_at 30 18 # 取得
+question="$(xdotool search --sync --onlyvisible --class '^Qorvex_Vantoro$' | grep -vx "$window" | head -1)"
+xdotool windowactivate --sync "$question" 2>/dev/null || true
+key Tab space # from the default いいえ to はい
+# The tool steps aside (minimised) while the host waits for the pick.
+for _ in $(seq 50); do
+  xdotool search --onlyvisible --class '^Qorvex_Vantoro$' | grep -qx "$window" || break
+  sleep 0.1
+done
+xdotool search --onlyvisible --class '^Qorvex_Vantoro$' | grep -qx "$window" && fail "取得 did not start the pick"
+host_window="$(xdotool search --sync --onlyvisible --name 'Qorvex_Vantoro Host$' | head -1)"
+xdotool windowactivate --sync "$host_window" 2>/dev/null || xdotool windowfocus --sync "$host_window"
+key Escape
+sleep 1
+click_at 200 70
+go 3 4
+expect_cell "the cell edited before the cancelled 取得" "kept"
+go 2 1
+expect_cell "an earlier edit after the cancelled 取得" "abc"
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures checks failed"
   exit 1
