@@ -98,6 +98,13 @@ void TzarnVNTForm::refreshPending() {
     showPendingCount();
 }
 
+// A command's own cell changes were shown while the states waited for its end; a view that painted them then
+// would keep showing the states from before, as nothing else may change now to repaint it.
+void TzarnVNTForm::refreshPendingAfterCommand() {
+    refreshPending();
+    StringGrid1.ownerStateChanged();
+}
+
 void TzarnVNTForm::showPendingCount() {
     const int count = Pending.count();
     StatusBar1.setPanel(kPendingPanel, count > 0 ? u"未更新 " + decimal(count) + u" 件" : UString());

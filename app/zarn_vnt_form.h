@@ -183,6 +183,7 @@ public:
 private:
     void wireGridHandlers();
     void refreshPending();
+    void refreshPendingAfterCommand();
     void showPendingCount();
     // Asks before edits not yet written are thrown away; true when there are none or the user agrees.
     bool mayDropPending(const UString& consequence);

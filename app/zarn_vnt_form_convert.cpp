@@ -41,7 +41,7 @@ void TzarnVNTForm::N8Click(const MenuItemModel& sender) {
             services_.platform.ProcessMessages();
         }
     }
-    refreshPending();
+    refreshPendingAfterCommand();
 }
 
 } // namespace qv

@@ -54,10 +54,10 @@ void TzarnVNTForm::Button1Click() {
     } catch (...) {
         ProgressBar1.setPosition(0);
         StatusBar1.setPanel(0, u"");
-        refreshPending();
+        refreshPendingAfterCommand();
         throw;
     }
-    refreshPending();
+    refreshPendingAfterCommand();
     ProgressBar1.setPosition(0);
     StatusBar1.setPanel(0, u"");
     StatusBar1.setPanel(1, u"");
@@ -196,6 +196,7 @@ void TzarnVNTForm::Button2Click() {
     writeBack.afterCell = [this](int col, int row) {
         Pending.refreshCell(StringGrid1, data, col, row);
         showPendingCount();
+        StringGrid1.ownerStateChanged();
     };
     WriteBackCounts counts;
     try {
@@ -205,11 +206,11 @@ void TzarnVNTForm::Button2Click() {
         });
     } catch (...) {
         ProgressBar1.setPosition(0);
-        refreshPending();
+        refreshPendingAfterCommand();
         throw;
     }
     ProgressBar1.setPosition(0);
-    refreshPending();
+    refreshPendingAfterCommand();
     CopyGrid(StringGrid1, StringGrid2);
     Memo1.append(u"[更新] 編集 = " + decimal(counts.edits) + u", 追加 = " + decimal(counts.additions) + u", 削除 = " +
                  decimal(counts.deletions));

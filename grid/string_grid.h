@@ -158,6 +158,9 @@ public:
 
     // Views: told that something they show changed, for as long as they keep the handle.
     [[nodiscard]] Subscription subscribe(std::function<void()> listener) { return views_.add(std::move(listener)); }
+    // Something the views show that the owner keeps beside the cells (onCellPending, onDrawCell) changed while no
+    // cell did: they are told as for a change of the cells.
+    void ownerStateChanged() { changed(); }
 
 protected:
     void moveCurrent(int col, int row);

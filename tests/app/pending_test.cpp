@@ -118,6 +118,28 @@ TEST_F(PendingTest, UpdateClearsCellByCellAndAFailureStaysUntilTheCellChanges) {
     EXPECT_EQ(states(), "..|..") << "an acquisition forgets the failures";
 }
 
+// A view paints when the grid tells it; what it saw last must be the states the command left, also where the
+// command changed no cell text (an update writes what the cells already hold) or changed its last cell before
+// the states were brought up to date (a conversion).
+struct ViewedPendingTest : PendingTest {
+    std::string seenByView;
+    const Subscription view = grid.subscribe([this] { seenByView = states(); });
+};
+
+TEST_F(ViewedPendingTest, AfterAnUpdate) {
+    grid.setCell(1, 1, u"TOP");
+    form.Button2Click();
+    EXPECT_EQ(states(), "..|..");
+    EXPECT_EQ(seenByView, states());
+}
+
+TEST_F(ViewedPendingTest, AfterAConversion) {
+    at(1, 2);
+    form.N8Click(form.N13);
+    EXPECT_EQ(states(), "..|C.");
+    EXPECT_EQ(seenByView, states());
+}
+
 TEST_F(PendingTest, AcquisitionAndClosingAskFirstOnlyWhenSomethingIsPending) {
     bool canClose = false;
     form.FormCloseQuery(canClose);
