@@ -194,9 +194,11 @@ private slots:
     void keptCellsLookAsCellsDrawnAfresh() {
         QFETCH(QImage::Format, format);
         GridView view;
-        view.picture(format); // the first frame draws the cells as they come and the next ones keep them painted
-        const QImage kept = view.picture(format);
-        QCOMPARE(kept, drawnAfresh(view));
+        // The first frame paints every cell directly, over the long grid lines; the second copies the cells it
+        // keeps over them, and from then on, as most cells are copied, each cell brings its own lines.
+        view.picture(format);
+        for (int frame = 0; frame < 2; ++frame)
+            QCOMPARE(view.picture(format), drawnAfresh(view));
     }
 
     void aChangeIsPaintedAsOnAGridSeenForTheFirstTime_data() {
@@ -249,7 +251,7 @@ private slots:
             cache.beginFrame(painter);
             const qt::CellLook look{text, rect.size(), false, 0xffffffff, pen};
             const bool kept = cache.picture(1, 1, look, rect, noPaint) != nullptr;
-            cache.endFrame(1, [](int, int) { return true; });
+            cache.endFrame(1, 1, [](int, int) { return true; });
             return kept;
         };
         QVERIFY(!frame(u"配管", cell));
@@ -333,7 +335,7 @@ private slots:
             int kept = 0;
             for (int row = from; row < to; ++row)
                 kept += cache.picture(0, row, look, QRect(0, 0, 40, 20), [](QPainter&, const QRect&) {}) != nullptr;
-            cache.endFrame(kVisible, [&](int, int row) { return row >= first && row < first + kVisible; });
+            cache.endFrame(to - from, kVisible, [&](int, int row) { return row >= first && row < first + kVisible; });
             return kept;
         };
         int first = 0;

@@ -53,6 +53,7 @@ void CellPictureCache::beginFrame(const QPainter& painter) {
         direction_ = painter.layoutDirection();
     }
     copyable_ = copiesExactly(painter);
+    copied_ = 0;
 }
 
 const QImage* CellPictureCache::picture(int col, int row, const CellLook& look, const QRect& cell,
@@ -86,10 +87,13 @@ const QImage* CellPictureCache::picture(int col, int row, const CellLook& look, 
         painter.translate(-cell.topLeft());
         paint(painter, cell);
     }
+    ++copied_;
     return &entry.picture;
 }
 
-void CellPictureCache::endFrame(std::size_t cellsInView, const std::function<bool(int col, int row)>& inView) {
+void CellPictureCache::endFrame(std::size_t cellsPainted, std::size_t cellsInView,
+                                const std::function<bool(int col, int row)>& inView) {
+    mostlyCopied_ = 2 * copied_ > cellsPainted;
     if (entries_.size() <= 2 * std::max<std::size_t>(cellsInView, 1))
         return;
     for (auto it = entries_.begin(); it != entries_.end();) {

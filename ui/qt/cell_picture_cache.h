@@ -41,7 +41,11 @@ public:
     const QImage* picture(int col, int row, const CellLook& look, const QRect& cell, const PaintCell& paint);
     // Forgets the cells out of view once the kept ones outnumber twice the cells in view. A frame may repaint
     // only what scrolling brought into view, so the cells it did not paint are not the ones to forget.
-    void endFrame(std::size_t cellsInView, const std::function<bool(int col, int row)>& inView);
+    void endFrame(std::size_t cellsPainted, std::size_t cellsInView,
+                  const std::function<bool(int col, int row)>& inView);
+    // Whether the last frame copied most of the cells it painted (cellsPainted, as told to endFrame): the next
+    // one most likely will too.
+    bool mostlyCopied() const { return mostlyCopied_; }
 
     std::size_t size() const { return entries_.size(); }
 
@@ -65,6 +69,8 @@ private:
     int dpi_ = 0;
     Qt::LayoutDirection direction_ = Qt::LayoutDirectionAuto;
     bool copyable_ = false;
+    std::size_t copied_ = 0;
+    bool mostlyCopied_ = false;
     std::unordered_map<std::uint64_t, Entry> entries_;
 };
 

@@ -34,14 +34,19 @@ GridPainter::GridPainter(StringGrid& grid, const GridGeometry& geometry, const Q
 void GridPainter::paint(QPainter& painter, const QRegion& area) {
     const auto& columns = geometry_.columns();
     const auto& rows = geometry_.rows();
-    // Past the last column and row the viewport shows its base colour; every cell paints its own area and lines.
     const QRect cells = columns.empty() || rows.empty()
                             ? QRect()
                             : QRect(0, 0, columns.back().end() + kGridLineWidth, rows.back().end() + kGridLineWidth);
-    for (const QRect& r : area.subtracted(cells))
+    // A cell copied from its picture brings its lines along, and one painted directly can paint its own; where
+    // most cells are painted directly (a page of new texts, a sparse table), one base fill and the long lines
+    // cost less than a fill or two in every cell. Past the last column and row is the base colour.
+    longLines_ = !pictures_.mostlyCopied();
+    for (const QRect& r : longLines_ ? area : area.subtracted(cells))
         painter.fillRect(r, palette_.color(QPalette::Base));
     if (cells.isEmpty())
         return;
+    if (longLines_)
+        paintLongLines(painter);
     painter.setPen(palette_.color(QPalette::Text));
     ascent_ = painter.fontMetrics().ascent();
     pictures_.beginFrame(painter);
@@ -51,17 +56,20 @@ void GridPainter::paint(QPainter& painter, const QRegion& area) {
         const int from = spans[i > 0 ? i - 1 : i].start;
         return std::pair(from, spans[i + 1 < spans.size() ? i + 1 : i].end() + kGridLineWidth - from);
     };
+    std::size_t painted = 0;
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const auto [top, height] = reach(rows, r);
         if (!area.intersects(QRect(0, top, cells.width(), height)))
             continue;
         for (std::size_t c = 0; c < columns.size(); ++c) {
             const auto [left, width] = reach(columns, c);
-            if (area.intersects(QRect(left, top, width, height)))
+            if (area.intersects(QRect(left, top, width, height))) {
                 paintCell(painter, columns[c], rows[r]);
+                ++painted;
+            }
         }
     }
-    pictures_.endFrame(columns.size() * rows.size(),
+    pictures_.endFrame(painted, columns.size() * rows.size(),
                        [&](int col, int row) { return inView(columns, col) && inView(rows, row); });
 }
 
@@ -69,7 +77,8 @@ void GridPainter::paintCell(QPainter& painter, const CellSpan& col, const CellSp
     const QRect cell(col.start, row.start, col.size, row.size);
     const bool fixed = col.index < grid_.FixedCols() || row.index < grid_.FixedRows();
     if (cell.isEmpty()) {
-        paintBackground(painter, cell, fixed, QColor()); // only its lines show
+        if (!longLines_)
+            paintBackground(painter, cell, fixed, QColor(), true); // only its lines show
         return;
     }
     const bool current = col.index == grid_.Col() && row.index == grid_.Row();
@@ -112,7 +121,7 @@ void GridPainter::paintContent(QPainter& painter, const CellSpan& col, const Cel
         const CellLook look{text, withLines.size(), fixed, fill.rgba(), pen.rgba()};
         const QImage* picture =
             pictures_.picture(col.index, row.index, look, withLines, [&](QPainter& p, const QRect&) {
-                paintBackground(p, cell, fixed, fill);
+                paintBackground(p, cell, fixed, fill, true);
                 p.setPen(pen);
                 paintText(p, cell, text);
             });
@@ -121,7 +130,10 @@ void GridPainter::paintContent(QPainter& painter, const CellSpan& col, const Cel
             return;
         }
     }
-    paintBackground(painter, cell, fixed, fill);
+    if (!longLines_)
+        paintBackground(painter, cell, fixed, fill, true);
+    else if (fixed || highlighted)
+        paintBackground(painter, cell, fixed, fill, false);
     if (text.empty())
         return;
     if (highlighted) {
@@ -133,12 +145,36 @@ void GridPainter::paintContent(QPainter& painter, const CellSpan& col, const Cel
     }
 }
 
-// The cell's background and the grid lines right of it and below it, the corner they share included: dark around
-// and between the fixed cells, light between the others. The lines go in as one fill under the background, as a
-// line a pixel wide is filled a pixel row at a time.
-void GridPainter::paintBackground(QPainter& painter, const QRect& cell, bool fixed, const QColor& fill) {
-    painter.fillRect(cell.adjusted(0, 0, kGridLineWidth, kGridLineWidth),
-                     fixed ? GridColors::kFixedLine : GridColors::kLine);
+// Down and across the whole grid: dark around and between the fixed cells, light between the others.
+void GridPainter::paintLongLines(QPainter& painter) {
+    const auto& columns = geometry_.columns();
+    const auto& rows = geometry_.rows();
+    const int right = columns.back().end() + kGridLineWidth;
+    const int bottom = rows.back().end() + kGridLineWidth;
+    const int fixedWidth = geometry_.fixedWidth();
+    const int fixedHeight = geometry_.fixedHeight();
+    for (const CellSpan& col : columns) {
+        const bool fixedCol = col.index < grid_.FixedCols();
+        painter.fillRect(col.end(), 0, kGridLineWidth, fixedCol ? bottom : fixedHeight, GridColors::kFixedLine);
+        if (!fixedCol)
+            painter.fillRect(col.end(), fixedHeight, kGridLineWidth, bottom - fixedHeight, GridColors::kLine);
+    }
+    for (const CellSpan& row : rows) {
+        const bool fixedRow = row.index < grid_.FixedRows();
+        painter.fillRect(0, row.end(), fixedRow ? right : fixedWidth, kGridLineWidth, GridColors::kFixedLine);
+        if (!fixedRow)
+            painter.fillRect(fixedWidth, row.end(), right - fixedWidth, kGridLineWidth, GridColors::kLine);
+    }
+}
+
+// The cell's background and, withLines, the grid lines right of it and below it, the corner they share included,
+// in the colours the long lines have there. The lines go in as one fill under the background, as a line a pixel
+// wide is filled a pixel row at a time.
+void GridPainter::paintBackground(QPainter& painter, const QRect& cell, bool fixed, const QColor& fill,
+                                  bool withLines) {
+    if (withLines)
+        painter.fillRect(cell.adjusted(0, 0, kGridLineWidth, kGridLineWidth),
+                         fixed ? GridColors::kFixedLine : GridColors::kLine);
     if (cell.isEmpty())
         return;
     painter.fillRect(cell, fill);

@@ -42,7 +42,8 @@ private:
     // The background and the text of the cell, copied from its kept picture when there is one.
     void paintContent(QPainter& painter, const CellSpan& col, const CellSpan& row, const QRect& cell, bool fixed,
                       bool highlighted);
-    void paintBackground(QPainter& painter, const QRect& cell, bool fixed, const QColor& fill);
+    void paintLongLines(QPainter& painter);
+    void paintBackground(QPainter& painter, const QRect& cell, bool fixed, const QColor& fill, bool withLines);
     void paintText(QPainter& painter, const QRect& cell, const UString& text);
     void paintNoteMark(QPainter& painter, const QRect& cell);
     void paintPending(QPainter& painter, const QRect& cell, PendingState state);
@@ -55,6 +56,8 @@ private:
     CellPictureCache& pictures_;
     GridRect selection_;
     int ascent_ = 0;
+    // The grid lines go in whole before the cells, and a plain cell painted directly shows the base fill.
+    bool longLines_ = false;
 };
 
 } // namespace qv::qt
