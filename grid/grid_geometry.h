@@ -47,6 +47,29 @@ public:
     int wholeScrolledColumns() const { return wholeScrolledColumns_; }
     int wholeScrolledRows() const { return wholeScrolledRows_; }
 
+    // The long grid lines down and across the visible cells, the vertical ones first: each as
+    // fill(x, y, width, height, fixedLine), fixedLine being the dark line around and between the fixed cells, the
+    // others the light one between scrolled cells. Nothing when no cell is visible.
+    template <class Fill>
+    void forEachLongLine(int fixedCols, int fixedRows, Fill fill) const {
+        if (columns_.empty() || rows_.empty())
+            return;
+        const int right = columns_.back().end() + kGridLineWidth;
+        const int bottom = rows_.back().end() + kGridLineWidth;
+        for (const CellSpan& col : columns_) {
+            const bool fixedCol = col.index < fixedCols;
+            fill(col.end(), 0, kGridLineWidth, fixedCol ? bottom : fixedHeight_, true);
+            if (!fixedCol)
+                fill(col.end(), fixedHeight_, kGridLineWidth, bottom - fixedHeight_, false);
+        }
+        for (const CellSpan& row : rows_) {
+            const bool fixedRow = row.index < fixedRows;
+            fill(0, row.end(), fixedRow ? right : fixedWidth_, kGridLineWidth, true);
+            if (!fixedRow)
+                fill(fixedWidth_, row.end(), right - fixedWidth_, kGridLineWidth, false);
+        }
+    }
+
 private:
     std::vector<CellSpan> columns_;
     std::vector<CellSpan> rows_;

@@ -147,24 +147,10 @@ void GridPainter::paintContent(QPainter& painter, const CellSpan& col, const Cel
 
 // Down and across the whole grid: dark around and between the fixed cells, light between the others.
 void GridPainter::paintLongLines(QPainter& painter) {
-    const auto& columns = geometry_.columns();
-    const auto& rows = geometry_.rows();
-    const int right = columns.back().end() + kGridLineWidth;
-    const int bottom = rows.back().end() + kGridLineWidth;
-    const int fixedWidth = geometry_.fixedWidth();
-    const int fixedHeight = geometry_.fixedHeight();
-    for (const CellSpan& col : columns) {
-        const bool fixedCol = col.index < grid_.FixedCols();
-        painter.fillRect(col.end(), 0, kGridLineWidth, fixedCol ? bottom : fixedHeight, GridColors::kFixedLine);
-        if (!fixedCol)
-            painter.fillRect(col.end(), fixedHeight, kGridLineWidth, bottom - fixedHeight, GridColors::kLine);
-    }
-    for (const CellSpan& row : rows) {
-        const bool fixedRow = row.index < grid_.FixedRows();
-        painter.fillRect(0, row.end(), fixedRow ? right : fixedWidth, kGridLineWidth, GridColors::kFixedLine);
-        if (!fixedRow)
-            painter.fillRect(fixedWidth, row.end(), right - fixedWidth, kGridLineWidth, GridColors::kLine);
-    }
+    geometry_.forEachLongLine(
+        grid_.FixedCols(), grid_.FixedRows(), [&painter](int x, int y, int width, int height, bool fixedLine) {
+            painter.fillRect(x, y, width, height, fixedLine ? GridColors::kFixedLine : GridColors::kLine);
+        });
 }
 
 // The cell's background and, withLines, the grid lines right of it and below it, the corner they share included,

@@ -42,22 +42,10 @@ void GridPainter::paint(HDC dc, const RECT& client) {
     if (columns.empty() || rows.empty())
         return;
     // The lines go in whole before the cells; a cell never paints over its own lines.
-    const int right = columns.back().end() + kGridLineWidth;
-    const int bottom = rows.back().end() + kGridLineWidth;
-    const int fixedWidth = geometry_.fixedWidth();
-    const int fixedHeight = geometry_.fixedHeight();
-    for (const CellSpan& col : columns) {
-        const bool fixedCol = col.index < grid_.FixedCols();
-        fill(dc, col.end(), 0, kGridLineWidth, fixedCol ? bottom : fixedHeight, kFixedLine);
-        if (!fixedCol)
-            fill(dc, col.end(), fixedHeight, kGridLineWidth, bottom - fixedHeight, kLine);
-    }
-    for (const CellSpan& row : rows) {
-        const bool fixedRow = row.index < grid_.FixedRows();
-        fill(dc, 0, row.end(), fixedRow ? right : fixedWidth, kGridLineWidth, kFixedLine);
-        if (!fixedRow)
-            fill(dc, fixedWidth, row.end(), right - fixedWidth, kGridLineWidth, kLine);
-    }
+    geometry_.forEachLongLine(grid_.FixedCols(), grid_.FixedRows(),
+                              [this, dc](int x, int y, int width, int height, bool fixedLine) {
+                                  fill(dc, x, y, width, height, fixedLine ? kFixedLine : kLine);
+                              });
     SetBkMode(dc, TRANSPARENT);
     for (const CellSpan& row : rows) {
         for (const CellSpan& col : columns)
