@@ -86,18 +86,22 @@ void TzarnVNTForm::acquireFromHost() {
         }
         platform.MinimizeMainWindow();
         windows.setForeground(hostWindow);
+        const auto endPick = [&] {
+            picking_ = false;
+            platform.RestoreMainWindow();
+            platform.BringMainWindowToFront();
+        };
         picking_ = true;
         try {
             set->SelectOnScreen({0}, {u"TEXT,*LINE"});
         } catch (const host::HostError&) {
             // A cancelled or abandoned pick is an ordinary end of the pick, not an error.
         } catch (...) {
-            picking_ = false;
+            // A host that went away during the pick: the window comes back to show why.
+            endPick();
             throw;
         }
-        picking_ = false;
-        platform.RestoreMainWindow();
-        platform.BringMainWindowToFront();
+        endPick();
 
         Memo1.clear();
         count = set->Count();

@@ -163,6 +163,20 @@ TEST_F(DBusFormTest, HostKilledDuringAcquisitionGivesTheErrorReportAndKeepsTheLi
     EXPECT_EQ(remote.platform.errors.size(), 1u);
 }
 
+TEST_F(DBusFormTest, HostKilledDuringThePickBringsTheWindowBackWithTheReport) {
+    acquireAll();
+    const std::size_t texts = remote.form.data.TextList.size();
+    remote.platform.windowEvents.clear();
+    host.control(test_host::DieInPick);
+    remote.form.dispatch([&] { remote.form.Button1Click(); });
+
+    ASSERT_EQ(remote.platform.errors.size(), 1u);
+    EXPECT_TRUE(remote.platform.errors[0].starts_with(UString(host::HostGone::kMessage) + u"\n"))
+        << toUtf8(remote.platform.errors[0]);
+    EXPECT_EQ(remote.platform.windowEvents, (std::vector<std::string>{"minimize", "restore", "front"}));
+    EXPECT_EQ(remote.form.data.TextList.size(), texts);
+}
+
 // Without the host every later cell would fail on its own, and the update would end with a summary as if it had
 // run: it ends at the first call instead, and says why.
 TEST_F(DBusFormTest, HostKilledDuringUpdateEndsTheUpdateWithOneReport) {
