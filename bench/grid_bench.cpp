@@ -92,6 +92,33 @@ void ConvertSelection(benchmark::State& state) {
 }
 BENCHMARK(ConvertSelection)->DenseRange(0, 9)->Unit(benchmark::kMillisecond);
 
+// One keystroke in the cell editor of an acquired table of 100 or 100,000 cells (20 columns), the cell's pending
+// state and the count brought up to date with it: what it costs should not grow with the table.
+void TypeIntoOneCell(benchmark::State& state) {
+    auto fx = std::make_unique<FormFixture>();
+    fx->drawing.recordCalls = false;
+    constexpr int kCols = 20;
+    const int rows = static_cast<int>(state.range(0)) / kCols;
+    const double w = 30, h = 8;
+    for (int c = 0; c <= kCols; ++c)
+        fx->drawing.addLine({c * w, 0, 0}, {c * w, -rows * h, 0});
+    for (int r = 0; r <= rows; ++r)
+        fx->drawing.addLine({0, -r * h, 0}, {kCols * w, -r * h, 0});
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < kCols; ++c)
+            fx->drawing.addText(u"T" + qv::decimal(r * kCols + c), 0, {c * w + 2, -r * h - 6, 0}, {});
+    fx->acquireAll();
+    qv::StringGrid& grid = fx->form.StringGrid1;
+    grid.setSelection({3, rows / 2, 3, rows / 2});
+    grid.showEditor();
+    const qv::UString texts[] = {u"typed", u"type"};
+    int k = 0;
+    for (auto _ : state)
+        grid.editorTextChanged(texts[k++ % 2]);
+    state.SetLabel(qv::toUtf8(fx->form.StatusBar1.panel(qv::TzarnVNTForm::kPendingPanel)));
+}
+BENCHMARK(TypeIntoOneCell)->Arg(100)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 BENCHMARK_MAIN();
