@@ -1,35 +1,26 @@
 #include "app/pending_cells.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace qv {
 
-namespace {
-
-const UString* textOf(const DrawingData& data, std::int64_t id) {
-    const auto found = std::find_if(data.TextList.begin(), data.TextList.end(),
-                                    [id](const TVntText& text) { return text.objID == id; });
-    return found == data.TextList.end() ? nullptr : &found->sText;
-}
-
-} // namespace
-
 // The same decisions the write-back makes, cell by cell.
-PendingState PendingCells::derive(const StringGrid& grid, const DrawnText& drawn, int col, int row) const {
+PendingState PendingCells::derive(const StringGrid& grid, const DrawnTexts& drawn, int col, int row) const {
     if (currentFailure(grid, col, row))
         return PendingState::Failed;
     const std::int64_t id = grid.object(col, row);
     const UString& text = grid.cell(col, row);
     if (id == 0)
         return text.empty() ? PendingState::Unchanged : PendingState::Added;
-    const UString* read = drawn(id);
+    const UString* read = drawn.find(id);
     if (!read || *read == text)
         return PendingState::Unchanged;
     return text.empty() ? PendingState::Erased : PendingState::Changed;
 }
 
 const PendingCells::Failure* PendingCells::currentFailure(const StringGrid& grid, int col, int row) const {
+    if (failures_.empty())
+        return nullptr;
     const auto found = failures_.find({col, row});
     if (found == failures_.end())
         return nullptr;
@@ -37,42 +28,64 @@ const PendingCells::Failure* PendingCells::currentFailure(const StringGrid& grid
     return failure.text == grid.cell(col, row) && failure.object == grid.object(col, row) ? &failure : nullptr;
 }
 
-void PendingCells::refresh(const StringGrid& grid, const DrawingData& data) {
+void PendingCells::refresh(const StringGrid& grid, const DrawnTexts& drawn) {
     cols_ = grid.ColCount();
     rows_ = grid.RowCount();
     states_.assign(static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_), PendingState::Unchanged);
     count_ = 0;
-    // Every keystroke brings the whole grid up to date, so each id is looked up once, not by a scan; the first
-    // entry with an id is the one the write-back finds.
-    std::unordered_map<std::int64_t, const UString*> texts;
-    texts.reserve(data.TextList.size());
-    for (const TVntText& text : data.TextList)
-        texts.emplace(text.objID, &text.sText);
-    const DrawnText drawn = [&texts](std::int64_t id) {
-        const auto found = texts.find(id);
-        return found == texts.end() ? nullptr : found->second;
-    };
+    marked_.clear();
+    markedCells_ = 0;
+    markedAll_ = false;
     for (int r = 1; r < rows_; ++r)
         for (int c = 1; c < cols_; ++c)
             store(c, r, derive(grid, drawn, c, r));
 }
 
-void PendingCells::refreshCell(const StringGrid& grid, const DrawingData& data, int col, int row) {
-    if (col < 1 || row < 1 || col >= cols_ || row >= rows_ || cols_ != grid.ColCount() || rows_ != grid.RowCount())
+void PendingCells::mark(const GridRect& cells) {
+    if (markedAll_)
         return;
-    store(col, row,
-          derive(
-              grid, [&data](std::int64_t id) { return textOf(data, id); }, col, row));
+    const GridRect data{std::max(cells.Left, 1), std::max(cells.Top, 1), std::min(cells.Right, cols_ - 1),
+                        std::min(cells.Bottom, rows_ - 1)};
+    if (data.Left > data.Right || data.Top > data.Bottom)
+        return;
+    markedCells_ +=
+        static_cast<std::size_t>(data.Right - data.Left + 1) * static_cast<std::size_t>(data.Bottom - data.Top + 1);
+    // Past the grid's size, going over the marks would cost more than deriving every cell once.
+    if (markedCells_ >= states_.size()) {
+        markedAll_ = true;
+        marked_.clear();
+        return;
+    }
+    marked_.push_back(data);
 }
 
-void PendingCells::store(int col, int row, PendingState state) {
+void PendingCells::refreshMarked(const StringGrid& grid, const DrawnTexts& drawn) {
+    if (markedAll_ || !sameShape(grid)) {
+        refresh(grid, drawn);
+        return;
+    }
+    for (const GridRect& cells : marked_)
+        for (int r = cells.Top; r <= cells.Bottom; ++r)
+            for (int c = cells.Left; c <= cells.Right; ++c)
+                store(c, r, derive(grid, drawn, c, r));
+    marked_.clear();
+    markedCells_ = 0;
+}
+
+bool PendingCells::refreshCell(const StringGrid& grid, const DrawnTexts& drawn, int col, int row) {
+    if (col < 1 || row < 1 || col >= cols_ || row >= rows_ || !sameShape(grid))
+        return false;
+    return store(col, row, derive(grid, drawn, col, row));
+}
+
+bool PendingCells::store(int col, int row, PendingState state) {
     PendingState& stored =
         states_[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) + static_cast<std::size_t>(col)];
-    if (stored != PendingState::Unchanged)
-        --count_;
+    if (stored == state)
+        return false;
+    count_ += (state != PendingState::Unchanged) - (stored != PendingState::Unchanged);
     stored = state;
-    if (stored != PendingState::Unchanged)
-        ++count_;
+    return true;
 }
 
 PendingState PendingCells::state(int col, int row) const {
@@ -90,6 +103,13 @@ UString PendingCells::failureReason(int col, int row) const {
 
 void PendingCells::failed(const StringGrid& grid, int col, int row, UString reason) {
     failures_[{col, row}] = Failure{grid.cell(col, row), grid.object(col, row), std::move(reason)};
+    mark({col, row, col, row});
+}
+
+void PendingCells::forgetFailures() {
+    for (const auto& [cell, failure] : failures_)
+        mark({cell.first, cell.second, cell.first, cell.second});
+    failures_.clear();
 }
 
 } // namespace qv

@@ -1,25 +1,48 @@
 #pragma once
-// What 更新 would do with each data cell, derived from the grid and the texts read: it is computed again after
-// every change and never kept beside them by hand, so undo, paste, conversions and replace stay right without
-// knowing of it. Only the failures of the last update are kept, each with the text and object it failed on:
-// editing the cell again makes the failure stale, and an acquisition forgets them all.
+// What 更新 would do with each data cell, derived from the grid and the texts read by one function, derive, and
+// never set by hand, so undo, paste, conversions and replace stay right without knowing of it. Deriving every
+// cell after each change would make a keystroke cost the whole table, so the states are kept: the cells that
+// change are marked as they change (the grid reports them), and only those are derived again. Whatever else a
+// state depends on marks the cells it concerns when it changes: a failure marks its cell, and a fact about a
+// whole column would mark that column. Only the failures of the last update are kept, each with the text and
+// object it failed on: editing the cell again makes the failure stale, and an acquisition forgets them all.
+#include "base/geometry.h"
 #include "base/ustring.h"
 #include "grid/string_grid.h"
 #include "table/drawing_records.h"
+#include "writeback/text_index.h"
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
 
 namespace qv {
 
+// The texts read, with the index that finds them by object id as the write-back does; whoever changes the list
+// keeps the index in step with it.
+struct DrawnTexts {
+    const std::vector<TVntText>& list;
+    const TextIndex& index;
+
+    // The text the drawing holds for an object id; null when the texts read have none.
+    const UString* find(std::int64_t id) const {
+        const int k = index.find(id);
+        return k < 0 ? nullptr : &list[static_cast<std::size_t>(k)].sText;
+    }
+};
+
 class PendingCells {
 public:
-    void refresh(const StringGrid& grid, const DrawingData& data);
-    // One cell again, for a loop that changes the grid one cell at a time.
-    void refreshCell(const StringGrid& grid, const DrawingData& data, int col, int row);
+    // Every cell derived again: for a new table or new texts read.
+    void refresh(const StringGrid& grid, const DrawnTexts& drawn);
+    // Cells whose state may have changed; refreshMarked derives them again. Marks outside the data cells are
+    // ignored; a grid whose shape changed since is derived whole.
+    void mark(const GridRect& cells);
+    void refreshMarked(const StringGrid& grid, const DrawnTexts& drawn);
+    // One cell at once, for a loop that changes the grid and the texts one cell at a time; true when its state
+    // changed.
+    bool refreshCell(const StringGrid& grid, const DrawnTexts& drawn, int col, int row);
 
     PendingState state(int col, int row) const;
     // The write-back's reason for a failed cell; empty for any other.
@@ -28,7 +51,7 @@ public:
     int count() const { return count_; }
 
     void failed(const StringGrid& grid, int col, int row, UString reason);
-    void forgetFailures() { failures_.clear(); }
+    void forgetFailures();
 
 private:
     struct Failure {
@@ -36,17 +59,21 @@ private:
         std::int64_t object = 0;
         UString reason;
     };
-    // drawn: the text the drawing holds for an object id, null when the texts read have none.
-    using DrawnText = std::function<const UString*(std::int64_t id)>;
-    PendingState derive(const StringGrid& grid, const DrawnText& drawn, int col, int row) const;
-    void store(int col, int row, PendingState state);
+    // The one place that decides a cell's state.
+    PendingState derive(const StringGrid& grid, const DrawnTexts& drawn, int col, int row) const;
+    bool store(int col, int row, PendingState state);
     const Failure* currentFailure(const StringGrid& grid, int col, int row) const;
+    bool sameShape(const StringGrid& grid) const { return cols_ == grid.ColCount() && rows_ == grid.RowCount(); }
 
     int cols_ = 0;
     int rows_ = 0;
     std::vector<PendingState> states_;
     int count_ = 0;
     std::map<std::pair<int, int>, Failure> failures_;
+    // Marked since the last refresh; once they add up to the whole grid, the whole grid is derived instead.
+    std::vector<GridRect> marked_;
+    std::size_t markedCells_ = 0;
+    bool markedAll_ = false;
 };
 
 } // namespace qv

@@ -18,6 +18,7 @@ TzarnVNTForm::TzarnVNTForm(FormServices services) : services_(services), acadCtr
     UpDown1.onClick = [this] { UpDown1Click(); };
     UpDown2.onClick = [this] { UpDown2Click(); };
     wireGridHandlers();
+    StringGrid1.onCellsChanged = [this](const GridRect& cells) { Pending.mark(cells); };
     // A long command rewrites many cells one by one; it brings the states up to date itself, once or per cell.
     pendingView_ = StringGrid1.subscribe([this] {
         if (!Busy())
@@ -94,7 +95,7 @@ void TzarnVNTForm::UpDown2Click() {
 }
 
 void TzarnVNTForm::refreshPending() {
-    Pending.refresh(StringGrid1, data);
+    Pending.refreshMarked(StringGrid1, drawnTexts());
     showPendingCount();
 }
 

@@ -103,6 +103,8 @@ public:
     DrawingData data;
     // What 更新 would write, cell by cell, for the grid to show.
     PendingCells Pending;
+    // The texts read, found by object id as the update finds them.
+    DrawnTexts drawnTexts() const { return {data.TextList, textIndex_}; }
 
     // Window life.
     void FormCreate();
@@ -197,6 +199,8 @@ private:
     CommandGate gate_;
     // True while the acquisition waits for the user's pick in the host.
     bool picking_ = false;
+    // data.TextList by object id: made anew with the lists, kept in step by the update that changes them.
+    TextIndex textIndex_{data.TextList};
     Subscription pendingView_;
     std::unique_ptr<TUndoCells> FUndoCells;
 };

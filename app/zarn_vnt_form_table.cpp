@@ -155,6 +155,7 @@ PickedEntities TzarnVNTForm::readPicked(host::SelectionSet& set, int count) {
 }
 
 void TzarnVNTForm::finishAcquisition() {
+    textIndex_ = TextIndex(data.TextList);
     FillMainGrid(StringGrid1, data, [this](const UString& text) { return services_.platform.GridTextWidth(text); });
     const std::vector<LeftOutText> leftOut = FindLeftOutTexts(data);
     for (const UString& line : LeftOutReport(data, leftOut))
@@ -167,6 +168,7 @@ void TzarnVNTForm::finishAcquisition() {
     StringGrid1.setFixedCols(1);
     CopyGrid(StringGrid1, StringGrid2);
     Pending.forgetFailures();
+    Pending.refresh(StringGrid1, drawnTexts());
     ProgressBar1.setPosition(0);
     StatusBar1.setPanel(0, u"");
     StringGrid1.beginUpdate();
@@ -192,13 +194,16 @@ void TzarnVNTForm::Button2Click() {
 
     ProgressBar1.setMax((StringGrid1.RowCount() - 1) * (StringGrid1.ColCount() - 1));
     ProgressBar1.setPosition(0);
-    WriteBack writeBack(StringGrid1, data, [this](const UString& line) { Memo1.append(line); });
+    WriteBack writeBack(StringGrid1, data, textIndex_, [this](const UString& line) { Memo1.append(line); });
     Pending.forgetFailures();
     writeBack.onCellFailed = [this](int col, int row, const UString& reason) {
         Pending.failed(StringGrid1, col, row, reason);
     };
+    // The texts a cell's write changes are its own (the one it shows, those it hides, its new copy), so its
+    // state is the only one that can change with them.
     writeBack.afterCell = [this](int col, int row) {
-        Pending.refreshCell(StringGrid1, data, col, row);
+        if (!Pending.refreshCell(StringGrid1, drawnTexts(), col, row))
+            return;
         showPendingCount();
         StringGrid1.ownerStateChanged();
     };

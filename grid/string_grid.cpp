@@ -40,6 +40,7 @@ void StringGrid::resize(int colCount, int rowCount) {
     fixedRows_ = std::min(fixedRows_, rowCount_ - 1);
     keepCursorInside();
     dropStrandedEditor();
+    everyCellChanged();
     changed();
 }
 
@@ -96,7 +97,11 @@ const UString& StringGrid::cell(int col, int row) const {
 void StringGrid::setCell(int col, int row, const UString& text) {
     if (!contains(col, row))
         return;
-    cells_[index(col, row)].text = text;
+    UString& slot = cells_[index(col, row)].text;
+    if (slot != text) {
+        slot = text;
+        cellChanged(col, row);
+    }
     if (editorOpen_ && col == editorCol_ && row == editorRow_)
         loadEditor();
     changed();
@@ -112,7 +117,10 @@ void StringGrid::setObject(int col, int row, std::int64_t object) {
     std::int64_t& slot = cells_[index(col, row)].object;
     if (row >= 1)
         objectCounts_[static_cast<std::size_t>(col)] += (object != 0) - (slot != 0);
-    slot = object;
+    if (slot != object) {
+        slot = object;
+        cellChanged(col, row);
+    }
     changed();
 }
 
@@ -123,7 +131,11 @@ const UString& StringGrid::cellNote(int col, int row) const {
 void StringGrid::setCellNote(int col, int row, const UString& note) {
     if (!contains(col, row))
         return;
-    cells_[index(col, row)].note = note;
+    UString& slot = cells_[index(col, row)].note;
+    if (slot != note) {
+        slot = note;
+        cellChanged(col, row);
+    }
     changed();
 }
 
@@ -133,6 +145,7 @@ void StringGrid::clearCells() {
     std::fill(objectCounts_.begin(), objectCounts_.end(), 0);
     if (editorOpen_)
         loadEditor();
+    everyCellChanged();
     changed();
 }
 

@@ -156,6 +156,12 @@ public:
     // key-up (the range shortcuts) does not reach the window.
     std::function<bool()> refuseChanges;
 
+    // The owner's account of which cells changed, for what it keeps per cell beside them: told at once, also
+    // between beginUpdate and endUpdate, of each cell whose text, object or note became different, and of the
+    // whole grid, fixed cells included, when the grid is resized or emptied. Views are told later, and only that
+    // something changed.
+    std::function<void(const GridRect& cells)> onCellsChanged;
+
     // Views: told that something they show changed, for as long as they keep the handle.
     [[nodiscard]] Subscription subscribe(std::function<void()> listener) { return views_.add(std::move(listener)); }
     // Something the views show that the owner keeps beside the cells (onCellPending, onDrawCell) changed while no
@@ -171,6 +177,14 @@ private:
         return static_cast<std::size_t>(row) * static_cast<std::size_t>(colCount_) + static_cast<std::size_t>(col);
     }
     void resize(int colCount, int rowCount);
+    void cellChanged(int col, int row) {
+        if (onCellsChanged)
+            onCellsChanged({col, row, col, row});
+    }
+    void everyCellChanged() {
+        if (onCellsChanged)
+            onCellsChanged({0, 0, colCount_ - 1, rowCount_ - 1});
+    }
     void keepCursorInside();
     void dropStrandedEditor();
     bool editsRefused() const { return refuseChanges && refuseChanges(); }

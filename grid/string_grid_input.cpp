@@ -41,8 +41,13 @@ void StringGrid::loadEditor() {
 }
 
 void StringGrid::storeEditorText() {
-    if (contains(editorCol_, editorRow_))
-        cells_[index(editorCol_, editorRow_)].text = editorText_;
+    if (contains(editorCol_, editorRow_)) {
+        UString& slot = cells_[index(editorCol_, editorRow_)].text;
+        if (slot != editorText_) {
+            slot = editorText_;
+            cellChanged(editorCol_, editorRow_);
+        }
+    }
     if (onSetEditText)
         onSetEditText(editorCol_, editorRow_, editorText_);
 }

@@ -19,8 +19,18 @@ std::int64_t cellKey(int col, int row) {
 } // namespace
 
 WriteBack::WriteBack(StringGrid& grid, DrawingData& data, LogSink log)
-    : grid_(grid), data_(data), log_(std::move(log)), index_(data.TextList) {
-    for (const LeftOutText& left : FindLeftOutTexts(data))
+    : grid_(grid), data_(data), log_(std::move(log)), ownIndex_(std::make_unique<TextIndex>(data.TextList)),
+      index_(*ownIndex_) {
+    findHiddenTexts();
+}
+
+WriteBack::WriteBack(StringGrid& grid, DrawingData& data, TextIndex& index, LogSink log)
+    : grid_(grid), data_(data), log_(std::move(log)), index_(index) {
+    findHiddenTexts();
+}
+
+void WriteBack::findHiddenTexts() {
+    for (const LeftOutText& left : FindLeftOutTexts(data_))
         if (left.col != 0)
             hidden_[cellKey(left.col, left.row)].push_back(left.textIndex);
 }

@@ -10,6 +10,7 @@
 #include "writeback/text_index.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -34,6 +35,8 @@ struct ReferenceText {
 class WriteBack {
 public:
     WriteBack(StringGrid& grid, DrawingData& data, LogSink log);
+    // index: one of data.TextList that the caller keeps beyond the update; the update keeps it in step.
+    WriteBack(StringGrid& grid, DrawingData& data, TextIndex& index, LogSink log);
 
     int FindTextIndex(std::int64_t id) const { return index_.find(id); }
     int ColSpanIndex(double x) const;
@@ -52,6 +55,7 @@ public:
     std::function<void(int col, int row, const UString& reason)> onCellFailed;
 
 private:
+    void findHiddenTexts();
     void rewrite(host::Document& document, int col, int row, std::int64_t id, const UString& text,
                  WriteBackCounts& counts);
     void create(host::Document& document, int col, int row, const UString& text, WriteBackCounts& counts);
@@ -65,7 +69,8 @@ private:
     StringGrid& grid_;
     DrawingData& data_;
     LogSink log_;
-    TextIndex index_;
+    std::unique_ptr<TextIndex> ownIndex_;
+    TextIndex& index_;
     // The TextList entries each cell hides behind the text it shows, by cell (column in the low half).
     std::unordered_map<std::int64_t, std::vector<std::size_t>> hidden_;
 };

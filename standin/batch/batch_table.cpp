@@ -5,8 +5,6 @@
 
 #include <charconv>
 
-#include <algorithm>
-
 namespace qv::standin {
 
 BatchTable::BatchTable(Drawing drawing, std::optional<Box> window, std::optional<double> tolerance, std::ostream& err)
@@ -50,19 +48,23 @@ void BatchTable::putDataCells(const TsvRows& rows) {
     if (rows.size() != wantedRows)
         throw BatchFailure("the edited table has " + std::to_string(rows.size()) + " rows; the drawing's has " +
                            std::to_string(wantedRows));
-    for (std::size_t r = 0; r < rows.size(); ++r) {
+    for (std::size_t r = 0; r < rows.size(); ++r)
         if (rows[r].size() != wantedCols)
             throw BatchFailure("row " + std::to_string(r + 1) + " of the edited table has " +
                                std::to_string(rows[r].size()) + " cells; the drawing's table has " +
                                std::to_string(wantedCols) + " columns");
+    // One change for the whole table: the form brings what it keeps per cell up to date once, for the cells
+    // whose text differs, not once for every cell written.
+    grid.beginUpdate();
+    for (std::size_t r = 0; r < rows.size(); ++r)
         for (std::size_t c = 0; c < wantedCols; ++c)
             grid.setCell(static_cast<int>(c + 1), static_cast<int>(r + 1), rows[r][c]);
-    }
+    grid.endUpdate();
 }
 
 std::vector<BatchTable::CellChange> BatchTable::pendingChanges() const {
     const StringGrid& grid = form_.StringGrid1;
-    const auto& texts = form_.data.TextList;
+    const DrawnTexts drawn = form_.drawnTexts();
     std::vector<CellChange> changes;
     for (int r = 1; r < grid.RowCount(); ++r) {
         for (int c = 1; c < grid.ColCount(); ++c) {
@@ -70,10 +72,9 @@ std::vector<BatchTable::CellChange> BatchTable::pendingChanges() const {
             if (state == PendingState::Unchanged)
                 continue;
             const std::int64_t id = grid.object(c, r);
-            const auto drawn = std::find_if(texts.begin(), texts.end(),
-                                            [id](const TVntText& text) { return id != 0 && text.objID == id; });
-            changes.push_back({r, c, state, drawn == texts.end() ? UString() : drawn->sText, grid.cell(c, r),
-                               form_.Pending.failureReason(c, r)});
+            const UString* before = id != 0 ? drawn.find(id) : nullptr;
+            changes.push_back(
+                {r, c, state, before ? *before : UString(), grid.cell(c, r), form_.Pending.failureReason(c, r)});
         }
     }
     return changes;
