@@ -118,6 +118,34 @@ TEST_F(PendingTest, UpdateClearsCellByCellAndAFailureStaysUntilTheCellChanges) {
     EXPECT_EQ(states(), "..|..") << "an acquisition forgets the failures";
 }
 
+// The update changes the texts read under the cells it writes: a text it added is found by its new id, an
+// erased one is gone, both at once and without a new acquisition.
+TEST_F(PendingTest, StatesFollowTheTextsAnUpdateWrote) {
+    grid.setCell(2, 1, u"new");
+    grid.setCell(1, 2, u"");
+    form.Button2Click();
+    ASSERT_EQ(states(), "..|..");
+
+    grid.setCell(2, 1, u"newer");
+    grid.setCell(1, 2, u"again");
+    EXPECT_EQ(states(), ".C|A.");
+    grid.setCell(2, 1, u"new");
+    EXPECT_EQ(states(), "..|A.");
+    EXPECT_EQ(panel(), u"未更新 1 件");
+}
+
+// A program filling many cells holds the views back until it is done; the states are right when it ends.
+TEST_F(PendingTest, ChangesInsideAnUpdateBracketCountWhenItEnds) {
+    grid.beginUpdate();
+    grid.setCell(1, 1, u"TOP");
+    grid.setCell(2, 1, u"new");
+    grid.setCell(1, 1, u"top");
+    grid.setCell(2, 2, u"x");
+    grid.endUpdate();
+    EXPECT_EQ(states(), ".A|.C");
+    EXPECT_EQ(panel(), u"未更新 2 件");
+}
+
 // A view paints when the grid tells it; what it saw last must be the states the command left, also where the
 // command changed no cell text (an update writes what the cells already hold) or changed its last cell before
 // the states were brought up to date (a conversion).

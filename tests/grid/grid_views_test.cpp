@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace qv::testing {
 namespace {
@@ -39,6 +41,70 @@ TEST(GridViews, AViewClosedByAnotherDuringTheSameChangeIsNotCalled) {
     closed = grid.subscribe([&] { ++closedCalls; });
     grid.setCell(1, 1, u"a");
     EXPECT_EQ(closedCalls, 0);
+}
+
+// The owner keeps a state per cell beside the grid and derives again only the cells it is told of, so a change
+// it is not told of leaves a stale state, and one it is told of needlessly costs it work.
+TEST(GridViews, TheOwnerHearsAtOnceWhichCellsChanged) {
+    struct Case {
+        const char* what;
+        std::function<void(StringGrid&)> change;
+        std::vector<GridRect> told;
+    };
+    const std::vector<Case> cases = {
+        {"a new text", [](StringGrid& g) { g.setCell(2, 1, u"b"); }, {{2, 1, 2, 1}}},
+        {"the same text", [](StringGrid& g) { g.setCell(1, 1, u"a"); }, {}},
+        {"a new object", [](StringGrid& g) { g.setObject(1, 2, 9); }, {{1, 2, 1, 2}}},
+        {"the same object", [](StringGrid& g) { g.setObject(1, 1, 7); }, {}},
+        {"a new note", [](StringGrid& g) { g.setCellNote(3, 2, u"n"); }, {{3, 2, 3, 2}}},
+        {"typing in the editor, then closing it",
+         [](StringGrid& g) {
+             g.setSelection({2, 2, 2, 2});
+             g.showEditor();
+             g.editorTextChanged(u"t");
+             g.editorTextChanged(u"ty");
+             g.hideEditor();
+         },
+         {{2, 2, 2, 2}, {2, 2, 2, 2}}},
+        {"the editor's undo",
+         [](StringGrid& g) {
+             g.setSelection({1, 1, 1, 1});
+             g.showEditor();
+             g.editorTextChanged(u"ab");
+             g.undoEditor();
+         },
+         {{1, 1, 1, 1}, {1, 1, 1, 1}}},
+        {"emptied", [](StringGrid& g) { g.clearCells(); }, {{0, 0, 3, 2}}},
+        {"resized", [](StringGrid& g) { g.setRowCount(5); }, {{0, 0, 3, 4}}},
+        {"resized to its own size", [](StringGrid& g) { g.setColCount(4); }, {}},
+        {"scrolled and selected",
+         [](StringGrid& g) {
+             g.setSelection({1, 1, 3, 2});
+             g.setTopRow(2);
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        StringGrid grid(4, 3);
+        grid.setCell(1, 1, u"a");
+        grid.setObject(1, 1, 7);
+        std::vector<GridRect> told;
+        grid.onCellsChanged = [&](const GridRect& cells) { told.push_back(cells); };
+        c.change(grid);
+        EXPECT_EQ(told, c.told) << c.what;
+    }
+
+    StringGrid grid(4, 3);
+    int viewCalls = 0;
+    std::vector<GridRect> told;
+    grid.onCellsChanged = [&](const GridRect& cells) { told.push_back(cells); };
+    const Subscription view = grid.subscribe([&] { ++viewCalls; });
+    grid.beginUpdate();
+    grid.setCell(3, 2, u"z");
+    EXPECT_EQ(told, (std::vector<GridRect>{{3, 2, 3, 2}})) << "the owner is told inside an update bracket";
+    EXPECT_EQ(viewCalls, 0);
+    grid.endUpdate();
+    EXPECT_EQ(viewCalls, 1);
 }
 
 TEST(GridViews, AHandleThatOutlivesItsGridIsHarmless) {
