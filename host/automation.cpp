@@ -3,6 +3,8 @@
 #include "host/host_error.h"
 #include "host/text_position_rules.h"
 
+#include <random>
+
 namespace qv::host {
 
 LineReading Line::readLine() {
@@ -25,6 +27,19 @@ TextReading Text::readText() {
     reading.textString = TextString();
     reading.anchor = anchorPoint(*this, reading.alignment);
     return reading;
+}
+
+UString OpeningToken::forSerial(std::uint64_t serial) {
+    static const std::uint64_t process = [] {
+        std::random_device device;
+        return (static_cast<std::uint64_t>(device()) << 32) ^ device();
+    }();
+    return hexUpper(static_cast<std::int64_t>(process), 16) + u"-" + decimal(static_cast<std::int64_t>(serial));
+}
+
+bool OpeningToken::sameAs(const DocumentOpening& other) const {
+    const auto* token = dynamic_cast<const OpeningToken*>(&other);
+    return token && token->token_ == token_;
 }
 
 Text& asText(Entity& entity) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace qv::host {
@@ -78,6 +79,8 @@ public:
     virtual void setInsertionPoint(const Point& value) = 0;
     virtual Point TextAlignmentPoint() = 0;
     virtual void setTextAlignmentPoint(const Point& value) = 0;
+    // The lower-left and upper-right corners of the box the host draws the text in.
+    virtual void GetBoundingBox(Point& minPoint, Point& maxPoint) = 0;
     virtual TextReading readText();
 };
 
@@ -102,10 +105,34 @@ public:
     virtual std::unique_ptr<SelectionSet> Add(const UString& name) = 0;
 };
 
+// Tells one opening of a drawing from every other: another drawing, and the same file opened again or opened in
+// a host started anew, whose texts may carry the same object ids.
+class DocumentOpening {
+public:
+    virtual ~DocumentOpening() = default;
+    virtual bool sameAs(const DocumentOpening& other) const = 0;
+};
+
+// An opening a host names by a token it never gives to another opening.
+class OpeningToken final : public DocumentOpening {
+public:
+    explicit OpeningToken(UString token) : token_(std::move(token)) {}
+    // The token of the opening a host process numbers serial. A part drawn at random once per process keeps the
+    // openings of two processes apart, as those of a host started anew on the same drawing must be.
+    static UString forSerial(std::uint64_t serial);
+    const UString& token() const { return token_; }
+    bool sameAs(const DocumentOpening& other) const override;
+
+private:
+    UString token_;
+};
+
 class Document {
 public:
     virtual ~Document() = default;
     virtual UString FullName() = 0;
+    // Which opening of its drawing this document is.
+    virtual std::shared_ptr<const DocumentOpening> Opening() = 0;
     virtual std::unique_ptr<host::SelectionSets> SelectionSets() = 0;
     virtual std::unique_ptr<Entity> ObjectIdToObject(ObjectId id) = 0;
     virtual void Regen(int viewport) = 0;

@@ -10,6 +10,7 @@ public:
     explicit ComDocument(Dispatch document) : document_(std::move(document)) {}
 
     UString FullName() override;
+    std::shared_ptr<const DocumentOpening> Opening() override;
     std::unique_ptr<host::SelectionSets> SelectionSets() override;
     std::unique_ptr<Entity> ObjectIdToObject(ObjectId id) override;
     void Regen(int viewport) override;

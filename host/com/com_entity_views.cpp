@@ -46,4 +46,14 @@ void ComText::setTextAlignmentPoint(const Point& value) {
     text_.put(u"TextAlignmentPoint", Variant::point(value));
 }
 
+// The host gives the corners back through two [out] variants.
+void ComText::GetBoundingBox(Point& minPoint, Point& maxPoint) {
+    Variant low, high;
+    const Variant lowOut = Variant::reference(low.put());
+    const Variant highOut = Variant::reference(high.put());
+    text_.call(u"GetBoundingBox", {&lowOut, &highOut});
+    minPoint = low.toPoint(u"GetBoundingBox");
+    maxPoint = high.toPoint(u"GetBoundingBox");
+}
+
 } // namespace qv::host::com

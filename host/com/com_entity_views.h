@@ -35,6 +35,7 @@ public:
     void setInsertionPoint(const Point& value) override;
     Point TextAlignmentPoint() override;
     void setTextAlignmentPoint(const Point& value) override;
+    void GetBoundingBox(Point& minPoint, Point& maxPoint) override;
 
 private:
     Dispatch text_;

@@ -62,6 +62,13 @@ VARIANT Variant::detach() {
     return value;
 }
 
+Variant Variant::reference(VARIANT* target) {
+    Variant result;
+    result.value_.vt = VT_BYREF | VT_VARIANT;
+    result.value_.pvarVal = target;
+    return result;
+}
+
 Variant Variant::object(IDispatch* object) {
     Variant v;
     if (object)

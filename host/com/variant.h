@@ -36,6 +36,8 @@ public:
     static Variant adoptArray(VARTYPE elementType, SAFEARRAY* array);
     // VT_DISPATCH holding a reference of its own to object.
     static Variant object(IDispatch* object);
+    // VT_BYREF | VT_VARIANT: an [out] argument the callee writes into target, which stays the caller's.
+    static Variant reference(VARIANT* target);
 
     const VARIANT& get() const { return value_; }
     // For an [out] or result parameter: the old value is cleared first.

@@ -17,6 +17,8 @@ inline constexpr Method HWND{kApplication, "HWND", "", "t"};
 
 namespace document {
 inline constexpr Method FullName{kDocument, "FullName", "", "s"};
+// The token that tells this opening of the drawing from every other.
+inline constexpr Method Opening{kDocument, "Opening", "", "s"};
 inline constexpr Method SelectionSets{kDocument, "SelectionSets", "", ""};
 inline constexpr Method ObjectIdToObject{kDocument, "ObjectIdToObject", "x", kEntityReference};
 inline constexpr Method Regen{kDocument, "Regen", "i", ""};
@@ -66,6 +68,8 @@ inline constexpr Method InsertionPoint{kText, "InsertionPoint", "x", "ad"};
 inline constexpr Method SetInsertionPoint{kText, "SetInsertionPoint", "xad", ""};
 inline constexpr Method TextAlignmentPoint{kText, "TextAlignmentPoint", "x", "ad"};
 inline constexpr Method SetTextAlignmentPoint{kText, "SetTextAlignmentPoint", "xad", ""};
+// The lower-left and upper-right corners of the text's box.
+inline constexpr Method GetBoundingBox{kText, "GetBoundingBox", "x", "adad"};
 // Alignment, TextString and the anchor point the alignment calls for, at once.
 inline constexpr Method Read{kText, "Read", "x", "isad"};
 } // namespace text

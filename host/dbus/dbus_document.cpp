@@ -10,6 +10,10 @@ UString DBusDocument::FullName() {
     return toUString(link_->call(document::FullName, {}).at(0).toString());
 }
 
+std::shared_ptr<const DocumentOpening> DBusDocument::Opening() {
+    return std::make_shared<OpeningToken>(toUString(link_->call(document::Opening, {}).at(0).toString()));
+}
+
 std::unique_ptr<host::SelectionSets> DBusDocument::SelectionSets() {
     link_->call(document::SelectionSets, {});
     return std::make_unique<DBusSelectionSets>(link_);

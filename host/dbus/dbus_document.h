@@ -12,6 +12,7 @@ public:
     explicit DBusDocument(std::shared_ptr<const DBusLink> link) : link_(std::move(link)) {}
 
     UString FullName() override;
+    std::shared_ptr<const DocumentOpening> Opening() override;
     std::unique_ptr<host::SelectionSets> SelectionSets() override;
     std::unique_ptr<Entity> ObjectIdToObject(ObjectId id) override;
     void Regen(int viewport) override;

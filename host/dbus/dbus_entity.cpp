@@ -100,6 +100,12 @@ void DBusEntity::setTextAlignmentPoint(const Point& value) {
     call(text::SetTextAlignmentPoint, {QVariant::fromValue(toWire(value))});
 }
 
+void DBusEntity::GetBoundingBox(Point& minPoint, Point& maxPoint) {
+    const QVariantList reply = call(text::GetBoundingBox);
+    minPoint = pointFromReply(reply.at(0));
+    maxPoint = pointFromReply(reply.at(1));
+}
+
 TextReading DBusEntity::readText() {
     const QVariantList reply = call(text::Read);
     return {reply.at(0).toInt(), toUString(reply.at(1).toString()), pointFromReply(reply.at(2))};

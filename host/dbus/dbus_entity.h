@@ -39,6 +39,7 @@ public:
     void setInsertionPoint(const Point& value) override;
     Point TextAlignmentPoint() override;
     void setTextAlignmentPoint(const Point& value) override;
+    void GetBoundingBox(Point& minPoint, Point& maxPoint) override;
     TextReading readText() override;
 
 private:

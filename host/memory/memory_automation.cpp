@@ -1,5 +1,6 @@
 #include "host/memory/memory_automation.h"
 
+#include "base/text_extent.h"
 #include "host/host_error.h"
 #include "host/host_link.h"
 #include "host/text_position_rules.h"
@@ -35,7 +36,15 @@ public:
     std::vector<double> Coordinates() override { return live("LWPolyline.Coordinates").coordinates; }
     bool Closed() override { return live("LWPolyline.Closed").closed; }
     UString TextString() override { return live("Text.TextString").text; }
-    void setTextString(const UString& value) override { live("Text.setTextString").text = value; }
+    // The host keeps the point a text is positioned by and works the other one out from the width of the new
+    // text: a right-aligned text's insertion point moves left as the text grows.
+    void setTextString(const UString& value) override {
+        MemoryEntity& e = live("Text.setTextString");
+        if (alignmentPointPositions(e.alignment) && !spansBothPoints(e.alignment))
+            e.insertion[0] -= anchorShares(e.alignment).across *
+                              (estimatedTextWidth(value, e.height) - estimatedTextWidth(e.text, e.height));
+        e.text = value;
+    }
     int Alignment() override { return live("Text.Alignment").alignment; }
     Point InsertionPoint() override { return live("Text.InsertionPoint").insertion; }
     // The host's own rules (host/text_position_rules.h), the ignored writes included, so that a test shows what
@@ -58,6 +67,21 @@ public:
             for (std::size_t axis = 0; axis < 3; ++axis)
                 e.insertion[axis] += value[axis] - e.alignmentPoint[axis];
         e.alignmentPoint = value;
+    }
+
+    // Drawn without a font: the width is estimated from the characters, as the stand-in host does.
+    void GetBoundingBox(Point& minPoint, Point& maxPoint) override {
+        const MemoryEntity& e = live("Text.GetBoundingBox");
+        if (spansBothPoints(e.alignment)) {
+            minPoint = {std::min(e.insertion[0], e.alignmentPoint[0]), e.insertion[1], e.insertion[2]};
+            maxPoint = {std::max(e.insertion[0], e.alignmentPoint[0]), e.insertion[1] + e.height, e.insertion[2]};
+            return;
+        }
+        const double width = estimatedTextWidth(e.text, e.height);
+        const AnchorShares shares = anchorShares(e.alignment);
+        const Point& anchor = alignmentPointPositions(e.alignment) ? e.alignmentPoint : e.insertion;
+        minPoint = {anchor[0] - shares.across * width, anchor[1] - shares.up * e.height, anchor[2]};
+        maxPoint = {minPoint[0] + width, minPoint[1] + e.height, anchor[2]};
     }
 
 private:
@@ -159,6 +183,10 @@ public:
     UString FullName() override {
         drawing_.enter("Document.FullName");
         return drawing_.fullName();
+    }
+    std::shared_ptr<const DocumentOpening> Opening() override {
+        drawing_.enter("Document.Opening");
+        return std::make_shared<OpeningToken>(OpeningToken::forSerial(drawing_.opening()));
     }
     std::unique_ptr<host::SelectionSets> SelectionSets() override {
         drawing_.enter("Document.SelectionSets");

@@ -3,10 +3,25 @@
 #include "host/host_error.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace qv::host::memory {
 
-MemoryDrawing::MemoryDrawing(UString fullName) : fullName_(std::move(fullName)) {}
+namespace {
+
+std::uint64_t nextOpening() {
+    static std::atomic<std::uint64_t> openings{0};
+    return ++openings;
+}
+
+} // namespace
+
+MemoryDrawing::MemoryDrawing(UString fullName) : fullName_(std::move(fullName)), opening_(nextOpening()) {}
+
+void MemoryDrawing::reopen(UString fullName) {
+    fullName_ = std::move(fullName);
+    opening_ = nextOpening();
+}
 
 ObjectId MemoryDrawing::add(MemoryEntity entity) {
     entity.id = nextId_++;

@@ -43,6 +43,12 @@ public:
     std::size_t size() const { return entities_.size(); }
 
     const UString& fullName() const { return fullName_; }
+    // The number this process gave the drawing's opening.
+    std::uint64_t opening() const { return opening_; }
+    // The drawing closed and opened again, under this name: its entities and ids stay, its opening is new.
+    void reopen(UString fullName);
+    // Save As: the same opening under another name.
+    void saveAs(UString fullName) { fullName_ = std::move(fullName); }
 
     // The next SelectOnScreen picks these (in this order), or fails like a cancelled pick.
     void scriptPick(std::vector<ObjectId> ids);
@@ -75,6 +81,7 @@ private:
     ObjectId add(MemoryEntity entity);
 
     UString fullName_;
+    std::uint64_t opening_ = 0;
     ObjectId nextId_ = 0x1F0;
     std::unordered_map<ObjectId, MemoryEntity> entities_;
     std::vector<ObjectId> order_; // creation order; erased ids are skipped when read

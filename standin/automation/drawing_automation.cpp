@@ -98,6 +98,9 @@ public:
     DocumentObject(Drawing& drawing, const Picker& picker) : drawing_(drawing), picker_(picker) {}
 
     UString FullName() override { return fromUtf8(drawing_.source.path); }
+    std::shared_ptr<const host::DocumentOpening> Opening() override {
+        return std::make_shared<host::OpeningToken>(host::OpeningToken::forSerial(drawing_.opening()));
+    }
     std::unique_ptr<host::SelectionSets> SelectionSets() override {
         return std::make_unique<SelectionSetsObject>(drawing_, picker_);
     }

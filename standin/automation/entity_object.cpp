@@ -3,6 +3,7 @@
 #include "host/host_error.h"
 #include "host/text_position_rules.h"
 #include "standin/automation/type_filter.h"
+#include "standin/drawing/bounds.h"
 #include "standin/drawing/text_alignment.h"
 
 #include <cmath>
@@ -110,12 +111,30 @@ UString EntityObject::TextString() {
     return text().value;
 }
 
+// The host keeps the point a text is positioned by and works the other one out from the width of the new text:
+// a right-aligned text's insertion point moves left as the text grows.
 void EntityObject::setTextString(const UString& value) {
     TextShape shape = text();
     if (shape.value == value)
         return;
+    const bool carried = placedByAlignmentPoint(alignmentCode(shape.horizontal, shape.vertical));
+    const Point startBefore = carried ? baselineStart(shape) : Point{};
     shape.value = value;
+    if (carried) {
+        const Point startAfter = baselineStart(shape);
+        for (std::size_t axis = 0; axis < 2; ++axis)
+            shape.insertion[axis] += startAfter[axis] - startBefore[axis];
+    }
     setText(shape);
+}
+
+void EntityObject::GetBoundingBox(Point& minPoint, Point& maxPoint) {
+    const TextShape shape = text();
+    const std::optional<Box> box = boundsOf(Shape(shape));
+    if (!box)
+        throw host::HostError(u"The text has no extent.");
+    minPoint = {box->minX, box->minY, shape.insertion[2]};
+    maxPoint = {box->maxX, box->maxY, shape.insertion[2]};
 }
 
 int EntityObject::Alignment() {

@@ -31,6 +31,8 @@ public:
     void setInsertionPoint(const Point& value) override;
     Point TextAlignmentPoint() override;
     void setTextAlignmentPoint(const Point& value) override;
+    // The box the host program draws the text in, its width estimated from the characters.
+    void GetBoundingBox(Point& minPoint, Point& maxPoint) override;
 
 private:
     standin::Entity& live();

@@ -55,6 +55,13 @@ void AutomationService::addObjectModel() {
 
     methods_.add(document::FullName,
                  [&refs](const QDBusMessage&) -> Reply { return QVariantList{toQString(refs.document().FullName())}; });
+    methods_.add(document::Opening, [&refs](const QDBusMessage&) -> Reply {
+        const auto opening = refs.document().Opening();
+        const auto* token = dynamic_cast<const host::OpeningToken*>(opening.get());
+        if (!token)
+            throw host::HostError(u"The document's opening has no token to send.");
+        return QVariantList{toQString(token->token())};
+    });
     methods_.add(document::SelectionSets, [&refs](const QDBusMessage&) -> Reply {
         refs.attachSelectionSets();
         return none();
@@ -166,6 +173,11 @@ void AutomationService::addEntityMethods() {
     methods_.add(text::SetTextAlignmentPoint, [textOf](const QDBusMessage& call) -> Reply {
         textOf(call).setTextAlignmentPoint(pointArgument(call, 1));
         return none();
+    });
+    methods_.add(text::GetBoundingBox, [textOf](const QDBusMessage& call) -> Reply {
+        Point low{}, high{};
+        textOf(call).GetBoundingBox(low, high);
+        return QVariantList{QVariant::fromValue(toWire(low)), QVariant::fromValue(toWire(high))};
     });
     methods_.add(text::Read, [textOf](const QDBusMessage& call) -> Reply {
         const host::TextReading reading = textOf(call).readText();

@@ -10,12 +10,6 @@ namespace qv::standin {
 
 namespace {
 
-bool isFullWidth(char16_t c) {
-    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3) ||
-           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
-           (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0xD800 && c <= 0xDBFF);
-}
-
 class BoxBuilder {
 public:
     void add(double x, double y) {
@@ -46,25 +40,6 @@ void addTurnedRect(BoxBuilder& builder, const Point& origin, double degrees, dou
             builder.add(origin[0] + x * c - y * s, origin[1] + x * s + y * c);
 }
 
-// Shares of the width left of a text's anchor and of the height below it.
-struct AnchorOffset {
-    double across = 0;
-    double up = 0;
-};
-
-AnchorOffset anchorOffset(int code) {
-    AnchorOffset offset;
-    if (code == 1 || code == 4 || code == 7 || code == 10 || code == 13)
-        offset.across = 0.5;
-    else if (code == 2 || code == 8 || code == 11 || code == 14)
-        offset.across = 1;
-    if (code == 4 || (code >= 9 && code <= 11))
-        offset.up = 0.5;
-    else if (code >= 6 && code <= 8)
-        offset.up = 1;
-    return offset;
-}
-
 std::optional<Box> textBounds(const TextShape& text) {
     BoxBuilder builder;
     const double width = estimatedTextWidth(text.value, text.height);
@@ -77,7 +52,7 @@ std::optional<Box> textBounds(const TextShape& text) {
         addTurnedRect(builder, text.insertion, degrees, 0, 0, std::hypot(dx, dy), text.height);
         return builder.result();
     }
-    const auto [across, up] = anchorOffset(code);
+    const auto [across, up] = anchorShares(code);
     const Point& anchor = code == 0 ? text.insertion : text.alignmentPoint;
     addTurnedRect(builder, anchor, text.rotation, -across * width, -up * text.height, (1 - across) * width,
                   (1 - up) * text.height);
@@ -97,19 +72,11 @@ std::optional<Box> mtextBounds(const MTextShape& text) {
 } // namespace
 
 Point baselineStart(const TextShape& text) {
-    const auto [across, up] = anchorOffset(alignmentCode(text.horizontal, text.vertical));
+    const auto [across, up] = anchorShares(alignmentCode(text.horizontal, text.vertical));
     const double x = -across * estimatedTextWidth(text.value, text.height), y = -up * text.height;
     const double a = text.rotation * std::numbers::pi / 180.0;
     const Point& anchor = text.alignmentPoint;
     return {anchor[0] + x * std::cos(a) - y * std::sin(a), anchor[1] + x * std::sin(a) + y * std::cos(a), anchor[2]};
-}
-
-double estimatedTextWidth(std::u16string_view text, double height) {
-    double units = 0;
-    for (char16_t c : text)
-        if (c < 0xDC00 || c > 0xDFFF)
-            units += isFullWidth(c) ? 1.0 : 0.6;
-    return units * height;
 }
 
 std::optional<Box> boundsOf(const Shape& shape) {

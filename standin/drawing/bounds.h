@@ -1,6 +1,7 @@
 #pragma once
 // Extents of the drawable entities, for picking by window and for a view to fit the drawing. Texts have no font
 // here, so their box is an estimate from height and characters.
+#include "base/text_extent.h"
 #include "standin/drawing/entity.h"
 
 #include <optional>
@@ -22,9 +23,5 @@ std::optional<Box> boundsOf(const Shape& shape);
 // group 11 as the position of such a text and recompute group 10 when they load it; the reader falls back on this
 // estimate where a writer left group 10 unset or a placeholder.
 Point baselineStart(const TextShape& text);
-
-// Width of a single-line text of the given height: full-width characters are as wide as the text is high,
-// others a little over half of it.
-double estimatedTextWidth(std::u16string_view text, double height);
 
 } // namespace qv::standin

@@ -3,9 +3,15 @@
 #include "standin/drawing/huge_pages.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 namespace qv::standin {
+
+std::uint64_t Drawing::nextOpening() {
+    static std::atomic<std::uint64_t> openings{0};
+    return ++openings;
+}
 
 NameIndex Drawing::intern(std::u16string_view name) {
     const UString key(name);

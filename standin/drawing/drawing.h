@@ -85,6 +85,8 @@ public:
     void update(EntityId id);
     void regen();
 
+    // The number this process gave the drawing when it was read (or made): a drawing opened again is another.
+    std::uint64_t opening() const { return opening_; }
     // Whether anything differs from the file.
     bool modified() const { return modified_; }
     // The handle the next copy gets; the reader sets it above every handle of the file.
@@ -118,6 +120,7 @@ private:
     };
     static constexpr std::uint32_t kHeldValue = 0xFFFFFFFF;
 
+    static std::uint64_t nextOpening();
     EntityId place(Entity entity, std::uint64_t handle);
     std::uint32_t store(Shape&& shape);
     void setDepths(Entity& entity, double first, double second);
@@ -157,6 +160,7 @@ private:
     EntityId nextUnhandledId_ = kFirstUnhandledId;
     std::uint64_t nextHandle_ = 1;
     bool modified_ = false;
+    std::uint64_t opening_ = nextOpening();
 };
 
 } // namespace qv::standin

@@ -64,6 +64,7 @@ public:
     HoldingDocument(std::unique_ptr<host::Document> inner, PickHold& hold) : inner_(std::move(inner)), hold_(hold) {}
 
     UString FullName() override { return inner_->FullName(); }
+    std::shared_ptr<const host::DocumentOpening> Opening() override { return inner_->Opening(); }
     std::unique_ptr<host::SelectionSets> SelectionSets() override {
         return std::make_unique<HoldingSelectionSets>(inner_->SelectionSets(), hold_);
     }

@@ -14,6 +14,8 @@ inline constexpr host::dbus::Method HoldPick{kTestHostControl, "HoldPick", "", "
 inline constexpr host::dbus::Method ReleasePick{kTestHostControl, "ReleasePick", "", ""};
 inline constexpr host::dbus::Method DieInPick{kTestHostControl, "DieInPick", "", ""};
 inline constexpr host::dbus::Method Erase{kTestHostControl, "Erase", "x", ""};
+// The drawing closed and opened again under the given name, its entities and ids kept.
+inline constexpr host::dbus::Method Reopen{kTestHostControl, "Reopen", "s", ""};
 inline constexpr host::dbus::Method Drawing{kTestHostControl, "Drawing", "", "as"};
 inline constexpr host::dbus::Method Commands{kTestHostControl, "Commands", "", "as"};
 inline constexpr host::dbus::Method WindowEvents{kTestHostControl, "WindowEvents", "", "as"};

@@ -57,6 +57,10 @@ void addControl(MethodTable& control, host::memory::MemoryDrawing& drawing, Pick
         drawing.erase(call.arguments().at(0).toLongLong());
         return QVariantList{};
     });
+    control.add(test_host::Reopen, [&drawing](const QDBusMessage& call) -> Reply {
+        drawing.reopen(call.arguments().at(0).toString().toStdU16String());
+        return QVariantList{};
+    });
     control.add(test_host::Drawing,
                 [&drawing](const QDBusMessage&) -> Reply { return QVariantList{toStringList(describe(drawing))}; });
     control.add(test_host::Commands, [&commands](const QDBusMessage&) -> Reply { return QVariantList{commands}; });

@@ -21,6 +21,7 @@ namespace {
 using host::com::ComAutomationServer;
 using host::com::ComError;
 using host::com::Dispatch;
+using host::com::Variant;
 
 struct RoundResult {
     std::vector<UString> log;
@@ -91,8 +92,9 @@ TEST_F(ComRound, AcquisitionAndUpdateAcrossProcessesMatchTheInProcessHost) {
     EXPECT_EQ(toUtf8(application.get(u"DrawingDump").toString(u"DrawingDump")), dumpDrawing(drawing));
     // The update did change the drawing: a rewrite, an erase and a copy.
     EXPECT_NE(dumpDrawing(drawing).find("'15'"), std::string::npos);
-    // The new text copied from the right-aligned one stands one row below it, where it was typed.
-    EXPECT_NE(dumpDrawing(drawing).find("'8 \U0001F529' 2 (11.000,-14.000,0.000) (19.000,-14.000,0.000)"),
+    // The new text copied from the right-aligned one stands one row below it, where it was typed; the host works
+    // out where the wider text begins.
+    EXPECT_NE(dumpDrawing(drawing).find("'8 \U0001F529' 2 (13.500,-14.000,0.000) (19.000,-14.000,0.000)"),
               std::string::npos);
 
     // Both commands cancelled the host's command through its frame window, never through the decoy.
@@ -135,6 +137,23 @@ TEST_F(ComRound, TypedInterfacesAndObjectIdsCrossTheProcessBoundary) {
     EXPECT_EQ(same->EntityName(), u"AcDbText");
     EXPECT_EQ(set->Item(0)->queryPolyline()->Coordinates(), (std::vector<double>{0, 0, 20, 0, 20, -15, 0, -15}));
     EXPECT_TRUE(set->Item(0)->queryPolyline()->Closed());
+    // The box comes back through two [out] variants.
+    Point low{}, high{};
+    text->queryText()->GetBoundingBox(low, high);
+    EXPECT_EQ(low, (Point{1, -14, 0}));
+    EXPECT_EQ(high, (Point{8, -11.5, 0}));
+}
+
+// The host hands out one document object per open drawing, and the tool tells openings apart by it: the same
+// across calls and commands, another once the drawing is opened again.
+TEST_F(ComRound, OneOpeningIsOneDocumentObject) {
+    TestHostProcess process;
+    ComAutomationServer server;
+    const auto opening = server.activeObject(host::kHostProgId)->ActiveDocument()->Opening();
+    EXPECT_TRUE(server.activeObject(host::kHostProgId)->ActiveDocument()->Opening()->sameAs(*opening));
+    const Variant name = Variant::string(u"C:\\drawings\\round.dwg");
+    testHostApplication().call(u"Reopen", {&name});
+    EXPECT_FALSE(server.activeObject(host::kHostProgId)->ActiveDocument()->Opening()->sameAs(*opening));
 }
 
 // A host that quit under the tool is not one refused call, which a cell or the pick may pass over: every call

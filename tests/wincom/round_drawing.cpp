@@ -23,7 +23,7 @@ void buildRoundDrawing(host::memory::MemoryDrawing& drawing) {
     drawing.addText(u"品名", 0, {1, -4, 0}, {0, 0, 0});
     drawing.addText(u"数量", 1, {11, -4, 0}, {15, -2.5, 0});
     drawing.addText(u"ボルト", 0, {1, -9, 0}, {0, 0, 0});
-    drawing.addText(u"12", 2, {11, -9, 0}, {19, -9, 0});
+    drawing.addText(u"12", 2, {16, -9, 0}, {19, -9, 0});
     drawing.addText(u"ﾅｯﾄ\U00020BB7", 0, {1, -14, 0}, {0, 0, 0});
     drawing.scriptPick(drawing.ids());
 }

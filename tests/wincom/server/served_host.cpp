@@ -36,7 +36,8 @@ public:
                         {u"TextString", kGet | kPut},
                         {u"Alignment", kGet},
                         {u"InsertionPoint", kGet | kPut},
-                        {u"TextAlignmentPoint", kGet | kPut}}),
+                        {u"TextAlignmentPoint", kGet | kPut},
+                        {u"GetBoundingBox", kMethod}}),
           entity_(std::move(entity)) {}
 
 protected:
@@ -77,6 +78,13 @@ protected:
             if (put)
                 return text.setTextString(arguments.string(0)), Variant();
             return Variant::string(text.TextString());
+        }
+        if (member == u"GetBoundingBox") {
+            Point low{}, high{};
+            text.GetBoundingBox(low, high);
+            arguments.setOut(0, Variant::point(low));
+            arguments.setOut(1, Variant::point(high));
+            return Variant();
         }
         if (member == u"InsertionPoint") {
             if (put)
@@ -145,7 +153,9 @@ public:
     explicit ServedDocument(std::unique_ptr<host::Document> document)
         : ServedObject(
               {{u"FullName", kGet}, {u"SelectionSets", kGet}, {u"ObjectIdToObject", kMethod}, {u"Regen", kMethod}}),
-          document_(std::move(document)) {}
+          document_(std::move(document)), opening_(document_->Opening()) {}
+
+    bool serves(const host::DocumentOpening& opening) const { return opening_->sameAs(opening); }
 
 protected:
     Variant invoke(const std::u16string& member, bool, const CallArguments& arguments) override {
@@ -160,6 +170,7 @@ protected:
 
 private:
     std::unique_ptr<host::Document> document_;
+    std::shared_ptr<const host::DocumentOpening> opening_;
 };
 
 class ServedApplication : public ServedObject {
@@ -169,16 +180,23 @@ public:
                         {u"HWND", kGet},
                         {u"ReceivedCommands", kGet},
                         {u"DrawingDump", kGet},
+                        {u"Reopen", kMethod},
                         {u"Quit", kMethod}}),
           state_(state), application_(host::memory::makeApplication(
                              state.drawing, reinterpret_cast<host::WindowHandle>(state.frame))) {}
+    ~ServedApplication() override {
+        if (document_)
+            document_->Release();
+    }
 
 protected:
     bool hasInterface(const IID& iid) const override { return iid == host::com::kIidApplication; }
 
-    Variant invoke(const std::u16string& member, bool, const CallArguments&) override {
+    Variant invoke(const std::u16string& member, bool, const CallArguments& arguments) override {
+        if (member == u"Reopen")
+            return state_.drawing.reopen(arguments.string(0)), Variant();
         if (member == u"ActiveDocument")
-            return objectResult(new ServedDocument(application_->ActiveDocument()));
+            return activeDocument();
         if (member == u"HWND")
             return Variant::int64(static_cast<std::int64_t>(application_->HWND()));
         if (member == u"ReceivedCommands") {
@@ -194,8 +212,21 @@ protected:
     }
 
 private:
+    // The real host hands out one object per open drawing, and the tool tells drawings apart by it.
+    Variant activeDocument() {
+        auto document = application_->ActiveDocument();
+        if (!document_ || !document_->serves(*document->Opening())) {
+            if (document_)
+                document_->Release();
+            document_ = new ServedDocument(std::move(document));
+        }
+        document_->AddRef();
+        return objectResult(document_);
+    }
+
     TestHostState& state_;
     std::unique_ptr<host::Application> application_;
+    ServedDocument* document_ = nullptr;
 };
 
 } // namespace

@@ -59,6 +59,12 @@ std::vector<UString> CallArguments::stringVariants(std::size_t index) const {
     return strings;
 }
 
+void CallArguments::setOut(std::size_t index, Variant value) const {
+    VARIANT* target = typed(index, VT_BYREF | VT_VARIANT).pvarVal;
+    VariantClear(target);
+    *target = value.detach();
+}
+
 ServedObject::ServedObject(std::vector<std::pair<std::u16string, unsigned>> members) : members_(std::move(members)) {}
 
 HRESULT ServedObject::QueryInterface(REFIID iid, void** object) {

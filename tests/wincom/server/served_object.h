@@ -26,6 +26,8 @@ public:
     Point point(std::size_t index) const;
     std::vector<std::int16_t> shorts(std::size_t index) const;
     std::vector<UString> stringVariants(std::size_t index) const;
+    // Writes an [out] argument (VT_BYREF | VT_VARIANT), as the host's GetBoundingBox gives its corners.
+    void setOut(std::size_t index, Variant value) const;
 
 private:
     const DISPPARAMS& parameters_;
