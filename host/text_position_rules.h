@@ -25,12 +25,14 @@ constexpr bool spansBothPoints(int alignment) {
     return alignment == kAlignmentAligned || alignment == kAlignmentFit;
 }
 
-// The point that finds a text's cell and places a copy of it: the property that positions its alignment, the
-// insertion point for aligned and fit texts. The host recomputes the other one whenever the text changes (a
-// right-aligned text's insertion point moves left as its text grows), so a text found by it could show up in
-// another cell after an edit.
+constexpr int kAlignmentCenter = 1;
+
+// The point that finds a text's cell and places a copy of it: the alignment point of a centred text, the insertion
+// point of every other. A left text has no alignment point to read, and the alignment point of a right or middle
+// text often lies on the ruling line its text runs up to, in no cell at all, while its insertion point, where the
+// text begins, lies inside the cell. An edit can move that start out of the cell; the update says so.
 inline Point anchorPoint(Text& text, int alignment) {
-    return insertionPointPositions(alignment) ? text.InsertionPoint() : text.TextAlignmentPoint();
+    return alignment == kAlignmentCenter ? text.TextAlignmentPoint() : text.InsertionPoint();
 }
 
 } // namespace qv::host

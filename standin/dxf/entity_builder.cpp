@@ -46,12 +46,15 @@ UString firstParagraph(std::u16string_view text) {
 
 // Whether the insertion point a justified text's file stores is one the host could have computed. CAD programs
 // store their own, exact one, which is better than any estimate from the characters; some writers leave a
-// placeholder instead: the alignment point itself, or a point (often the origin) farther away than glyphs of this
-// height could reach.
+// placeholder instead: the alignment point itself, the origin, or a point farther away than glyphs of this height
+// could reach. The origin is a writer's default even where a short text near it could reach it: a text the host
+// placed there by its alignment point would have had that point stored at the origin as well.
 bool possibleInsertion(const TextShape& text) {
     constexpr double kWidestCharacter = 1.6; // a share of the height
     constexpr double kMargin = 2;            // heights, for the bearing of the first and last glyphs
     if (text.insertion == text.alignmentPoint)
+        return false;
+    if (text.insertion[0] == 0 && text.insertion[1] == 0)
         return false;
     std::size_t characters = 0;
     for (char16_t c : text.value)

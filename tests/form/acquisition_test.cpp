@@ -98,11 +98,12 @@ TEST_F(AcquisitionTest, PolylinesGiveTheirSegments) {
     EXPECT_EQ(picked.lines[0].st, picked.lines[0].ed) << "a one-vertex closed polyline closes on itself";
 }
 
-// A text is found by the property that positions its alignment: the insertion point of left, aligned and fit
-// texts, the alignment point of every other. The host recomputes the other one as the text changes.
+// A centred text is found by its alignment point, every other by its insertion point: the only pairing that reads
+// a left text, whose alignment point the host reports as 0,0,0, and a right text whose alignment point lies on
+// the ruling line it runs up to.
 TEST_F(AcquisitionTest, TextsUseTheAnchorOfTheirAlignmentAndLinesKeepZ) {
-    const std::vector<std::pair<int, bool>> alignmentsByInsertion = {{0, true},  {1, false}, {2, false}, {3, true},
-                                                                     {4, false}, {5, true},  {6, false}, {14, false}};
+    const std::vector<std::pair<int, bool>> alignmentsByInsertion = {{0, true}, {1, false}, {2, true}, {3, true},
+                                                                     {4, true}, {5, true},  {6, true}, {14, true}};
     for (const auto& [alignment, byInsertion] : alignmentsByInsertion)
         drawing.addText(u"t", alignment, {1, 2, 3}, {7, 8, 9});
     drawing.addLine({0, 0, 5}, {0, 10, 6});

@@ -43,6 +43,7 @@ TEST(DxfTextPosition, StoredInsertionPointServesWhenTheTextCanReachIt) {
         {"a point as far as the text can reach", Point{390 - 580, 25, 0}, {390, 25, 0}, true},
         {"a point beyond the text's reach", Point{390 - 580.5, 25, 0}, {390, 25, 0}, false},
         {"the origin far from the text", Point{0, 0, 0}, {5000, 25, 0}, false},
+        {"the origin within the text's reach: a writer's default all the same", Point{0, 0, 0}, {60, 25, 0}, false},
         {"the alignment point itself", Point{390, 25, 0}, {390, 25, 0}, false},
         {"no insertion point stored", std::nullopt, {390, 25, 0}, false},
     };
@@ -64,23 +65,35 @@ TEST(DxfTextPosition, LeftAlignedTextStaysAtItsInsertionPoint) {
     EXPECT_EQ(firstText(drawing).insertion, (Point{7, 8, 0}));
 }
 
-// Two columns, x 0-200 and 200-400: the text's stored insertion point lies in the first, its alignment point in the
-// second. A justified text is found by its alignment point, which the host keeps when the text changes; its
-// insertion point moves with the width of the text.
-TEST(DxfTextPosition, BatchPlacesAJustifiedTextInTheColumnOfItsAlignmentPoint) {
-    Tags tags{{0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"},   {11, "400"}, {21, "0"},
-              {0, "LINE"}, {8, "0"}, {10, "0"}, {20, "100"}, {11, "400"}, {21, "100"}};
-    for (const char* x : {"0", "200", "400"})
-        tags.insert(tags.end(), {{0, "LINE"}, {8, "0"}, {10, x}, {20, "0"}, {11, x}, {21, "100"}});
-    const Tags text = rightAligned(Point{150, 25, 0}, {390, 25, 0});
-    tags.insert(tags.end(), text.begin(), text.end());
-    const auto path = std::filesystem::temp_directory_path() / "qv-justified-text.dxf";
-    std::ofstream(path, std::ios::binary) << drawingText("AC1009", "", tags);
+// Two columns, x 0-200 and 200-400. A right-aligned text is found by its insertion point, where the text begins:
+// its alignment point, where it ends, often lies on the ruling line the text runs up to.
+TEST(DxfTextPosition, BatchPlacesAJustifiedTextInTheColumnWhereItBegins) {
+    struct Case {
+        const char* name;
+        Point stored, alignment;
+        const char* tsv;
+    };
+    const Case cases[] = {
+        {"begins in the first column, ends in the second", {150, 25, 0}, {390, 25, 0}, "Middle\t\n"},
+        {"ends on the line between the columns", {150, 25, 0}, {200, 25, 0}, "Middle\t\n"},
+        {"ends on the table's right edge", {250, 25, 0}, {400, 25, 0}, "\tMiddle\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tags tags{{0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"},   {11, "400"}, {21, "0"},
+                  {0, "LINE"}, {8, "0"}, {10, "0"}, {20, "100"}, {11, "400"}, {21, "100"}};
+        for (const char* x : {"0", "200", "400"})
+            tags.insert(tags.end(), {{0, "LINE"}, {8, "0"}, {10, x}, {20, "0"}, {11, x}, {21, "100"}});
+        const Tags text = rightAligned(c.stored, c.alignment);
+        tags.insert(tags.end(), text.begin(), text.end());
+        const auto path = std::filesystem::temp_directory_path() / "qv-justified-text.dxf";
+        std::ofstream(path, std::ios::binary) << drawingText("AC1009", "", tags);
 
-    std::ostringstream out, err;
-    EXPECT_EQ(runBatch({"extract", path.string()}, out, err), 0) << err.str();
-    EXPECT_EQ(out.str(), "\tMiddle\n");
-    std::filesystem::remove(path);
+        std::ostringstream out, err;
+        EXPECT_EQ(runBatch({"extract", path.string()}, out, err), 0) << err.str();
+        EXPECT_EQ(out.str(), c.tsv);
+        std::filesystem::remove(path);
+    }
 }
 
 } // namespace
