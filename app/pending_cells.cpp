@@ -1,31 +1,81 @@
 #include "app/pending_cells.h"
 
+#include "writeback/reference_text.h"
+#include "writeback/single_line_text.h"
+
 #include <algorithm>
 
 namespace qv {
 
+namespace {
+
+constexpr char16_t kNoReference[] = u"新規作成不可: この列の 2 行目から下に複写元になる文字がありません.";
+
+} // namespace
+
 // The same decisions the write-back makes, cell by cell.
-PendingState PendingCells::derive(const StringGrid& grid, const DrawnTexts& drawn, int col, int row) const {
-    if (currentFailure(grid, col, row))
-        return PendingState::Failed;
+CellPending PendingCells::derive(const StringGrid& grid, const DrawnTexts& drawn, int col, int row) const {
+    if (const Outcome* failure = current(failures_, grid, col, row))
+        return {PendingState::Failed, failure->reason};
     const std::int64_t id = grid.object(col, row);
     const UString& text = grid.cell(col, row);
-    if (id == 0)
-        return text.empty() ? PendingState::Unchanged : PendingState::Added;
+    const Outcome* warning = current(warnings_, grid, col, row);
+    const UString warned = warning ? warning->reason : UString();
+    if (id == 0) {
+        if (text.empty())
+            return {PendingState::Unchanged, warned};
+        if (!FitsSingleLineText(text))
+            return {PendingState::Refused, kMultiLineRefusal};
+        if (!columnTakesNewTexts(grid, drawn, col))
+            return {PendingState::Refused, kNoReference};
+        return {PendingState::Added, {}};
+    }
     const UString* read = drawn.find(id);
     if (!read || *read == text)
-        return PendingState::Unchanged;
-    return text.empty() ? PendingState::Erased : PendingState::Changed;
+        return {PendingState::Unchanged, warned};
+    if (text.empty())
+        return {PendingState::Erased, hiddenTextShownNext(drawn.data, col, row)};
+    if (!FitsSingleLineText(text))
+        return {PendingState::Refused, kMultiLineRefusal};
+    return {PendingState::Changed, {}};
 }
 
-const PendingCells::Failure* PendingCells::currentFailure(const StringGrid& grid, int col, int row) const {
-    if (failures_.empty())
+bool PendingCells::columnTakesNewTexts(const StringGrid& grid, const DrawnTexts& drawn, int col) const {
+    if (columns_.size() != static_cast<std::size_t>(grid.ColCount()))
+        columns_.assign(static_cast<std::size_t>(grid.ColCount()), ColumnAnswer{});
+    ColumnAnswer& answer = columns_[static_cast<std::size_t>(col)];
+    if (answer.stamp == grid.objectStamp(col) && answer.table == tablesRead_)
+        return answer.takesNewTexts;
+    answer = {grid.objectStamp(col), tablesRead_, false};
+    for (int r = kFirstReferenceRow; r < grid.RowCount() && !answer.takesNewTexts; ++r)
+        answer.takesNewTexts =
+            ReferenceInCell(grid, drawn.data, col, r, drawn.index.find(grid.object(col, r))).has_value();
+    return answer.takesNewTexts;
+}
+
+// The acquisition shows the last text of the list that falls into a cell; with the shown one erased, that is the
+// last hidden one still in the drawing.
+UString PendingCells::hiddenTextShownNext(const DrawingData& data, int col, int row) const {
+    const auto hidden = hidden_.find({col, row});
+    if (hidden == hidden_.end())
+        return {};
+    for (auto k = hidden->second.rbegin(); k != hidden->second.rend(); ++k) {
+        const TVntText& text = data.TextList[*k];
+        if (text.objID != 0)
+            return u"次の取得では「" + text.sText + u"」が表示されます.";
+    }
+    return {};
+}
+
+const PendingCells::Outcome* PendingCells::current(const Outcomes& outcomes, const StringGrid& grid, int col,
+                                                   int row) const {
+    if (outcomes.empty())
         return nullptr;
-    const auto found = failures_.find({col, row});
-    if (found == failures_.end())
+    const auto found = outcomes.find({col, row});
+    if (found == outcomes.end())
         return nullptr;
-    const Failure& failure = found->second;
-    return failure.text == grid.cell(col, row) && failure.object == grid.object(col, row) ? &failure : nullptr;
+    const Outcome& outcome = found->second;
+    return outcome.text == grid.cell(col, row) && outcome.object == grid.object(col, row) ? &outcome : nullptr;
 }
 
 void PendingCells::refresh(const StringGrid& grid, const DrawnTexts& drawn) {
@@ -36,9 +86,12 @@ void PendingCells::refresh(const StringGrid& grid, const DrawnTexts& drawn) {
     marked_.clear();
     markedCells_ = 0;
     markedAll_ = false;
+    derivedStamps_.assign(static_cast<std::size_t>(cols_), 0);
+    for (int c = 1; c < cols_; ++c)
+        derivedStamps_[static_cast<std::size_t>(c)] = grid.objectStamp(c);
     for (int r = 1; r < rows_; ++r)
         for (int c = 1; c < cols_; ++c)
-            store(c, r, derive(grid, drawn, c, r));
+            store(c, r, derive(grid, drawn, c, r).state);
 }
 
 void PendingCells::mark(const GridRect& cells) {
@@ -64,10 +117,24 @@ void PendingCells::refreshMarked(const StringGrid& grid, const DrawnTexts& drawn
         refresh(grid, drawn);
         return;
     }
+    // A changed id may give a column its first reference text or take its last one away: every new text typed
+    // into that column may then change its state, marked or not.
+    std::vector<int> wholeColumns;
+    for (const GridRect& cells : marked_)
+        for (int c = cells.Left; c <= cells.Right; ++c) {
+            std::uint64_t& derived = derivedStamps_[static_cast<std::size_t>(c)];
+            if (derived != grid.objectStamp(c)) {
+                derived = grid.objectStamp(c);
+                wholeColumns.push_back(c);
+            }
+        }
     for (const GridRect& cells : marked_)
         for (int r = cells.Top; r <= cells.Bottom; ++r)
             for (int c = cells.Left; c <= cells.Right; ++c)
-                store(c, r, derive(grid, drawn, c, r));
+                store(c, r, derive(grid, drawn, c, r).state);
+    for (const int c : wholeColumns)
+        for (int r = 1; r < rows_; ++r)
+            store(c, r, derive(grid, drawn, c, r).state);
     marked_.clear();
     markedCells_ = 0;
 }
@@ -75,7 +142,7 @@ void PendingCells::refreshMarked(const StringGrid& grid, const DrawnTexts& drawn
 bool PendingCells::refreshCell(const StringGrid& grid, const DrawnTexts& drawn, int col, int row) {
     if (col < 1 || row < 1 || col >= cols_ || row >= rows_ || !sameShape(grid))
         return false;
-    return store(col, row, derive(grid, drawn, col, row));
+    return store(col, row, derive(grid, drawn, col, row).state);
 }
 
 bool PendingCells::store(int col, int row, PendingState state) {
@@ -101,15 +168,40 @@ UString PendingCells::failureReason(int col, int row) const {
     return found == failures_.end() ? UString() : found->second.reason;
 }
 
+UString PendingCells::reason(const StringGrid& grid, const DrawnTexts& drawn, int col, int row) const {
+    if (col < 1 || row < 1 || col >= grid.ColCount() || row >= grid.RowCount())
+        return {};
+    return derive(grid, drawn, col, row).reason;
+}
+
 void PendingCells::failed(const StringGrid& grid, int col, int row, UString reason) {
-    failures_[{col, row}] = Failure{grid.cell(col, row), grid.object(col, row), std::move(reason)};
+    failures_[{col, row}] = Outcome{grid.cell(col, row), grid.object(col, row), std::move(reason)};
     mark({col, row, col, row});
 }
 
-void PendingCells::forgetFailures() {
-    for (const auto& [cell, failure] : failures_)
+void PendingCells::warned(const StringGrid& grid, int col, int row, UString warning) {
+    warnings_[{col, row}] = Outcome{grid.cell(col, row), grid.object(col, row), std::move(warning)};
+    mark({col, row, col, row});
+}
+
+void PendingCells::markOutcomes(const Outcomes& outcomes) {
+    for (const auto& [cell, outcome] : outcomes)
         mark({cell.first, cell.second, cell.first, cell.second});
+}
+
+void PendingCells::forgetFailures() {
+    markOutcomes(failures_);
+    markOutcomes(warnings_);
     failures_.clear();
+    warnings_.clear();
+}
+
+void PendingCells::tableRead(const std::vector<LeftOutText>& leftOut) {
+    hidden_.clear();
+    for (const LeftOutText& left : leftOut)
+        if (left.col != 0)
+            hidden_[{left.col, left.row}].push_back(left.textIndex);
+    ++tablesRead_;
 }
 
 } // namespace qv

@@ -104,7 +104,7 @@ public:
     // What 更新 would write, cell by cell, for the grid to show.
     PendingCells Pending;
     // The texts read, found by object id as the update finds them.
-    DrawnTexts drawnTexts() const { return {data.TextList, textIndex_}; }
+    DrawnTexts drawnTexts() const { return {data, textIndex_}; }
 
     // Window life.
     void FormCreate();
@@ -193,6 +193,8 @@ private:
     PickedEntities readPicked(host::SelectionSet& set, int count);
     void finishAcquisition();
     double tolerance() const;
+    // True when the document is the opening of the drawing the table was read from; logs why not otherwise.
+    bool isTableSource(host::Document& document);
 
     FormServices services_;
     host::AcadCtrl2016 acadCtrl_;
@@ -201,6 +203,12 @@ private:
     bool picking_ = false;
     // data.TextList by object id: made anew with the lists, kept in step by the update that changes them.
     TextIndex textIndex_{data.TextList};
+    // The drawing the table was read from, and which opening of it.
+    struct TableSource {
+        UString fullName;
+        std::shared_ptr<const host::DocumentOpening> opening;
+    };
+    std::optional<TableSource> tableSource_;
     Subscription pendingView_;
     std::unique_ptr<TUndoCells> FUndoCells;
 };

@@ -12,7 +12,9 @@ void TzarnVNTForm::wireGridHandlers() {
         return StringGrid1DrawCell(StringGrid1, c, r, rect, state);
     };
     main.onDblClick = [this] { StringGrid1DblClick(StringGrid1); };
-    main.onCellPending = [this](int c, int r) { return CellPending{Pending.state(c, r), Pending.failureReason(c, r)}; };
+    main.onCellPending = [this](int c, int r) {
+        return CellPending{Pending.state(c, r), Pending.reason(StringGrid1, drawnTexts(), c, r)};
+    };
     // The snapshot grid never has the focus or the mouse, but it gets the same handlers as the main grid.
     for (StringGrid* grid : {&StringGrid1, &StringGrid2}) {
         StringGrid& sender = *grid;

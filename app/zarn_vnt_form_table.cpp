@@ -17,6 +17,10 @@ double TzarnVNTForm::tolerance() const {
 
 namespace {
 
+// Without a host the commands end at once, as they always have; the line says why nothing happened.
+constexpr char16_t kNoHostToAcquireFrom[] = u"[取得] ホスト CAD が起動していません.";
+constexpr char16_t kNoHostToUpdate[] = u"[更新] ホスト CAD が起動していません.";
+
 // Clears and deletes the temporary set however the reading ends; a clean-up failure after another error is
 // passed over so that the first error is the one reported.
 template <class Body>
@@ -51,6 +55,8 @@ void TzarnVNTForm::Button1Click() {
     try {
         if (host::IsHostRunning(services_.server))
             acquireFromHost();
+        else
+            Memo1.append(kNoHostToAcquireFrom);
     } catch (...) {
         ProgressBar1.setPosition(0);
         StatusBar1.setPanel(0, u"");
@@ -74,6 +80,7 @@ void TzarnVNTForm::acquireFromHost() {
     windows.setForeground(hostWindow);
     const auto document = application->ActiveDocument();
     const UString drawingName = document->FullName();
+    const std::shared_ptr<const host::DocumentOpening> opening = document->Opening();
 
     const auto set = host::GetTempSelectionSet(*document);
     PickedEntities picked;
@@ -132,6 +139,7 @@ void TzarnVNTForm::acquireFromHost() {
         return;
     }
     data = std::move(next);
+    tableSource_ = TableSource{drawingName, opening};
     Window.setCaption(drawingName);
     finishAcquisition();
 }
@@ -168,6 +176,7 @@ void TzarnVNTForm::finishAcquisition() {
     StringGrid1.setFixedCols(1);
     CopyGrid(StringGrid1, StringGrid2);
     Pending.forgetFailures();
+    Pending.tableRead(leftOut);
     Pending.refresh(StringGrid1, drawnTexts());
     ProgressBar1.setPosition(0);
     StatusBar1.setPanel(0, u"");
@@ -180,17 +189,39 @@ void TzarnVNTForm::finishAcquisition() {
     UNDO1.setEnabled(false);
 }
 
+// The table's object ids are those of the drawing it was read from; another drawing, or the same file opened
+// again, may hold other texts under the same ids, which an update would overwrite or erase. Nothing is written
+// then, and the grid, its edits and their states stay as they are for the user to go back to that drawing. The
+// opening decides, not the name: a drawing saved under another name is still the one the ids belong to.
+bool TzarnVNTForm::isTableSource(host::Document& document) {
+    if (!tableSource_)
+        return true;
+    const UString active = document.FullName();
+    if (document.Opening()->sameAs(*tableSource_->opening))
+        return true;
+    if (active == tableSource_->fullName)
+        Memo1.append(u"[更新] 図面「" + active +
+                     u"」は表を取得した後に開き直されています. 何も書き込みませんでした. 取得し直してください.");
+    else
+        Memo1.append(u"[更新] 表を取得した図面は「" + tableSource_->fullName + u"」ですが, アクティブな図面は「" +
+                     active + u"」です. 何も書き込みませんでした.");
+    return false;
+}
+
 void TzarnVNTForm::Button2Click() {
     CommandGate::Hold busy(gate_);
     if (!busy.entered())
         return;
     if (!host::IsHostRunning(services_.server)) {
+        Memo1.append(kNoHostToUpdate);
         ProgressBar1.setPosition(0);
         return;
     }
     acadCtrl_.SendAcadCommand(host::kCancelCommand);
     const auto application = services_.server.activeObject(host::kHostProgId);
     const auto document = application->ActiveDocument();
+    if (!isTableSource(*document))
+        return;
 
     ProgressBar1.setMax((StringGrid1.RowCount() - 1) * (StringGrid1.ColCount() - 1));
     ProgressBar1.setPosition(0);
@@ -199,8 +230,11 @@ void TzarnVNTForm::Button2Click() {
     writeBack.onCellFailed = [this](int col, int row, const UString& reason) {
         Pending.failed(StringGrid1, col, row, reason);
     };
-    // The texts a cell's write changes are its own (the one it shows, those it hides, its new copy), so its
-    // state is the only one that can change with them.
+    writeBack.onCellWarned = [this](int col, int row, const UString& warning) {
+        Pending.warned(StringGrid1, col, row, warning);
+    };
+    // A cell's write changes only its own text and id; what that means for the column's other cells (a first
+    // reference text for new ones) is brought up to date with the marks the grid left, after the update.
     writeBack.afterCell = [this](int col, int row) {
         if (!Pending.refreshCell(StringGrid1, drawnTexts(), col, row))
             return;

@@ -54,8 +54,9 @@ struct DrawState {
 // Painting a handler asks for on top of the grid's own drawing of a cell: fill FillRect with the system
 // button-face colour, then draw Text as one vertically centred line from TextRect's left edge, no margin, in the
 // font and text colour the grid uses for that cell.
-// What the window's update would do with a cell, and why it could not when it failed; views tint the cell.
-enum class PendingState { Unchanged, Changed, Erased, Added, Failed };
+// What the window's update would do with a cell, and why it could not when it failed or will not write it;
+// views tint the cell. The reason may also say what the user should know of a cell in another state.
+enum class PendingState { Unchanged, Changed, Erased, Added, Failed, Refused };
 struct CellPending {
     PendingState state = PendingState::Unchanged;
     UString reason;

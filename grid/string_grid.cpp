@@ -32,6 +32,7 @@ void StringGrid::resize(int colCount, int rowCount) {
     }
     cells_ = std::move(cells);
     objectCounts_ = std::move(counts);
+    objectStamps_.assign(static_cast<std::size_t>(colCount), ++lastObjectStamp_);
     colWidths_.resize(static_cast<std::size_t>(colCount), kDefaultColWidth);
     rowHeights_.resize(static_cast<std::size_t>(rowCount), kDefaultRowHeight);
     colCount_ = colCount;
@@ -118,6 +119,7 @@ void StringGrid::setObject(int col, int row, std::int64_t object) {
     if (row >= 1)
         objectCounts_[static_cast<std::size_t>(col)] += (object != 0) - (slot != 0);
     if (slot != object) {
+        objectStamps_[static_cast<std::size_t>(col)] = ++lastObjectStamp_;
         slot = object;
         cellChanged(col, row);
     }
@@ -143,10 +145,15 @@ void StringGrid::clearCells() {
     for (GridCell& c : cells_)
         c = GridCell{};
     std::fill(objectCounts_.begin(), objectCounts_.end(), 0);
+    std::fill(objectStamps_.begin(), objectStamps_.end(), ++lastObjectStamp_);
     if (editorOpen_)
         loadEditor();
     everyCellChanged();
     changed();
+}
+
+std::uint64_t StringGrid::objectStamp(int col) const {
+    return col >= 0 && col < colCount_ ? objectStamps_[static_cast<std::size_t>(col)] : 0;
 }
 
 int StringGrid::objectCountBelowRow0(int col) const {

@@ -77,6 +77,9 @@ public:
     // How many cells of the column in rows 1 and below hold an object id: kept current so that painting does
     // not rescan columns.
     int objectCountBelowRow0(int col) const;
+    // Changes whenever an object id of the column changes (a resize or clearCells counts as a change of every
+    // column): what is worked out from a column's ids is kept until its stamp moves on.
+    std::uint64_t objectStamp(int col) const;
 
     int colWidth(int col) const;
     void setColWidth(int col, int width);
@@ -201,6 +204,8 @@ private:
     int fixedRows_ = 1;
     std::vector<GridCell> cells_;
     std::vector<int> objectCounts_;
+    std::vector<std::uint64_t> objectStamps_;
+    std::uint64_t lastObjectStamp_ = 0;
     std::vector<int> colWidths_;
     std::vector<int> rowHeights_;
     int col_ = 1;

@@ -241,8 +241,10 @@ std::optional<CellOverpaint> StringGrid::drawCell(int col, int row, const PixelR
     return onDrawCell(col, row, rect, state);
 }
 
+// Data cells the user froze in place are still written by the update, so they show what it would do with them;
+// only the header row and column have nothing to write.
 CellPending StringGrid::cellPending(int col, int row) const {
-    if (!onCellPending || !contains(col, row) || isFixed(col, row))
+    if (!onCellPending || !contains(col, row) || col == 0 || row == 0)
         return {};
     return onCellPending(col, row);
 }

@@ -1,19 +1,19 @@
 #pragma once
 // The update: every difference between the grid and the texts read becomes an edit of the drawing. A changed
-// cell rewrites its text, an emptied cell erases it with the texts it hides, and text typed into a cell without
-// one becomes a copy of a reference text of the same column, placed in that cell as the reference stands in its
-// own (writeback/new_text_position.h).
+// cell rewrites its text, an emptied cell erases it, and text typed into a cell without one becomes a copy of
+// the nearest reference text of the same column, placed in that cell as the reference stands in its own
+// (writeback/new_text_position.h) and moved inside the cell where the cell has room for it.
 #include "base/log_sink.h"
 #include "grid/string_grid.h"
 #include "host/automation.h"
 #include "table/drawing_records.h"
+#include "writeback/reference_text.h"
+#include "writeback/text_fit.h"
 #include "writeback/text_index.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
-#include <unordered_map>
-#include <vector>
 
 namespace qv {
 
@@ -22,14 +22,6 @@ struct WriteBackCounts {
     int additions = 0;
     int deletions = 0;
     bool regenerate = false;
-};
-
-// A text a new one is copied from: its id, its TextList entry and the edge indexes of the cell holding its anchor.
-struct ReferenceText {
-    std::int64_t id = 0;
-    int textIndex = -1;
-    int colSpan = -1;
-    int rowSpan = -1;
 };
 
 class WriteBack {
@@ -41,38 +33,49 @@ public:
     int FindTextIndex(std::int64_t id) const { return index_.find(id); }
     int ColSpanIndex(double x) const;
     int RowSpanIndex(double y) const;
-    // The first text in rows 2 and below of the column whose anchor lies inside a cell, with that cell; none
-    // when no text qualifies.
-    std::optional<ReferenceText> FindReferenceText(int col) const;
+    // The qualifying text of the column (writeback/reference_text.h) nearest to row, the upper one of two as near;
+    // none when no text qualifies. The text nearest to where the new one goes is the one most like it: a title
+    // block puts texts of other sizes into the other parts of a column.
+    std::optional<ReferenceText> FindReferenceText(int col, int row) const;
 
     // Walks the data cells row by row; beforeCell runs before each cell (progress, pending events). Failures of
     // one cell are logged and confined to it.
     WriteBackCounts run(host::Document& document, const std::function<void()>& beforeCell);
 
     // Each cell's outcome, for a view that shows what is still to be written: told after every cell, and
-    // before that of a cell whose write failed, with the reason the log gives.
+    // before that of a cell whose write failed, with the reason the log gives, or of a cell written with a
+    // warning.
     std::function<void(int col, int row)> afterCell;
     std::function<void(int col, int row, const UString& reason)> onCellFailed;
+    std::function<void(int col, int row, const UString& warning)> onCellWarned;
 
 private:
-    void findHiddenTexts();
     void rewrite(host::Document& document, int col, int row, std::int64_t id, const UString& text,
                  WriteBackCounts& counts);
     void create(host::Document& document, int col, int row, const UString& text, WriteBackCounts& counts);
-    void eraseHiddenTexts(host::Document& document, int col, int row, WriteBackCounts& counts);
+    // Moves a new text inside its cell where it fits, but over the edges it may reach over; false when it does
+    // not fit.
+    bool fitIntoCell(host::Text& text, int alignment, int col, int row, unsigned mayCross, Point& anchor);
+    // The side edges of its cell the reference text reaches over: a text of a field that spans several columns
+    // reaches over the lattice's inner column edges, and so may its copies. A row's edges are kept to: a text
+    // reaching into the row above or below is a text out of its place.
+    unsigned sideEdgesCrossedByReference(host::Text& reference, const ReferenceText& cell);
+    // Warns when a rewritten text reaches over an edge of its cell it did not reach over before.
+    void checkExtent(host::Text& text, const std::optional<Extent>& before, int col, int row);
     // Marks TextList entry k as erased.
     void forget(int k);
     // Where a copy of the reference typed into cell (col, row) is anchored; z is always 0.
     Point newTextAnchor(const ReferenceText& reference, int col, int row) const;
     void logCell(int col, int row, const UString& message);
+    void warnCell(int col, int row, const UString& warning);
+    // A text a single-line text cannot hold (writeback/single_line_text.h).
+    void refuse(int col, int row);
 
     StringGrid& grid_;
     DrawingData& data_;
     LogSink log_;
     std::unique_ptr<TextIndex> ownIndex_;
     TextIndex& index_;
-    // The TextList entries each cell hides behind the text it shows, by cell (column in the low half).
-    std::unordered_map<std::int64_t, std::vector<std::size_t>> hidden_;
 };
 
 } // namespace qv

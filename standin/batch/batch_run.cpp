@@ -59,6 +59,8 @@ const char* stateName(PendingState state) {
         return "added";
     case PendingState::Failed:
         return "failed";
+    case PendingState::Refused:
+        return "refused";
     case PendingState::Unchanged:
         break;
     }
@@ -89,7 +91,7 @@ int apply(const BatchArguments& args, std::ostream& out, std::ostream& err) {
     const std::vector<BatchTable::CellChange> planned = table.pendingChanges();
     if (args.dryRun) {
         for (const BatchTable::CellChange& change : planned)
-            printChange(out, change, change.state, {});
+            printChange(out, change, change.state, change.reason);
         flushOutput(out);
         return kDone;
     }
@@ -103,7 +105,7 @@ int apply(const BatchArguments& args, std::ostream& out, std::ostream& err) {
             return f.row == change.row && f.col == change.col && f.state == PendingState::Failed;
         });
         if (failure == failures.end())
-            printChange(out, change, change.state, {});
+            printChange(out, change, change.state, change.state == PendingState::Refused ? change.reason : UString());
         else
             printChange(out, change, PendingState::Failed, failure->reason);
     }

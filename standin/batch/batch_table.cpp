@@ -2,6 +2,7 @@
 
 #include "standin/drawing/window_pick.h"
 #include "text/portable_width_mapping.h"
+#include "writeback/text_fit.h"
 
 #include <charconv>
 
@@ -74,7 +75,7 @@ std::vector<BatchTable::CellChange> BatchTable::pendingChanges() const {
             const std::int64_t id = grid.object(c, r);
             const UString* before = id != 0 ? drawn.find(id) : nullptr;
             changes.push_back(
-                {r, c, state, before ? *before : UString(), grid.cell(c, r), form_.Pending.failureReason(c, r)});
+                {r, c, state, before ? *before : UString(), grid.cell(c, r), form_.Pending.reason(grid, drawn, c, r)});
         }
     }
     return changes;
@@ -86,8 +87,12 @@ bool BatchTable::update(std::vector<UString>& log) {
     const auto& lines = form_.Memo1.Lines();
     log.assign(lines.begin() + static_cast<std::ptrdiff_t>(before), lines.end());
     bool allCells = !platform_.errorReported();
+    // A cell's line tells of a text not written, but for the warning of a text written across its cell's edges.
+    const UString overflow = kOverflowWarning;
     for (const UString& line : log)
-        allCells = allCells && line.rfind(u"Row= ", 0) != 0;
+        allCells = allCells && (line.rfind(u"Row= ", 0) != 0 ||
+                                (line.size() >= overflow.size() &&
+                                 line.compare(line.size() - overflow.size(), overflow.size(), overflow) == 0));
     return allCells;
 }
 

@@ -40,7 +40,7 @@ public:
         PendingState state = PendingState::Unchanged;
         UString before; // the text the drawing holds
         UString after;  // the text of the cell
-        UString reason; // why writing it failed
+        UString reason; // why it failed or is not written, or what else its tooltip says of it
     };
     std::vector<CellChange> pendingChanges() const;
     PendingState stateOf(int col, int row) const { return form_.Pending.state(col, row); }

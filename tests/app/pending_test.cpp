@@ -1,6 +1,6 @@
 // What 更新 would write, per cell, as the user edits, updates and acquires: a 2 x 2 table whose cell (2, 1) is
 // empty. States print as one letter per data cell, rows separated by '|': . unchanged, C changed, E to be erased,
-// A to be added, F failed.
+// A to be added, F failed, R not to be written.
 #include "tests/support/form_fixture.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,8 @@
 
 namespace qv::testing {
 namespace {
+
+using Lines = std::vector<UString>;
 
 struct PendingTest : FormFixture, ::testing::Test {
     StringGrid& grid = form.StringGrid1;
@@ -32,7 +34,7 @@ struct PendingTest : FormFixture, ::testing::Test {
             if (r > 1)
                 out += '|';
             for (int c = 1; c < grid.ColCount(); ++c)
-                out += ".CEAF"[static_cast<int>(form.Pending.state(c, r))];
+                out += ".CEAFR"[static_cast<int>(form.Pending.state(c, r))];
         }
         return out;
     }
@@ -128,9 +130,11 @@ TEST_F(PendingTest, StatesFollowTheTextsAnUpdateWrote) {
 
     grid.setCell(2, 1, u"newer");
     grid.setCell(1, 2, u"again");
-    EXPECT_EQ(states(), ".C|A.");
+    // The erased cell holds no id any more, so its text is a new one; the erased text was column 1's only
+    // reference, so the update could not make it.
+    EXPECT_EQ(states(), ".C|R.");
     grid.setCell(2, 1, u"new");
-    EXPECT_EQ(states(), "..|A.");
+    EXPECT_EQ(states(), "..|R.");
     EXPECT_EQ(panel(), u"未更新 1 件");
 }
 
@@ -196,6 +200,55 @@ TEST_F(PendingTest, AcquisitionAndClosingAskFirstOnlyWhenSomethingIsPending) {
     acquireAll();
     EXPECT_EQ(grid.cell(1, 1), u"top");
     EXPECT_EQ(states(), "..|..");
+}
+
+// A new text is a copy of a qualifying text of rows 2 and below of its column; where there is none, the cell says
+// before 更新 that it cannot be added, however the column got that way: its only text in row 1, or its last
+// reference erased by an update.
+TEST(PendingNewTexts, ACellTheUpdateCannotAddToSaysSoBeforeTheUpdate) {
+    FormFixture fx;
+    for (double x : {0.0, 100.0, 250.0})
+        fx.drawing.addLine({x, 30, 0}, {x, 50, 0});
+    for (double y : {50.0, 40.0, 30.0})
+        fx.drawing.addLine({0, y, 0}, {250, y, 0});
+    fx.drawing.addText(u"head", 0, {5, 45, 0}, {});
+    fx.drawing.addText(u"ref", 0, {110, 33, 0}, {});
+    fx.acquireAll();
+    fx.form.Memo1.clear();
+    StringGrid& g = fx.form.StringGrid1;
+    const UString noReference = u"新規作成不可: この列の 2 行目から下に複写元になる文字がありません.";
+
+    g.setCell(1, 2, u"typed");
+    EXPECT_EQ(fx.form.Pending.state(1, 2), PendingState::Refused) << "column 1's only text is in row 1";
+    EXPECT_EQ(g.cellTip(1, 2), noReference);
+    EXPECT_EQ(g.cellPending(1, 2).state, PendingState::Refused);
+    g.setCell(2, 1, u"new");
+    EXPECT_EQ(fx.form.Pending.state(2, 1), PendingState::Added);
+    fx.form.Button2Click();
+    EXPECT_EQ(fx.form.Memo1.Lines(), (Lines{u"Row= 2, Col= 1 : 参照可能な ObjectID が見つかりません.",
+                                            u"[更新] 編集 = 0, 追加 = 1, 削除 = 0"}));
+
+    g.setCell(2, 1, u"");
+    g.setCell(2, 2, u"");
+    fx.form.Button2Click();
+    g.setCell(2, 1, u"again");
+    EXPECT_EQ(fx.form.Pending.state(2, 1), PendingState::Refused) << "the update erased column 2's texts";
+}
+
+// The data rows and columns the user freezes are written like any other, so they show what 更新 would do.
+TEST_F(PendingTest, FrozenDataCellsKeepTheirTint) {
+    form.UpDown1.setPosition(1);
+    form.UpDown1Click();
+    form.UpDown2.setPosition(1);
+    form.UpDown2Click();
+    ASSERT_EQ(grid.FixedRows(), 2);
+    grid.setCell(1, 1, u"TOP");
+    grid.setCell(2, 1, u"new");
+    grid.setCell(1, 2, u"");
+    EXPECT_EQ(grid.cellPending(1, 1).state, PendingState::Changed);
+    EXPECT_EQ(grid.cellPending(2, 1).state, PendingState::Added);
+    EXPECT_EQ(grid.cellPending(1, 2).state, PendingState::Erased);
+    EXPECT_EQ(grid.cellPending(0, 1).state, PendingState::Unchanged);
 }
 
 } // namespace

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 namespace qv::testing {
 namespace {
 
@@ -156,9 +159,10 @@ TEST_F(DBusFormTest, HostKilledDuringAcquisitionGivesTheErrorReportAndKeepsTheLi
     EXPECT_EQ(textsAfter, texts);
     EXPECT_EQ(cells(remote.form.StringGrid1), grid);
 
-    // Gone is gone: the next command finds no host and does nothing.
-    const Lines log = remote.form.Memo1.Lines();
+    // Gone is gone: the next command finds no host and says so.
+    Lines log = remote.form.Memo1.Lines();
     remote.form.dispatch([&] { remote.form.Button1Click(); });
+    log.push_back(u"[取得] ホスト CAD が起動していません.");
     EXPECT_EQ(remote.form.Memo1.Lines(), log);
     EXPECT_EQ(remote.platform.errors.size(), 1u);
 }
@@ -193,6 +197,53 @@ TEST_F(DBusFormTest, HostKilledDuringUpdateEndsTheUpdateWithOneReport) {
         << toUtf8(remote.platform.errors[0]);
     EXPECT_EQ(remote.form.Memo1.Lines().size(), before) << "no cell failure and no summary is logged";
     EXPECT_EQ(remote.form.StatusBar1.panel(TzarnVNTForm::kPendingPanel), u"未更新 3 件");
+}
+
+// The table's ids are those of the drawing it was read from, in the host it was read from: a host started anew on
+// the same drawing, or another drawing of the host, may hold other texts under them. 更新 writes nothing then and
+// keeps the edits.
+TEST(DBusDocumentIdentity, UpdateWritesOnlyIntoTheOpeningTheTableWasReadFrom) {
+    struct Case {
+        const char* what;
+        std::function<std::unique_ptr<HostProcess>(std::unique_ptr<HostProcess>)> change;
+        UString line;
+    };
+    const Case cases[] = {
+        {"the host started anew on the same drawing",
+         [](std::unique_ptr<HostProcess> host) {
+             host->kill();
+             host.reset();
+             return std::make_unique<HostProcess>(QV_TEST_HOST);
+         },
+         u"[更新] 図面「C:\\drawings\\table.dwg」は表を取得した後に開き直されています. 何も書き込みませんでした. "
+         u"取得し直してください."},
+        {"another drawing opened in the host",
+         [](std::unique_ptr<HostProcess> host) {
+             host->control(test_host::Reopen, {QStringLiteral("C:\\drawings\\other.dwg")});
+             return host;
+         },
+         u"[更新] 表を取得した図面は「C:\\drawings\\table.dwg」ですが, アクティブな図面は「C:\\drawings\\other.dwg」"
+         u"です. 何も書き込みませんでした."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto host = std::make_unique<HostProcess>(QV_TEST_HOST);
+        DBusFormFixture remote;
+        host->control(test_host::PickAll);
+        remote.form.Button1Click();
+        remote.form.StringGrid1.setCell(1, 1, u"a");
+        remote.form.StringGrid1.setCell(1, 2, u"");
+        host = c.change(std::move(host));
+        const QStringList drawing = host->strings(test_host::Drawing);
+        const std::size_t before = remote.form.Memo1.Lines().size();
+        remote.form.Button2Click();
+
+        const Lines& log = remote.form.Memo1.Lines();
+        EXPECT_EQ(Lines(log.begin() + static_cast<std::ptrdiff_t>(before), log.end()), Lines{c.line});
+        EXPECT_EQ(host->strings(test_host::Drawing), drawing) << "nothing written";
+        EXPECT_EQ(remote.form.Pending.count(), 2);
+        EXPECT_TRUE(remote.platform.errors.empty());
+    }
 }
 
 // A host that hangs (stopped, not dead): it keeps its bus name and takes calls, but answers none.
@@ -289,12 +340,14 @@ TEST_F(HangingHostTest, PickIsAbandonedByPressingAcquireAgain) {
     }
 }
 
-TEST(DBusFormWithoutHostTest, NoRunningHostMakesBothCommandsDoNothing) {
+TEST(DBusFormWithoutHostTest, NoRunningHostMakesBothCommandsDoNothingButSayWhy) {
     DBusFormFixture remote;
-    const Lines log = remote.form.Memo1.Lines();
+    Lines log = remote.form.Memo1.Lines();
     const UString caption = remote.form.Window.Caption();
     remote.form.dispatch([&] { remote.form.Button1Click(); });
     remote.form.dispatch([&] { remote.form.Button2Click(); });
+    log.push_back(u"[取得] ホスト CAD が起動していません.");
+    log.push_back(u"[更新] ホスト CAD が起動していません.");
     EXPECT_EQ(remote.form.Memo1.Lines(), log);
     EXPECT_EQ(remote.form.Window.Caption(), caption);
     EXPECT_TRUE(remote.platform.errors.empty());

@@ -162,13 +162,13 @@ TEST(EndToEnd, UpdatedDrawingSavedByTheHostHoldsExactlyTheEdits) {
     EXPECT_LT(insert.at(1).toDouble(), 50);
 }
 
-TEST(EndToEnd, WithoutARunningHostBothCommandsDoNothing) {
+TEST(EndToEnd, WithoutARunningHostBothCommandsDoNothingButSayWhy) {
     ToolWindow tool;
-    const QStringList log = tool.log();
     const QString title = tool.window().windowTitle();
     EXPECT_EQ(tool.press("Button1"), QStringList());
     EXPECT_EQ(tool.press("Button2"), QStringList());
-    EXPECT_EQ(tool.log(), log);
+    EXPECT_EQ(tool.log(), QStringList{QStringLiteral("[取得] ホスト CAD が起動していません.")})
+        << "更新 is not enabled before a table is read";
     EXPECT_EQ(tool.window().windowTitle(), title);
 }
 

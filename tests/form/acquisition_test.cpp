@@ -218,14 +218,29 @@ TEST_F(AcquisitionTest, PickThatBringsNoTableKeepsTheTableAndItsEdits) {
     }
 }
 
-TEST_F(AcquisitionTest, HostNotRunningChangesNothing) {
+TEST_F(AcquisitionTest, HostNotRunningChangesNothingButSaysWhy) {
     drawSmallTable();
     acquireAll();
     const KeptTable kept(*this);
     server.running = false;
     form.Button1Click();
-    EXPECT_EQ(form.Memo1.Lines().size(), 5u);
+    EXPECT_EQ(form.Memo1.Lines().size(), 6u);
+    EXPECT_EQ(form.Memo1.Lines().back(), u"[取得] ホスト CAD が起動していません.");
     kept.expectUnchanged();
+}
+
+// A right or bottom-right text ends at its alignment point, often right on the ruling line it runs up to; it is
+// found where it begins.
+TEST_F(AcquisitionTest, TextsEndingOnARulingLineStayInTheirCells) {
+    drawing.addPolyline({0, 0, 20, 0, 20, 10, 0, 10}, true);
+    drawing.addLine({10, 0, 0}, {10, 10, 0});
+    drawing.addLine({0, 5, 0}, {20, 5, 0});
+    drawing.addText(u"right", 2, {6, 7, 0}, {10, 7, 0});
+    drawing.addText(u"bottom right", 14, {11, 1, 0}, {20, 1, 0});
+    acquireAll();
+    EXPECT_EQ(form.StringGrid1.cell(1, 1), u"right");
+    EXPECT_EQ(form.StringGrid1.cell(2, 2), u"bottom right");
+    EXPECT_EQ(form.Memo1.Lines().back(), u"Yoko = 3, Tate = 3") << "no text left out";
 }
 
 // The set is removed after the reading; when that fails, the lists just read must not end up under the grid of

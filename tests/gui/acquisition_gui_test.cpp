@@ -1,6 +1,7 @@
 #include "tests/gui/absent_host.h"
 #include "tests/gui/gui_fixture.h"
 #include "text/portable_width_mapping.h"
+#include "ui/qt/memo_view.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -50,7 +51,8 @@ private slots:
         QCOMPARE(fx.form().StringGrid1.cell(2, 1), u"B");
     }
 
-    void withoutARunningHostAcquiringDoesNothing() {
+    // Nothing happens, but the log says why: a command that ends without a trace looks like a broken tool.
+    void withoutARunningHostAcquiringDoesNothingButSaysWhy() {
         qt::AbsentAutomationServer server;
         qt::EmptyWindowSystem windows;
         MemoryIni ini;
@@ -59,7 +61,10 @@ private slots:
         const QStringList messages = acceptMessageBoxes(
             [&] { QTest::mouseClick(program.mainWindow().findChild<QPushButton*>("Button1"), Qt::LeftButton); });
         QVERIFY(messages.isEmpty());
-        QCOMPARE(program.form().Memo1.Lines().size(), 0u);
+        auto* memo = program.mainWindow().findChild<qt::MemoView*>("Memo1");
+        QVERIFY(memo);
+        memo->synchronise();
+        QCOMPARE(memo->toPlainText(), QStringLiteral("[取得] ホスト CAD が起動していません."));
         QCOMPARE(program.mainWindow().windowTitle(), QStringLiteral("Qorvex_Vantoro  2023.2.10"));
         QVERIFY(!program.form().Button2.Enabled());
     }

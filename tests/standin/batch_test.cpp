@@ -68,6 +68,26 @@ TEST_F(Batch, FailedCellMakesTheRunFailButKeepsTheOtherEdits) {
     EXPECT_NE(again.out.find("1\t六角ボルト M10×30\tSS400\t8\t\n"), std::string::npos) << again.out;
 }
 
+// A spreadsheet cell of two lines cannot go into a single-line text: the cell is not written, the run says why
+// and fails, and the other edits go through.
+TEST_F(Batch, AMultiLineCellIsNotWrittenAndSaysWhy) {
+    std::string edited = kPartsTsv;
+    edited.replace(edited.find("ﾅｯﾄ M10"), std::string("ﾅｯﾄ M10").size(), "\"ﾅｯﾄ\nM12\"");
+    edited.replace(edited.find("\t8\t"), 3, "\t9\t");
+    const std::string out = path("out.dxf");
+    const std::string reason = "改行またはタブを含むため, 1 行の文字には書き込めません.";
+    const BatchResult dryRun = batch({"apply", kSample, file("edited.tsv", edited), "--dry-run"}, kPartsWindow);
+    EXPECT_EQ(dryRun.out, "refused Row= 3, Col= 2: \"ﾅｯﾄ M10\" → \"ﾅｯﾄ\nM12\" (" + reason +
+                              ")\n"
+                              "changed Row= 4, Col= 4: \"8\" → \"9\"\n");
+    const BatchResult run = batch({"apply", kSample, file("edited.tsv", edited), "-o", out}, kPartsWindow);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, "Row= 3, Col= 2 : " + reason + "\n[更新] 編集 = 1, 追加 = 0, 削除 = 0\n" + dryRun.out);
+    const BatchResult again = batch({"extract", out}, kPartsWindow);
+    EXPECT_NE(again.out.find("2\tﾅｯﾄ M10\tSS400\t４\t\n"), std::string::npos) << again.out;
+    EXPECT_NE(again.out.find("3\t平ワッシャー\tＳＵＳ３０４\t9\t\n"), std::string::npos) << again.out;
+}
+
 TEST_F(Batch, EditedTableOfAnotherShapeIsRefusedBeforeAnythingIsWritten) {
     const std::string out = path("out.dxf");
     const BatchResult rows = batch({"apply", kSample, file("rows.tsv", "a\tb\n"), "-o", out}, kPartsWindow);

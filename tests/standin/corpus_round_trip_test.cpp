@@ -3,6 +3,7 @@
 #include "standin/batch/batch_table.h"
 #include "standin/dxf/dxf_reader.h"
 #include "standin/dxf/dxf_writer.h"
+#include "writeback/text_fit.h"
 
 #include <gtest/gtest.h>
 
@@ -57,13 +58,16 @@ TsvRows edited(const TsvRows& cells) {
     return rows;
 }
 
-// What the update wrote: the edited cells, but for those it reports as failed ("Row= r, Col= c : ..."), which
-// keep what they held.
+// What the update wrote: the edited cells, but for those it reports as not written ("Row= r, Col= c : ..."),
+// which keep what they held. A text reported as reaching over its cell's edges was written all the same.
 TsvRows written(const TsvRows& before, TsvRows wanted, const std::vector<UString>& log) {
     const std::regex failed("^Row= (\\d+), Col= (\\d+) : ");
+    const std::string overflow = toUtf8(kOverflowWarning);
     for (const UString& line : log) {
         std::smatch match;
         const std::string text = toUtf8(line);
+        if (text.ends_with(overflow))
+            continue;
         if (std::regex_search(text, match, failed)) {
             const std::size_t r = std::stoul(match[1]) - 1, c = std::stoul(match[2]) - 1;
             wanted[r][c] = before[r][c];
@@ -84,9 +88,17 @@ TEST(CorpusRoundTrip, TheNextAcquisitionShowsWhatTheUpdateWrote) {
         const TsvRows wanted = edited(before);
         ASSERT_NE(wanted, before);
         first.putDataCells(wanted);
+        const std::vector<BatchTable::CellChange> planned = first.pendingChanges();
         std::vector<UString> log;
         first.update(log);
-        const TsvRows expected = written(before, wanted, log);
+        TsvRows expected = written(before, wanted, log);
+        // An emptied cell that hid other texts named the one it shows next.
+        for (const BatchTable::CellChange& change : planned) {
+            const std::size_t open = change.reason.find(u'「'), close = change.reason.rfind(u'」');
+            if (change.state == PendingState::Erased && open != UString::npos && close != UString::npos)
+                expected[static_cast<std::size_t>(change.row - 1)][static_cast<std::size_t>(change.col - 1)] =
+                    change.reason.substr(open + 1, close - open - 1);
+        }
 
         ReadOptions sameEncoding;
         sameEncoding.encoding = first.drawing().source.encoding;

@@ -1,5 +1,6 @@
 #include "tests/support/form_fixture.h"
 #include "writeback/new_text_position.h"
+#include "writeback/single_line_text.h"
 #include "writeback/write_back.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,8 @@ struct WriteBackTest : FormFixture, ::testing::Test {
 
 TEST_F(WriteBackTest, UnchangedGridOnlyAttaches) {
     form.Button2Click();
-    EXPECT_EQ(drawing.calls, (std::vector<std::string>{"attach", "Application.ActiveDocument"}));
+    EXPECT_EQ(drawing.calls, (std::vector<std::string>{"attach", "Application.ActiveDocument", "Document.FullName",
+                                                       "Document.Opening"}));
     EXPECT_EQ(form.Memo1.Lines(), Lines{u"[更新] 編集 = 0, 追加 = 0, 削除 = 0"});
 }
 
@@ -69,7 +71,9 @@ TEST_F(WriteBackTest, EditEraseAndAddInOneRun) {
     EXPECT_EQ(drawing.calls.back(), "Document.Regen(0)");
 }
 
-TEST_F(WriteBackTest, AnEmptiedCellLosesTheTextsItHidToo) {
+// The texts a cell hides were never shown in the grid: emptying the cell erases only the text it shows, and the
+// next acquisition shows the last hidden one, as the emptied cell said it would.
+TEST_F(WriteBackTest, AnEmptiedCellErasesOnlyItsOwnText) {
     const ObjectId under = drawing.addText(u"under", 0, {6, 44, 0}, {});
     const ObjectId over = drawing.addText(u"over", 0, {7, 46, 0}, {});
     acquireAll();
@@ -77,16 +81,17 @@ TEST_F(WriteBackTest, AnEmptiedCellLosesTheTextsItHidToo) {
     ASSERT_FALSE(grid().cellNote(1, 1).empty());
     form.Memo1.clear();
     grid().setCell(1, 1, u"");
+    EXPECT_EQ(form.Pending.state(1, 1), PendingState::Erased);
+    EXPECT_EQ(grid().cellTip(1, 1).substr(0, grid().cellTip(1, 1).find(u'\n')),
+              u"次の取得では「under」が表示されます.");
     form.Button2Click();
 
     EXPECT_EQ(drawing.find(over), nullptr);
-    EXPECT_EQ(drawing.find(under), nullptr);
-    EXPECT_EQ(drawing.find(topLeft), nullptr);
-    EXPECT_EQ(form.Memo1.Lines(), (Lines{u"[更新] Row= 1, Col= 1 : 隠れていた文字 2 件も削除しました.",
-                                         u"[更新] 編集 = 0, 追加 = 0, 削除 = 3"}));
-    EXPECT_EQ(grid().cellNote(1, 1), u"");
+    EXPECT_NE(drawing.find(under), nullptr);
+    EXPECT_NE(drawing.find(topLeft), nullptr);
+    EXPECT_EQ(form.Memo1.Lines(), (Lines{u"[更新] 編集 = 0, 追加 = 0, 削除 = 1"}));
     acquireAll();
-    EXPECT_EQ(grid().cell(1, 1), u"") << "what was written is what is read";
+    EXPECT_EQ(grid().cell(1, 1), u"under") << "the text the emptied cell named";
 }
 
 TEST_F(WriteBackTest, AnEditedCellKeepsTheTextsItHides) {
@@ -164,12 +169,77 @@ TEST_F(WriteBackTest, ACopyThatCannotBeRemovedIsReported) {
               u"Row= 1, Col= 2 : 参照可能な ObjectID が見つかりません. (複製した文字を削除できませんでした.)");
 }
 
-TEST_F(WriteBackTest, HostNotRunningDoesNothing) {
+// Both commands end at once without a host, as they always have, but say so: a command that ends without a
+// trace looks like a broken tool.
+TEST_F(WriteBackTest, HostNotRunningIsLoggedAndWritesNothing) {
     server.running = false;
     grid().setCell(1, 1, u"x");
     form.Button2Click();
-    EXPECT_TRUE(form.Memo1.Lines().empty());
+    EXPECT_EQ(form.Memo1.Lines(), Lines{u"[更新] ホスト CAD が起動していません."});
     EXPECT_TRUE(drawing.calls.empty());
+    EXPECT_EQ(form.Pending.state(1, 1), PendingState::Changed) << "the edit is still to be written";
+
+    form.Memo1.clear();
+    platform.answerYes = true;
+    form.Button1Click();
+    EXPECT_EQ(form.Memo1.Lines(), Lines{u"[取得] ホスト CAD が起動していません."});
+    EXPECT_EQ(grid().cell(1, 1), u"x");
+    EXPECT_EQ(form.Pending.state(1, 1), PendingState::Changed);
+}
+
+// The table's ids belong to the drawing it was read from. Another drawing, or the same file opened again, may
+// hold other texts under them: 更新 writes nothing there and keeps the edits for the drawing they belong to.
+TEST_F(WriteBackTest, UpdateRefusesADocumentTheTableWasNotReadFrom) {
+    struct Case {
+        const char* what;
+        const char16_t* activeName;
+        Lines log;
+    };
+    const Case cases[] = {
+        {"another drawing",
+         u"C:\\drawings\\other.dwg",
+         {u"[更新] 表を取得した図面は「C:\\drawings\\table.dwg」ですが, アクティブな図面は「C:\\drawings\\other.dwg」"
+          u"です. 何も書き込みませんでした."}},
+        {"the same file opened again",
+         u"C:\\drawings\\table.dwg",
+         {u"[更新] 図面「C:\\drawings\\table.dwg」は表を取得した後に開き直されています. 何も書き込みませんでした. "
+          u"取得し直してください."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FormFixture fx;
+        for (double x : {0.0, 100.0, 250.0})
+            fx.drawing.addLine({x, 30, 0}, {x, 50, 0});
+        for (double y : {50.0, 40.0, 30.0})
+            fx.drawing.addLine({0, y, 0}, {250, y, 0});
+        const ObjectId top = fx.drawing.addText(u"top", 0, {5, 45, 0}, {});
+        const ObjectId left = fx.drawing.addText(u"left", 0, {5, 33, 0}, {});
+        fx.acquireAll();
+        fx.form.Memo1.clear();
+        fx.form.StringGrid1.setCell(1, 1, u"TOP");
+        fx.form.StringGrid1.setCell(1, 2, u"");
+        fx.drawing.reopen(c.activeName);
+        fx.drawing.calls.clear();
+        fx.form.Button2Click();
+
+        EXPECT_EQ(fx.form.Memo1.Lines(), c.log);
+        EXPECT_EQ(fx.drawing.find(top)->text, u"top");
+        EXPECT_NE(fx.drawing.find(left), nullptr);
+        EXPECT_EQ(
+            std::count_if(fx.drawing.calls.begin(), fx.drawing.calls.end(),
+                          [](const std::string& call) { return call.rfind("Document.ObjectIdToObject", 0) == 0; }),
+            0);
+        EXPECT_EQ(fx.form.StringGrid1.cell(1, 1), u"TOP");
+        EXPECT_EQ(fx.form.Pending.count(), 2) << "the edits stay pending";
+    }
+}
+
+TEST_F(WriteBackTest, UpdateWritesIntoTheDrawingSavedUnderAnotherName) {
+    grid().setCell(1, 1, u"TOP");
+    drawing.saveAs(u"C:\\drawings\\renamed.dwg");
+    form.Button2Click();
+    EXPECT_EQ(form.Memo1.Lines(), Lines{u"[更新] 編集 = 1, 追加 = 0, 削除 = 0"});
+    EXPECT_EQ(drawing.find(topLeft)->text, u"TOP");
 }
 
 TEST_F(WriteBackTest, RegenFailureIsReportedAfterTheSummary) {
@@ -189,6 +259,116 @@ TEST_F(WriteBackTest, ProgressCountsDataCellsAndEndsAtZero) {
     EXPECT_EQ(form.ProgressBar1.Max(), 4);
     EXPECT_EQ(positions, (std::vector<int>{1, 2, 3, 4}));
     EXPECT_EQ(form.ProgressBar1.Position(), 0);
+}
+
+// A line break or a tab cannot go into a single-line text (the host draws them as ^J and ^I): such a cell says
+// so before 更新, which logs it on its line, writes nothing and counts it nowhere.
+TEST_F(WriteBackTest, LineBreaksAndTabsAreNotWrittenIntoASingleLineText) {
+    for (const UString text : {u"a\r\nb", u"a\nb", u"a\tb"}) {
+        form.Memo1.clear();
+        grid().setCell(1, 1, text);
+        grid().setCell(2, 1, text);
+        for (int col : {1, 2}) {
+            EXPECT_EQ(form.Pending.state(col, 1), PendingState::Refused);
+            EXPECT_EQ(grid().cellTip(col, 1), kMultiLineRefusal);
+        }
+        form.Button2Click();
+        EXPECT_EQ(form.Memo1.Lines(),
+                  (Lines{UString(u"Row= 1, Col= 1 : ") + kMultiLineRefusal,
+                         UString(u"Row= 1, Col= 2 : ") + kMultiLineRefusal, u"[更新] 編集 = 0, 追加 = 0, 削除 = 0"}));
+        EXPECT_EQ(drawing.find(topLeft)->text, u"top");
+        EXPECT_EQ(grid().object(2, 1), 0);
+        EXPECT_EQ(form.Pending.state(1, 1), PendingState::Refused) << "still not written";
+    }
+}
+
+// After writing a text the update measures it: a text that now reaches over an edge of its cell is written and
+// counted, and its line and its cell say that it does. A right-aligned text grows to the left, so its start can
+// leave the cell it is found in; the warning says so before the next acquisition shows it elsewhere.
+TEST(TextExtent, ATextGrownOutOfItsCellIsReported) {
+    struct Case {
+        const char* what;
+        int alignment;
+        Point insertion, alignmentPoint;
+    };
+    const Case cases[] = {
+        {"left text grows to the right", 0, {105, 33, 0}, {}},
+        {"right text grows to the left", 2, {235.5, 33, 0}, {240, 33, 0}},
+    };
+    const UString longText(70, u'x'); // 105 units wide at the height of 2.5
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FormFixture fx;
+        for (double x : {0.0, 100.0, 250.0})
+            fx.drawing.addLine({x, 30, 0}, {x, 50, 0});
+        for (double y : {50.0, 40.0, 30.0})
+            fx.drawing.addLine({0, y, 0}, {250, y, 0});
+        fx.drawing.addText(u"ref", c.alignment, c.insertion, c.alignmentPoint);
+        fx.acquireAll();
+        fx.form.Memo1.clear();
+        fx.form.StringGrid1.setCell(2, 2, longText.substr(0, 50));
+        fx.form.Button2Click();
+        EXPECT_EQ(fx.form.Memo1.Lines(), Lines{u"[更新] 編集 = 1, 追加 = 0, 削除 = 0"}) << "75 units fit";
+
+        fx.form.Memo1.clear();
+        fx.form.StringGrid1.setCell(2, 2, longText + longText);
+        fx.form.Button2Click();
+        EXPECT_EQ(fx.form.Memo1.Lines(),
+                  (Lines{u"Row= 2, Col= 2 : 文字がセルからはみ出しています.", u"[更新] 編集 = 1, 追加 = 0, 削除 = 0"}));
+        EXPECT_EQ(fx.form.Pending.state(2, 2), PendingState::Unchanged) << "written";
+        EXPECT_EQ(fx.form.StringGrid1.cellTip(2, 2), u"文字がセルからはみ出しています.");
+        fx.form.StringGrid1.setCell(2, 2, u"short");
+        EXPECT_EQ(fx.form.StringGrid1.cellTip(2, 2), u"") << "an edit makes the warning stale";
+    }
+}
+
+// A title block's column: a 3 units high header row, then rows of 10. Row 2 holds a 5 high text on layer BIG,
+// row 5 a 2.5 high text on layer SMALL.
+struct TitleBlockColumn : FormFixture, ::testing::Test {
+    ObjectId big = 0, small = 0;
+
+    TitleBlockColumn() {
+        for (double x : {0.0, 100.0})
+            drawing.addLine({x, 7, 0}, {x, 60, 0});
+        for (double y : {60.0, 57.0, 47.0, 37.0, 27.0, 17.0, 7.0})
+            drawing.addLine({0, y, 0}, {100, y, 0});
+        big = drawing.addText(u"DIN 6784", 0, {2, 49, 0}, {});
+        drawing.find(big)->height = 5;
+        drawing.find(big)->layer = u"BIG";
+        small = drawing.addText(u"Bearb.", 0, {2, 19, 0}, {});
+        drawing.find(small)->layer = u"SMALL";
+        acquireAll();
+        form.Memo1.clear();
+    }
+
+    const host::memory::MemoryEntity& added(int row) {
+        const ObjectId id = form.StringGrid1.object(1, row);
+        EXPECT_NE(id, 0);
+        return *drawing.find(id);
+    }
+};
+
+TEST_F(TitleBlockColumn, ANewTextCopiesTheNearestTextOfItsColumn) {
+    form.StringGrid1.setCell(1, 4, u"Name");
+    form.Button2Click();
+    EXPECT_EQ(form.Memo1.Lines(), Lines{u"[更新] 編集 = 0, 追加 = 1, 削除 = 0"});
+    EXPECT_EQ(added(4).layer, u"SMALL") << "row 5 is nearer than row 2";
+    EXPECT_EQ(added(4).height, 2.5);
+    EXPECT_EQ(added(4).insertion, (Point{2, 29, 0})) << "as high above its row's lower edge as the reference";
+
+    form.StringGrid1.setCell(1, 3, u"Datum");
+    form.Button2Click();
+    EXPECT_EQ(added(3).layer, u"BIG") << "row 2 is nearer than row 5";
+}
+
+TEST_F(TitleBlockColumn, ANewTextThatCannotFitItsCellIsReported) {
+    form.StringGrid1.setCell(1, 1, u"Name");
+    form.Button2Click();
+    EXPECT_EQ(form.Memo1.Lines(),
+              (Lines{u"Row= 1, Col= 1 : 文字がセルからはみ出しています.", u"[更新] 編集 = 0, 追加 = 1, 削除 = 0"}));
+    EXPECT_EQ(added(1).layer, u"BIG");
+    acquireAll();
+    EXPECT_EQ(form.StringGrid1.cell(1, 1), u"Name") << "its anchor stays inside the cell";
 }
 
 // The host takes a new position only through the property that positions a text's alignment (both for aligned and
@@ -246,7 +426,7 @@ TEST(FindReferenceText, PassesOverTextsOffTheTableAndRowOne) {
         grid.setObject(1, r, r);
     const LogSink log = [](const UString&) {};
     WriteBack writeBack(grid, data, log);
-    const std::optional<ReferenceText> found = writeBack.FindReferenceText(1);
+    const std::optional<ReferenceText> found = writeBack.FindReferenceText(1, 1);
     ASSERT_TRUE(found);
     EXPECT_EQ(found->id, 4);
     EXPECT_EQ(found->textIndex, 2);
@@ -256,7 +436,30 @@ TEST(FindReferenceText, PassesOverTextsOffTheTableAndRowOne) {
     StringGrid twoRows(2, 2);
     twoRows.setObject(1, 1, 1);
     WriteBack shortTable(twoRows, data, log);
-    EXPECT_FALSE(shortTable.FindReferenceText(1));
+    EXPECT_FALSE(shortTable.FindReferenceText(1, 1));
+}
+
+// A column of six data rows with references in rows 2 and 5: the one nearest the new text, the upper one of two
+// as near. In a uniform column every text qualifies alike and the result is the first one, as it always was.
+TEST(FindReferenceText, TakesTheQualifyingTextNearestTheNewOne) {
+    StringGrid grid(2, 7);
+    DrawingData data;
+    data.ColEdges = {0, 10};
+    data.RowEdges = {60, 50, 40, 30, 20, 10, 0};
+    data.TextList = {{{2, 45, 0}, 0, u"second", 20}, {{2, 15, 0}, 0, u"fifth", 50}};
+    grid.setObject(1, 2, 20);
+    grid.setObject(1, 5, 50);
+    const LogSink log = [](const UString&) {};
+    WriteBack writeBack(grid, data, log);
+    const std::pair<int, std::int64_t> cases[] = {{1, 20}, {3, 20}, {4, 50}, {6, 50}};
+    for (const auto& [row, reference] : cases) {
+        SCOPED_TRACE(row);
+        const std::optional<ReferenceText> found = writeBack.FindReferenceText(1, row);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->id, reference);
+    }
+    grid.setObject(1, 3, 30);
+    EXPECT_EQ(writeBack.FindReferenceText(1, 4)->id, 50) << "a row without a list entry is passed over";
 }
 
 // One axis of a reference cell and a target cell, with the reference's coordinate and where the copy goes.
@@ -296,7 +499,9 @@ TEST(NewTextPlacement, ATextFromATallRowStaysInsideAShortOne) {
 
     const ObjectId added = fixture.form.StringGrid1.object(1, 1);
     ASSERT_NE(added, 0);
-    EXPECT_EQ(fixture.drawing.find(added)->insertion, (Point{4, 23, 0})) << "3 units above the row's lower edge";
+    // 3 units above the row's lower edge the 2.5 high text would reach over its upper edge: it moves down until
+    // it is a quarter of its height clear of it.
+    EXPECT_EQ(fixture.drawing.find(added)->insertion, (Point{4, 21.875, 0}));
     fixture.acquireAll();
     EXPECT_EQ(fixture.form.StringGrid1.cell(1, 1), u"typed");
     EXPECT_EQ(fixture.form.StringGrid1.cell(1, 2), u"name");

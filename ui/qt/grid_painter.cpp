@@ -212,8 +212,10 @@ void GridPainter::paintPending(QPainter& painter, const QRect& cell, PendingStat
         painter.fillRect(cell, GridColors::kAdded);
         return;
     case PendingState::Failed:
+    case PendingState::Refused:
+        // A dashed frame for a cell 更新 will not write, a full one for a cell whose write failed.
         painter.save();
-        painter.setPen(QPen(GridColors::kFailed, 2));
+        painter.setPen(QPen(GridColors::kFailed, 2, state == PendingState::Refused ? Qt::DashLine : Qt::SolidLine));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(cell.adjusted(1, 1, -1, -1));
         painter.restore();
