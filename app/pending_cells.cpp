@@ -1,5 +1,6 @@
 #include "app/pending_cells.h"
 
+#include "host/displayed_text.h"
 #include "writeback/reference_text.h"
 #include "writeback/single_line_text.h"
 
@@ -10,6 +11,13 @@ namespace qv {
 namespace {
 
 constexpr char16_t kNoReference[] = u"新規作成不可: この列の 2 行目から下に複写元になる文字がありません.";
+
+// The host reads "\U+XXXX" and "%%" codes in a text as characters of their own, so a text typed with one never
+// reads back as typed: the user is told what will show instead.
+UString displayedInDrawing(const UString& text) {
+    const UString displayed = host::DisplayedText(text);
+    return displayed == text ? UString() : u"図面では「" + displayed + u"」と表示されます.";
+}
 
 } // namespace
 
@@ -28,7 +36,7 @@ CellPending PendingCells::derive(const StringGrid& grid, const DrawnTexts& drawn
             return {PendingState::Refused, kMultiLineRefusal};
         if (!columnTakesNewTexts(grid, drawn, col))
             return {PendingState::Refused, kNoReference};
-        return {PendingState::Added, {}};
+        return {PendingState::Added, displayedInDrawing(text)};
     }
     const UString* read = drawn.find(id);
     if (!read || *read == text)
@@ -37,7 +45,7 @@ CellPending PendingCells::derive(const StringGrid& grid, const DrawnTexts& drawn
         return {PendingState::Erased, hiddenTextShownNext(drawn.data, col, row)};
     if (!FitsSingleLineText(text))
         return {PendingState::Refused, kMultiLineRefusal};
-    return {PendingState::Changed, {}};
+    return {PendingState::Changed, displayedInDrawing(text)};
 }
 
 bool PendingCells::columnTakesNewTexts(const StringGrid& grid, const DrawnTexts& drawn, int col) const {

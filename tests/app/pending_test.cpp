@@ -251,5 +251,29 @@ TEST_F(PendingTest, FrozenDataCellsKeepTheirTint) {
     EXPECT_EQ(grid.cellPending(0, 1).state, PendingState::Unchanged);
 }
 
+// The host reads "\U+XXXX" and "%%" codes in a text as characters of their own: before 更新 the tooltip of the
+// cell says what will show in the drawing instead of what was typed.
+TEST_F(PendingTest, ATextTheHostReadsAsEscapesSaysWhatItWillDisplay) {
+    struct Case {
+        int col, row;
+        UString typed;
+        UString tip;
+    };
+    const Case cases[] = {
+        {1, 1, u"\\U+0041BC", u"図面では「ABC」と表示されます."},
+        {2, 1, u"%%c20 %%p0.1 %%%", u"図面では「Ø20 ±0.1 %」と表示されます."},
+        {1, 2, u"\\U+D83D\\U+DE00 %%d", u"図面では「😀 °」と表示されます."},
+        {2, 2, u"100% \\U+12", u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(toUtf8(c.typed));
+        grid.setCell(c.col, c.row, c.typed);
+        EXPECT_EQ(grid.cellTip(c.col, c.row), c.tip);
+    }
+    EXPECT_EQ(states(), "CA|CC");
+    grid.setCell(1, 1, u"top");
+    EXPECT_EQ(grid.cellTip(1, 1), u"") << "an unchanged cell says nothing";
+}
+
 } // namespace
 } // namespace qv::testing
