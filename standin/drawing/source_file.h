@@ -20,6 +20,11 @@ struct SourceFile {
     std::string lineEnd = "\n";
     // The value line of $HANDSEED, when the header has one.
     std::optional<SourceSpan> handSeedValue;
+    // The value line of $DWGCODEPAGE, and where the HEADER section ends, for a file that must come to declare the
+    // code page its texts were guessed to be in.
+    std::optional<SourceSpan> codePageValue;
+    std::optional<std::string> declaredCodePage;
+    std::optional<std::size_t> headerEnd;
     // Where entities added to the drawing go: before the ENDSEC of the last ENTITIES section.
     std::optional<std::size_t> entitiesEnd;
 };

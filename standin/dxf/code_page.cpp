@@ -57,8 +57,9 @@ bool validUtf8(std::string_view line) {
     return true;
 }
 
-// Structure of code page 932: single bytes, half-width katakana, or a lead byte (0x81-0x9F, 0xE0-0xEF; the
-// user-defined 0xF0-0xF9 and the IBM extensions 0xFA-0xFC are not expected in drawings) with a trail byte.
+// Structure of code page 932: single bytes, half-width katakana, or a lead byte (0x81-0x9F, 0xE0-0xFC: the
+// user-defined 0xF0-0xF9 and the IBM extensions 0xFA-0xFC such as 髙 are what the converter writes too, and a
+// file it wrote must be read as it was written) with a trail byte.
 // Counts the double-byte characters with a common lead byte; -1 when the line is no code page 932.
 int commonShiftJisPairs(std::string_view line) {
     int pairs = 0;
@@ -66,7 +67,7 @@ int commonShiftJisPairs(std::string_view line) {
         const auto c = static_cast<unsigned char>(line[i]);
         if (c < 0x80 || (c >= 0xA1 && c <= 0xDF))
             continue;
-        const bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xEF);
+        const bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
         if (!lead || i + 1 >= line.size())
             return -1;
         const auto trail = static_cast<unsigned char>(line[++i]);
@@ -132,11 +133,9 @@ std::optional<std::string> converterForName(std::string_view name) {
     return std::nullopt;
 }
 
-std::string detectUndeclaredEncoding(std::string_view bytes) {
-    bool utf8 = true, shiftJis = true, anyHigh = false;
-    int commonPairs = 0;
+void EncodingGuess::feed(std::string_view bytes) {
     std::size_t pos = 0;
-    while (pos < bytes.size() && (utf8 || shiftJis)) {
+    while (pos < bytes.size() && (utf8_ || shiftJis_)) {
         const void* found = std::memchr(bytes.data() + pos, '\n', bytes.size() - pos);
         const std::size_t end =
             found ? static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data()) : bytes.size();
@@ -146,19 +145,36 @@ std::string detectUndeclaredEncoding(std::string_view bytes) {
             line.remove_suffix(1);
         if (!hasHighByte(line))
             continue;
-        anyHigh = true;
-        utf8 = utf8 && validUtf8(line);
+        anyHigh_ = true;
+        utf8_ = utf8_ && validUtf8(line);
         const int pairs = commonShiftJisPairs(line);
-        shiftJis = shiftJis && pairs >= 0;
-        commonPairs += std::max(pairs, 0);
+        shiftJis_ = shiftJis_ && pairs >= 0;
+        commonPairs_ += std::max(pairs, 0);
     }
-    if (!anyHigh)
+}
+
+std::string EncodingGuess::result() const {
+    if (!anyHigh_)
         return kWindows1252;
-    if (utf8)
+    if (utf8_)
         return "UTF-8";
-    if (shiftJis && commonPairs > 0)
+    if (shiftJis_ && commonPairs_ > 0)
         return kShiftJis;
     return kWindows1252;
+}
+
+std::string detectUndeclaredEncoding(std::string_view bytes) {
+    EncodingGuess guess;
+    guess.feed(bytes);
+    return guess.result();
+}
+
+std::optional<std::string> codePageForConverter(std::string_view converter) {
+    if (converter == kShiftJis)
+        return "ANSI_932";
+    if (converter == kWindows1252)
+        return "ANSI_1252";
+    return std::nullopt;
 }
 
 } // namespace qv::standin

@@ -20,6 +20,23 @@ std::optional<std::string> converterForName(std::string_view name);
 // otherwise, the code page of most files without a declaration.
 std::string detectUndeclaredEncoding(std::string_view bytes);
 
+// The same examination over a file given in parts, each of whole lines.
+class EncodingGuess {
+public:
+    void feed(std::string_view lines);
+    std::string result() const;
+    bool anyNonAscii() const { return anyHigh_; }
+
+private:
+    bool utf8_ = true;
+    bool shiftJis_ = true;
+    bool anyHigh_ = false;
+    int commonPairs_ = 0;
+};
+
+// The $DWGCODEPAGE value that declares a converter's character set, none for one that has no such name.
+std::optional<std::string> codePageForConverter(std::string_view converter);
+
 bool isUtf8Version(std::string_view acadVersion);
 
 } // namespace qv::standin

@@ -1,10 +1,12 @@
 #include "standin/dxf/dxf_writer.h"
 
+#include "standin/dxf/code_page.h"
 #include "standin/dxf/entity_rewriter.h"
 #include "standin/dxf/file_replacement.h"
 #include "standin/dxf/text_codec.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 namespace qv::standin {
@@ -17,6 +19,50 @@ struct Splice {
     std::string replacement;
 };
 
+// A file whose character set was guessed from its bytes is guessed again whenever it is read. New texts go as
+// escapes where the guess rests on Windows-1252 (a few non-ASCII bytes there can look like Shift-JIS or UTF-8), and
+// in the guessed encoding where that is Shift-JIS or UTF-8, whose structure they keep.
+NonAscii nonAsciiFor(const SourceFile& source) {
+    return source.encodingOrigin == EncodingOrigin::Detected && source.encoding != "UTF-8" &&
+                   source.encoding != "windows-31j"
+               ? NonAscii::Escaped
+               : NonAscii::Native;
+}
+
+// What a reader would guess of the file the splices make.
+EncodingGuess guessOfWritten(std::string_view bytes, const std::vector<Splice>& splices) {
+    EncodingGuess guess;
+    std::size_t cursor = 0;
+    for (const Splice& splice : splices) {
+        guess.feed(bytes.substr(cursor, splice.begin - cursor));
+        guess.feed(splice.replacement);
+        cursor = splice.end;
+    }
+    guess.feed(bytes.substr(cursor));
+    return guess;
+}
+
+// Erasing texts can still tip the guess (the last Shift-JIS kanji gone, the half-width kana left read as
+// Windows-1252); then the file says what its texts are in, so that every untouched one reads as before.
+std::optional<Splice> codePageDeclaration(const SourceFile& source, const std::vector<Splice>& splices) {
+    if (source.encodingOrigin != EncodingOrigin::Detected)
+        return std::nullopt;
+    const EncodingGuess guess = guessOfWritten(source.bytes, splices);
+    const std::optional<std::string> codePage = codePageForConverter(source.encoding);
+    if (!guess.anyNonAscii() || guess.result() == source.encoding || !codePage)
+        return std::nullopt;
+    if (source.codePageValue)
+        return Splice{source.codePageValue->begin, source.codePageValue->end, *codePage};
+    const std::string& end = source.lineEnd;
+    const std::string variable = "  9" + end + "$DWGCODEPAGE" + end + "  3" + end + *codePage + end;
+    if (source.headerEnd)
+        return Splice{*source.headerEnd, *source.headerEnd, variable};
+    const std::size_t start = source.bytes.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+    return Splice{start, start,
+                  "  0" + end + "SECTION" + end + "  2" + end + "HEADER" + end + variable + "  0" + end + "ENDSEC" +
+                      end};
+}
+
 } // namespace
 
 void writeDxf(const Drawing& drawing, const std::function<void(std::string_view)>& put) {
@@ -25,7 +71,7 @@ void writeDxf(const Drawing& drawing, const std::function<void(std::string_view)
         put(source.bytes);
         return;
     }
-    const TextCodec codec(source.encoding);
+    const TextCodec codec(source.encoding, nonAsciiFor(source));
     std::uint64_t nextHandle = drawing.nextHandle();
     std::vector<Splice> splices;
     std::string added;
@@ -50,8 +96,12 @@ void writeDxf(const Drawing& drawing, const std::function<void(std::string_view)
         if (source.handSeedValue)
             splices.push_back({source.handSeedValue->begin, source.handSeedValue->end, formatHandle(nextHandle)});
     }
-    std::stable_sort(splices.begin(), splices.end(),
-                     [](const Splice& a, const Splice& b) { return a.begin < b.begin; });
+    const auto byPlace = [](const Splice& a, const Splice& b) { return a.begin < b.begin; };
+    std::stable_sort(splices.begin(), splices.end(), byPlace);
+    if (std::optional<Splice> declaration = codePageDeclaration(source, splices)) {
+        splices.push_back(std::move(*declaration));
+        std::stable_sort(splices.begin(), splices.end(), byPlace);
+    }
 
     const std::string_view bytes = source.bytes;
     std::size_t cursor = 0;

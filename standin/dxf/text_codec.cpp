@@ -3,6 +3,7 @@
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
 #include <unicode/ustring.h>
+#include <unicode/utf16.h>
 
 #include <stdexcept>
 
@@ -41,10 +42,15 @@ UString unescape(UString text) {
     UString out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        char16_t decoded;
-        if (unicodeEscapeAt(text, i, decoded)) {
+        char16_t decoded, trail;
+        if (unicodeEscapeAt(text, i, decoded) && !U16_IS_SURROGATE(decoded)) {
             out += decoded;
             i += 6;
+        } else if (unicodeEscapeAt(text, i, decoded) && U16_IS_LEAD(decoded) && unicodeEscapeAt(text, i + 7, trail) &&
+                   U16_IS_TRAIL(trail)) {
+            out += decoded;
+            out += trail;
+            i += 13;
         } else if (text[i] == u'^' && i + 1 < text.size() && text[i + 1] == u' ') {
             out += u'^';
             ++i;
@@ -82,6 +88,25 @@ void appendUnicodeEscape(std::string& out, char16_t c) {
         out += kDigits[(c >> shift) & 0xF];
 }
 
+// ICU's own stop callback lets default-ignorable characters (zero-width joiners, variation selectors, byte order
+// marks) vanish without a word; these must stop the conversion like any other, so that they go as escapes.
+void U_CALLCONV stopOnEveryCharacter(const void*, UConverterFromUnicodeArgs*, const UChar*, int32_t, UChar32,
+                                     UConverterCallbackReason, UErrorCode*) {}
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    }
+    out += static_cast<char>(0x80 | (c & 0x3F));
+}
+
 bool isAscii(std::string_view raw) {
     for (char c : raw)
         if (static_cast<unsigned char>(c) >= 0x80)
@@ -99,7 +124,7 @@ bool converterExists(const std::string& name) {
     return U_SUCCESS(status);
 }
 
-TextCodec::TextCodec(const std::string& name) {
+TextCodec::TextCodec(const std::string& name, NonAscii nonAscii) : nonAscii_(nonAscii) {
     if (name == "UTF-8")
         return;
     UErrorCode status = U_ZERO_ERROR;
@@ -107,7 +132,7 @@ TextCodec::TextCodec(const std::string& name) {
     if (U_FAILURE(status))
         throw std::invalid_argument("unknown text encoding \"" + name + "\"");
     // Characters the code page lacks must fail the conversion so that they can be written as escapes.
-    ucnv_setFromUCallBack(converter_, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    ucnv_setFromUCallBack(converter_, stopOnEveryCharacter, nullptr, nullptr, nullptr, &status);
 }
 
 TextCodec::~TextCodec() {
@@ -133,33 +158,41 @@ UString TextCodec::toUnicode(std::string_view raw) const {
     return out;
 }
 
-std::string TextCodec::fromUnicode(std::u16string_view text) const {
-    std::string out;
+bool TextCodec::appendNative(std::string& out, std::u16string_view character) const {
     if (!converter_) {
-        out.resize(text.size() * 3 + 1);
-        int32_t length = 0;
-        UErrorCode status = U_ZERO_ERROR;
-        u_strToUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &length,
-                           reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()), 0xFFFD,
-                           nullptr, &status);
-        out.resize(U_SUCCESS(status) ? static_cast<std::size_t>(length) : 0);
-        return out;
+        appendUtf8(out, character.size() == 2 ? U16_GET_SUPPLEMENTARY(character[0], character[1]) : character[0]);
+        return true;
     }
     char buffer[16];
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool pair = U16_IS_LEAD(text[i]) && i + 1 < text.size() && U16_IS_TRAIL(text[i + 1]);
-        const int32_t units = pair ? 2 : 1;
-        UErrorCode status = U_ZERO_ERROR;
-        ucnv_resetFromUnicode(converter_);
-        const int32_t length = ucnv_fromUChars(converter_, buffer, sizeof buffer,
-                                               reinterpret_cast<const UChar*>(text.data() + i), units, &status);
-        if (U_SUCCESS(status)) {
-            out.append(buffer, static_cast<std::size_t>(length));
-        } else {
-            for (int32_t k = 0; k < units; ++k)
-                appendUnicodeEscape(out, text[i + static_cast<std::size_t>(k)]);
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_resetFromUnicode(converter_);
+    const int32_t length =
+        ucnv_fromUChars(converter_, buffer, sizeof buffer, reinterpret_cast<const UChar*>(character.data()),
+                        static_cast<int32_t>(character.size()), &status);
+    if (U_FAILURE(status))
+        return false;
+    out.append(buffer, static_cast<std::size_t>(length));
+    return true;
+}
+
+std::string TextCodec::fromUnicode(std::u16string_view text) const {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const char16_t c = text[i];
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            ++i;
+            continue;
         }
-        i += static_cast<std::size_t>(units - 1);
+        const bool pair = U16_IS_LEAD(c) && i + 1 < text.size() && U16_IS_TRAIL(text[i + 1]);
+        const std::size_t units = pair ? 2 : 1;
+        // Half a surrogate pair is no character any encoding holds; its escape at least keeps it.
+        const bool lone = U16_IS_SURROGATE(c) && !pair;
+        if (lone || nonAscii_ == NonAscii::Escaped || !appendNative(out, text.substr(i, units)))
+            for (std::size_t k = 0; k < units; ++k)
+                appendUnicodeEscape(out, text[i + k]);
+        i += units;
     }
     return out;
 }

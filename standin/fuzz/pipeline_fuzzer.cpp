@@ -1,6 +1,7 @@
 // Feeds arbitrary drawings to the tool's whole pipeline as the batch program runs it. Whatever table it finds:
 // its TSV must read back as the same cells; applied back unchanged, the drawing must keep every byte; and
-// edited (texts changed, every third one emptied), the drawing must read back and show the edited cells.
+// edited (texts changed, every third one emptied), the drawing must read back, with its encoding decided again as
+// a user's next read decides it, and show the edited cells.
 #include "standin/batch/batch_table.h"
 #include "standin/batch/tsv.h"
 #include "standin/batch/tsv_encoding.h"
@@ -45,7 +46,7 @@ TsvRows edited(TsvRows rows) {
     for (auto& row : rows)
         for (UString& cell : row)
             if (!cell.empty())
-                cell = ++texts % 3 == 0 ? UString() : cell + u"改^";
+                cell = ++texts % 3 == 0 ? UString() : cell + u"改^—葛\U000E0100\u200B";
     return rows;
 }
 
@@ -77,14 +78,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const TsvRows wanted = edited(*cells);
     if (!applied(edit, wanted))
         finding("an edit of existing texts failed");
-    // A file that declares no code page is examined again when it is read back, and an edit can tip that guess:
-    // erasing the one text that was no Shift-JIS turns a file read as Windows-1252 into one read as Shift-JIS.
-    // The user names the encoding then, and so does this check.
-    ReadOptions sameEncoding;
-    sameEncoding.encoding = edit.drawing().source.encoding;
+    // Read back as a user reads it: a file that declares no code page is examined again, and the edit must not
+    // have tipped that guess.
     std::optional<Drawing> written;
     try {
-        written.emplace(readDxf(writeDxf(edit.drawing()), "edited.dxf", sameEncoding));
+        written.emplace(readDxf(writeDxf(edit.drawing()), "edited.dxf"));
     } catch (const DxfError&) {
         finding("the edited drawing does not read back");
     }
