@@ -2,16 +2,17 @@
 
 #include "standin/batch/batch_arguments.h"
 #include "standin/batch/batch_table.h"
-#include "standin/batch/input_file.h"
 #include "standin/batch/tsv.h"
 #include "standin/batch/tsv_encoding.h"
 #include "standin/dxf/code_page.h"
 #include "standin/dxf/dxf_reader.h"
 #include "standin/dxf/dxf_writer.h"
+#include "standin/dxf/input_file.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 namespace qv::standin {
 
@@ -28,7 +29,10 @@ Drawing readDrawing(const BatchArguments& args, std::ostream& err) {
     }
     Drawing drawing = readDxf(readInputFile(args.drawing), args.drawing, options);
     // A guessed encoding can be wrong; saying which one was taken tells the user when --encoding is needed.
-    if (drawing.source.encodingOrigin == EncodingOrigin::Detected)
+    if (drawing.source.encodingOrigin == EncodingOrigin::Detected && drawing.source.declaredCodePage)
+        err << "note: " << args.drawing << " declares the code page \"" << *drawing.source.declaredCodePage
+            << "\", which says nothing of its texts' bytes; they are read as " << drawing.source.encoding << '\n';
+    else if (drawing.source.encodingOrigin == EncodingOrigin::Detected)
         err << "note: " << args.drawing << " declares no code page; its texts are read as " << drawing.source.encoding
             << '\n';
     return drawing;
@@ -123,6 +127,9 @@ int runBatch(const std::vector<std::string>& argv, std::ostream& out, std::ostre
     } catch (const UsageError& e) {
         err << "error: " << e.what() << '\n' << kBatchUsage;
         return kUsage;
+    } catch (const std::bad_alloc&) {
+        err << "error: not enough memory\n";
+        return kFailed;
     } catch (const std::exception& e) {
         err << "error: " << e.what() << '\n';
         return kFailed;

@@ -1,22 +1,22 @@
 #include "standin/dxf/dxf_reader.h"
 
-#include "standin/drawing/huge_pages.h"
 #include "standin/dxf/code_page.h"
 #include "standin/dxf/dxf_error.h"
 #include "standin/dxf/entity_builder.h"
 #include "standin/dxf/group_code.h"
+#include "standin/dxf/input_file.h"
 #include "standin/dxf/tag_cursor.h"
 #include "standin/dxf/text_codec.h"
 
 #include <algorithm>
-#include <fstream>
 #include <memory>
 
 namespace qv::standin {
 
 namespace {
 
-constexpr std::string_view kBinaryDxfSentinel = "AutoCAD Binary DXF";
+// What a binary DXF file begins with: the words, CR LF, SUB, NUL.
+constexpr std::string_view kBinaryDxfSentinel{"AutoCAD Binary DXF\r\n\x1A\0", 22};
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 // Real entities take well over this many bytes: a LINE with handle, layer and two points about 100.
 constexpr std::size_t kFewestBytesPerEntity = 80;
@@ -27,16 +27,28 @@ bool isDwg(std::string_view bytes) {
            bytes.find('\n') > 6;
 }
 
-// Refuses what is plainly no ASCII DXF before any parsing, with the reason a person can act on.
+bool hasNul(std::string_view bytes) {
+    return bytes.find('\0') != std::string_view::npos;
+}
+
+// Refuses what is plainly no ASCII DXF before any parsing, with the reason a person can act on. A NUL byte alone
+// says nothing: texts may hold one, and an edit can move it anywhere.
 void checkIsAsciiDxf(std::string_view bytes, const std::string& file) {
     if (bytes.empty())
         throw DxfError(file, 0, "the file is empty; it is not a DXF drawing");
     if (bytes.substr(0, kBinaryDxfSentinel.size()) == kBinaryDxfSentinel)
         throw DxfError(file, 0, "this is a binary DXF file; only ASCII DXF can be opened (save it as ASCII DXF)");
+    if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF")
+        throw DxfError(file, 0,
+                       "this file is UTF-16 text (it begins with a UTF-16 byte order mark); only DXF in UTF-8 or a "
+                       "single- or double-byte code page can be opened (save it as ASCII DXF)");
     if (isDwg(bytes))
         throw DxfError(file, 0, "this is a DWG drawing, not DXF; save it as ASCII DXF to open it");
-    if (bytes.substr(0, std::min<std::size_t>(bytes.size(), 4096)).find('\0') != std::string_view::npos)
-        throw DxfError(file, 0, "this is a binary file, not an ASCII DXF drawing");
+    const std::string_view head = bytes.substr(0, std::min<std::size_t>(bytes.size(), 4096));
+    if (head.find('\n') == std::string_view::npos && head.find('\r') != std::string_view::npos)
+        throw DxfError(file, 0,
+                       "its lines end in a carriage return alone (old Mac OS text); only DXF with LF or CR LF line "
+                       "ends can be opened");
     std::size_t start = bytes.substr(0, 3) == kUtf8ByteOrderMark ? 3 : 0;
     TagCursor cursor(bytes, file, start);
     Tag tag;
@@ -44,10 +56,14 @@ void checkIsAsciiDxf(std::string_view bytes, const std::string& file) {
         while (cursor.next(tag) && tag.code == group::kComment) {
         }
     } catch (const DxfError&) {
+        if (hasNul(head))
+            throw DxfError(file, 0, "this is a binary file, not an ASCII DXF drawing");
         throw DxfError(file, 0, "this is not a DXF file: it does not begin with a group code and value");
     }
     if (tag.code != group::kStart || trimmed(tag.value) != "SECTION")
-        throw DxfError(file, 0, "this is not a DXF file: it does not begin with a SECTION");
+        throw DxfError(file, 0,
+                       hasNul(head) ? "this is a binary file, not an ASCII DXF drawing"
+                                    : "this is not a DXF file: it does not begin with a SECTION");
 }
 
 class Reader {
@@ -156,8 +172,10 @@ void Reader::beginSection(TagCursor& cursor, const Tag& sectionTag) {
 
 void Reader::headerTag(const Tag& tag) {
     if (tag.code == group::kStart) {
-        if (trimmed(tag.value) == "ENDSEC")
+        if (trimmed(tag.value) == "ENDSEC") {
             section_ = Section::None;
+            drawing_.source.headerEnd = tag.begin;
+        }
         return;
     }
     if (tag.code == group::kHeaderVariable) {
@@ -168,6 +186,8 @@ void Reader::headerTag(const Tag& tag) {
         drawing_.source.version = std::string(trimmed(tag.value));
     } else if (headerVariable_ == "$DWGCODEPAGE" && tag.code == group::kAdditionalText) {
         declaredCodePage_ = std::string(trimmed(tag.value));
+        drawing_.source.codePageValue = SourceSpan{tag.valueBegin, tag.valueBegin + tag.value.size()};
+        drawing_.source.declaredCodePage = declaredCodePage_;
     } else if (headerVariable_ == "$HANDSEED" && tag.code == group::kHandle) {
         std::uint64_t seed = 0;
         if (parseHandle(tag.value, seed)) {
@@ -237,21 +257,12 @@ Drawing readDxf(std::string bytes, const std::string& fileName, const ReadOption
 }
 
 Drawing readDxfFile(const std::string& path, const ReadOptions& options) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw DxfError(path, 0, "the file cannot be opened");
     std::string bytes;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0)
-        throw DxfError(path, 0, "the file cannot be read");
-    bytes.reserve(static_cast<std::size_t>(size));
-    adviseHugePages(bytes.data(), bytes.capacity());
-    bytes.resize(static_cast<std::size_t>(size));
-    in.seekg(0);
-    in.read(bytes.data(), size);
-    if (!in)
-        throw DxfError(path, 0, "the file cannot be read");
+    try {
+        bytes = readInputFile(path);
+    } catch (const InputFileError& e) {
+        throw DxfError(path, 0, "the file cannot be opened: " + e.reason());
+    }
     return readDxf(std::move(bytes), path, options);
 }
 

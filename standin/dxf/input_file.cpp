@@ -1,4 +1,4 @@
-#include "standin/batch/input_file.h"
+#include "standin/dxf/input_file.h"
 
 #include "standin/drawing/huge_pages.h"
 
@@ -31,7 +31,7 @@ private:
 } // namespace
 
 std::string readInputFile(const std::string& path) {
-    const auto refuse = [&path](const std::string& reason) { return InputFileError(path + ": " + reason); };
+    const auto refuse = [&path](const std::string& reason) { return InputFileError(path, reason); };
     // Without O_NONBLOCK, opening a named pipe waits for a writer that may never come.
     const OpenFile file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (file.get() < 0)

@@ -8,7 +8,12 @@ namespace qv::standin {
 
 class InputFileError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error; // "PATH: reason"
+    InputFileError(const std::string& path, const std::string& reason)
+        : std::runtime_error(path + ": " + reason), reason_(reason) {}
+    const std::string& reason() const { return reason_; }
+
+private:
+    std::string reason_;
 };
 
 // The whole content of a regular file; throws InputFileError naming the file and the reason.

@@ -180,7 +180,9 @@ bool TagCursor::next(Tag& tag) {
         throw DxfError(file_, line_, "group code \"" + shown(codeText) + "\" is not a number");
     }
     if (code < 0 || code > kLargestGroupCode)
-        throw DxfError(file_, line_, "group code " + std::to_string(code) + " is out of range");
+        throw DxfError(file_, line_,
+                       "group code " + std::string(trimmed(shown(codeText))) +
+                           " is out of range (group codes go from 0 to " + std::to_string(kLargestGroupCode) + ")");
     if (pos_ >= text_.size())
         throw DxfError(file_, line_,
                        "the file ends after group code " + std::to_string(code) + " without its value (truncated)");

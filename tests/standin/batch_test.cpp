@@ -2,10 +2,14 @@
 #include "tests/standin/batch_fixture.h"
 #include "tests/standin/dxf_text.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 namespace qv::standin {
 namespace {
@@ -225,6 +229,29 @@ TEST_F(Batch, WrongCommandLinesAreUsageErrors) {
         EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
         EXPECT_NE(run.err.find("usage: Qorvex_Vantoro_Batch extract DRAWING"), std::string::npos);
     }
+}
+
+// Memory refused under a limit is said in plain words, not as the name of an exception.
+TEST_F(Batch, MemoryRefusedUnderALimitSaysSo) {
+    const std::string drawing = path("huge.dxf");
+    // A gigabyte of nothing: no room on the disk, but more than the limit below lets the reader hold.
+    std::ofstream(drawing).close();
+    ASSERT_EQ(::truncate(drawing.c_str(), 1LL << 30), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const rlim_t room = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (64 << 20);
+        const rlimit limit{room, room};
+        ::setrlimit(RLIMIT_AS, &limit);
+        std::ostringstream out, err;
+        const int code = runBatch({"extract", drawing}, out, err);
+        ::_exit(code == 1 && err.str() == "error: not enough memory\n" ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 } // namespace

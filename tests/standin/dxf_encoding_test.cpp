@@ -173,6 +173,11 @@ TEST(DxfEncoding, BatchReadsADrawingDeclaringAsciiAndTakesTheEncodingItIsTold) {
         std::ostringstream out, err;
         EXPECT_EQ(runBatch(args, out, err), 0) << err.str();
         EXPECT_EQ(out.str(), cell);
+        if (more.empty())
+            EXPECT_NE(err.str().find("declares the code page \"ASCII\", which says nothing of its texts' bytes; they "
+                                     "are read as windows-1252"),
+                      std::string::npos)
+                << err.str();
     }
     std::filesystem::remove(path);
 }

@@ -32,10 +32,15 @@ TEST(DxfRefusal, EachFaultIsNamedWithFileAndLine) {
         {"binary DXF", std::string("AutoCAD Binary DXF\r\n\x1A\0", 22) + "rest", 0, "binary DXF"},
         {"DWG", std::string("AC1032\0\0\0\0\x01", 11), 0, "DWG"},
         {"other binary", std::string("\x89PNG\r\n\x1A\n\0\0", 10), 0, "binary file"},
+        {"UTF-16 with its byte order mark", std::string("\xFF\xFE\x30\0\n\0", 6), 0, "UTF-16"},
+        {"UTF-16 big-endian", std::string("\xFE\xFF\0\x30\0\n", 6), 0, "UTF-16"},
+        {"lines ended by CR alone", "  0\rSECTION\r  2\rENTITIES\r  0\rENDSEC\r  0\rEOF\r", 0, "carriage return alone"},
         {"text that is no DXF", "Hello, world\nsecond line\n", 0, "not a DXF file"},
         {"DXF tags without a SECTION", dxfText({{0, "LINE"}, {8, "0"}}), 0, "does not begin with a SECTION"},
         {"group code that is no number", kHeader + kEntities + "  0\nLINE\nabc\n0\n" + kEnd, 17, "not a number"},
         {"group code out of range", kHeader + kEntities + "  0\nLINE\n5000\n0\n" + kEnd, 17, "out of range"},
+        {"group code of twenty digits", kHeader + kEntities + "  0\nLINE\n99999999999999999999\n0\n" + kEnd, 17,
+         "group code 99999999999999999999 is out of range (group codes go from 0 to 1071)"},
         {"coordinate that is no number", withLine("1.5.2"), 20, "\"1.5.2\" is not a number (group 10 of LINE)"},
         {"coordinate that is empty", withLine(""), 20, "is not a number"},
         {"coordinate that is infinite", withLine("inf"), 20, "\"inf\" is not a number"},
@@ -64,12 +69,21 @@ TEST(DxfRefusal, EachFaultIsNamedWithFileAndLine) {
     }
 }
 
+// An edit that shortens the header moves a text's NUL byte to the file's first bytes; the drawing stays readable.
+TEST(DxfRefusal, ANulByteInATextIsReadAsTheTextItIs) {
+    const std::string bytes = drawingText(
+        "AC1009", "ANSI_1252", {{0, "TEXT"}, {8, "0"}, {10, "0"}, {20, "0"}, {40, "1"}, {1, std::string("a\0b", 3)}});
+    ASSERT_LT(bytes.find('\0'), 4096u);
+    const Drawing drawing = readDxf(bytes, "nul.dxf");
+    EXPECT_EQ(firstText(drawing).value, UString(u"a\0b", 3));
+}
+
 TEST(DxfRefusal, MissingFileIsNamed) {
     try {
         readDxfFile("/nonexistent/drawing.dxf");
         FAIL();
     } catch (const DxfError& e) {
-        EXPECT_STREQ(e.what(), "/nonexistent/drawing.dxf: the file cannot be opened");
+        EXPECT_STREQ(e.what(), "/nonexistent/drawing.dxf: the file cannot be opened: No such file or directory");
     }
 }
 
