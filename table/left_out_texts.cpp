@@ -76,16 +76,28 @@ std::vector<UString> LeftOutReport(const DrawingData& data, const std::vector<Le
 }
 
 void NoteHiddenTexts(StringGrid& grid, const DrawingData& data, const std::vector<LeftOutText>& leftOut) {
-    grid.beginUpdate();
+    // Each cell's note is made whole before it is set: added to the grid one text at a time, a note of n texts
+    // would be copied n times.
+    std::vector<std::int64_t> order;
+    std::unordered_map<std::int64_t, UString> notes;
     for (const LeftOutText& left : leftOut) {
         if (left.col == 0)
             continue;
+        const std::int64_t key = cellKey({left.col, left.row});
+        auto [note, added] = notes.try_emplace(key);
+        if (added) {
+            order.push_back(key);
+            note->second = grid.cellNote(left.col, left.row);
+            if (note->second.empty())
+                note->second = u"隠れている文字:";
+        }
         const TVntText& text = data.TextList[left.textIndex];
-        UString note = grid.cellNote(left.col, left.row);
-        if (note.empty())
-            note = u"隠れている文字:";
-        grid.setCellNote(left.col, left.row, note + u"\n" + quoted(text) + u" " + position(text));
+        note->second += u"\n" + quoted(text) + u" " + position(text);
     }
+    grid.beginUpdate();
+    for (const std::int64_t key : order)
+        grid.setCellNote(static_cast<int>(static_cast<std::uint32_t>(key)), static_cast<int>(key >> 32),
+                         std::move(notes[key]));
     grid.endUpdate();
 }
 

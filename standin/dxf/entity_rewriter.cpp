@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <limits>
 #include <map>
 
 namespace qv::standin {
@@ -49,13 +50,14 @@ bool closesGroup(const Tag& tag) {
     return tag.code == group::kApplicationGroup && !tag.value.empty() && tag.value.front() == '}';
 }
 
-// Whether the group just opened is closed before the next entity or sub-entity begins.
-bool groupClosesAhead(TagCursor ahead) {
+// Where the last closing group of the tags up to the next entity or sub-entity begins; 0 when none closes.
+std::size_t lastCloseAhead(TagCursor ahead) {
     Tag tag;
+    std::size_t last = 0;
     while (ahead.next(tag) && tag.code != group::kStart)
         if (closesGroup(tag))
-            return true;
-    return false;
+            last = tag.begin;
+    return last;
 }
 
 class Rewriter {
@@ -228,8 +230,14 @@ std::string Rewriter::run() {
     bool inSubEntity = false;
     bool first = true;
     bool skippingGroup = false;
+    // Each run of tags is searched for its last closing group once, not once for every group opened in it: an
+    // entity may carry any number of groups.
+    constexpr std::size_t kNotSearched = std::numeric_limits<std::size_t>::max();
+    std::size_t lastClose = kNotSearched;
     while (cursor.next(tag)) {
         const std::string_view raw = bytes.substr(tag.begin, tag.end - tag.begin);
+        if (tag.code == group::kStart)
+            lastClose = kNotSearched;
         if (tag.code == group::kStart && !first) {
             if (!inSubEntity)
                 closeMainEntity();
@@ -239,7 +247,10 @@ std::string Rewriter::run() {
         if (entity_.added && tag.code == group::kApplicationGroup) {
             // Reactors and the extension dictionary name the original as their owner; the copy has none. A group
             // left open has no end the copy could keep to, so it stays with the tags around it.
-            if (opensGroup(tag) && groupClosesAhead(cursor)) {
+            if (opensGroup(tag) && lastClose == kNotSearched)
+                lastClose = lastCloseAhead(cursor);
+            // The group just opened is closed before the next entity or sub-entity begins.
+            if (opensGroup(tag) && lastClose > tag.begin) {
                 skippingGroup = true;
                 continue;
             }
