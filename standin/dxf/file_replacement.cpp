@@ -1,9 +1,11 @@
 #include "standin/dxf/file_replacement.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -93,6 +95,37 @@ std::optional<struct stat> replaceableStatus(const fs::path& target) {
     return status;
 }
 
+// The name of a pending file: "." + the target's name + "." + twelve hex digits + ".part".
+bool isPendingName(const std::string& name) {
+    constexpr std::size_t kDigits = 12;
+    const std::string_view suffix = ".part";
+    if (name.size() < 2 + kDigits + 1 + suffix.size() || name[0] != '.' || !name.ends_with(suffix))
+        return false;
+    const std::size_t digits = name.size() - suffix.size() - kDigits;
+    if (name[digits - 1] != '.')
+        return false;
+    for (std::size_t i = digits; i < digits + kDigits; ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(name[i])) || std::isupper(static_cast<unsigned char>(name[i])))
+            return false;
+    return true;
+}
+
+// A write killed between naming its pending file and renaming it leaves that file behind. Every writer holds a
+// lock on its pending file while it lives, so one that can be locked belongs to no running write.
+void removeLeftPendingFiles(const fs::path& folder) {
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (!isPendingName(name))
+            continue;
+        const Descriptor file(::open(entry->path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat status {};
+        if (file.get() >= 0 && ::fstat(file.get(), &status) == 0 && S_ISREG(status.st_mode) &&
+            ::flock(file.get(), LOCK_EX | LOCK_NB) == 0)
+            ::unlink(entry->path().c_str());
+    }
+}
+
 std::string uniqueName(const fs::path& target) {
     static std::mt19937_64 random{std::random_device{}()};
     char suffix[20];
@@ -118,8 +151,10 @@ class PendingFile {
 public:
     PendingFile(const fs::path& folder, const fs::path& target) : folder_(folder), target_(target) {
         fd_.reset(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
-        if (fd_.get() >= 0)
+        if (fd_.get() >= 0) {
+            holdLock();
             return;
+        }
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
             fail(errno);
         while (fd_.get() < 0) {
@@ -130,6 +165,7 @@ public:
             else if (errno != EEXIST)
                 fail(errno);
         }
+        holdLock();
     }
     ~PendingFile() {
         if (!name_.empty())
@@ -157,6 +193,14 @@ public:
     }
 
 private:
+    // The lock lives on a descriptor of its own, so that it outlasts the closing of the one written through
+    // until the file has its final name.
+    void holdLock() {
+        lock_.reset(::dup(fd_.get()));
+        if (lock_.get() < 0 || ::flock(lock_.get(), LOCK_EX) != 0)
+            fail(errno);
+    }
+
     void giveName() {
         const std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
         while (true) {
@@ -174,6 +218,7 @@ private:
     fs::path target_;
     fs::path name_; // empty while the file has no name
     Descriptor fd_;
+    Descriptor lock_;
 };
 
 } // namespace
@@ -182,6 +227,7 @@ void replaceFile(const std::string& path, const std::function<void(const PutByte
     const fs::path target = followLinks(fs::path(path));
     const std::optional<struct stat> existing = replaceableStatus(target);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    removeLeftPendingFiles(folder);
     PendingFile pending(folder, target);
     if (existing) {
         if (::fchmod(pending.fd(), existing->st_mode & 07777) != 0)

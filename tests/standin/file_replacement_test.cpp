@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -178,6 +180,26 @@ TEST_F(FileReplacement, WriteFailureSaysWhy) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: nothing failed, 2: another reason";
     EXPECT_EQ(contentOf(drawing), "old");
     EXPECT_EQ(names(), (std::set<std::string>{"out.dxf"}));
+}
+
+// A write killed after its pending file got a name leaves that file behind; the next write to the folder removes
+// it, but never the pending file of a write still running (it holds a lock), nor any other file.
+TEST_F(FileReplacement, PendingFilesAKilledWriteLeftAreRemovedByTheNextWrite) {
+    const std::string target = file("drawing.dxf", "old");
+    file(".drawing.dxf.0123456789ab.part", "left by a killed write");
+    file(".other.dxf.ba9876543210.part", "left by a killed write of another drawing");
+    file(".drawing.dxf.part", "no pending name");
+    file("notes.part", "a user's file");
+    const std::string running = file(".drawing.dxf.00000000beef.part", "a write still running");
+    const int lock = ::open(running.c_str(), O_RDONLY);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+
+    replaceFile(target, [](const PutBytes& put) { put("new"); });
+    ::close(lock);
+    EXPECT_EQ(names(), (std::set<std::string>{"drawing.dxf", ".drawing.dxf.part", "notes.part",
+                                              ".drawing.dxf.00000000beef.part"}));
+    EXPECT_EQ(contentOf(target), "new");
 }
 
 } // namespace
