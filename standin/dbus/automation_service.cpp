@@ -62,7 +62,8 @@ bool AutomationService::start(const QDBusConnection& connection, QString* error)
 void AutomationService::startPick(const QDBusMessage& call) {
     // One pick at a time, as one user has one pointer.
     if (pickInProgress())
-        throw host::HostError(u"Another pick is in progress.");
+        throw host::HostError(u"Another tool holds the host's selection: it is picking in the host now. End that pick "
+                              u"(Enter, or Escape to cancel it) and try again.");
     QueuedPick pick{references_.selectionSet(argument(call, 0).toString()), call, {}, {}};
     for (qint16 type : listArgument<QList<qint16>>(call, 1))
         pick.filterTypes.push_back(type);
