@@ -1,7 +1,7 @@
 // One round of the tool against the stand-in host serving the bundled sample drawing, without a person: acquire
 // the parts list, change one cell, empty one and fill an empty one, update, then leave pictures of both windows
 // and the drawing saved by the host in the output folder. The host must already serve the bus, with a pick
-// window around the parts list (scripts/run.sh starts it so).
+// window around the parts list and its test controls (scripts/run.sh starts it so).
 //   Qorvex_Vantoro_Round OUTPUT_FOLDER
 #include "host/host_error.h"
 #include "scripted/tool_driver.h"

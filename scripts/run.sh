@@ -39,7 +39,8 @@ if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
 fi
 
 host_options=()
-[ -n "${QV_RUN_SCRIPTED:-}" ] && host_options=(--pick-window "${sample_parts_window[@]}")
+# The scripted round steers the host through its test controls; a person's host serves none.
+[ -n "${QV_RUN_SCRIPTED:-}" ] && host_options=(--pick-window "${sample_parts_window[@]}" --test-controls)
 build/dev/standin/app/Qorvex_Vantoro_Host "$drawing" "${host_options[@]}" &
 host=$!
 trap 'kill "$host" 2>/dev/null || true' EXIT

@@ -5,7 +5,8 @@
 
 namespace qv::standin {
 
-const char kHostUsage[] = "usage: Qorvex_Vantoro_Host [DRAWING] [--pick-window X1 Y1 X2 Y2] [--screenshot IMAGE]\n";
+const char kHostUsage[] = "usage: Qorvex_Vantoro_Host [DRAWING] [--pick-window X1 Y1 X2 Y2] [--screenshot IMAGE]\n"
+                          "                           [--test-controls]\n";
 
 namespace {
 
@@ -33,6 +34,8 @@ HostArguments parseHostArguments(const std::vector<std::string>& args) {
             if (i + 1 >= args.size())
                 throw HostUsageError("--screenshot needs a file name");
             parsed.screenshot = args[++i];
+        } else if (arg == "--test-controls") {
+            parsed.testControls = true;
         } else if (arg.starts_with("--")) {
             throw HostUsageError("unknown option " + arg);
         } else if (parsed.drawing) {

@@ -5,13 +5,20 @@
 #include "standin/app/host_control.h"
 #include "standin/app/host_window.h"
 #include "standin/dbus/call_arguments.h"
+#include "standin/dxf/dxf_reader.h"
 
 #include <QEvent>
+#include <QFile>
 #include <QPixmap>
+
+#include <filesystem>
 
 namespace qv::standin {
 
 namespace {
+
+// Longer delays would only serve to hang the tool.
+constexpr int kLongestReplyDelay = 10000;
 
 // The tool finds its host's main window by the title prefix and frame class of the real host's window; the
 // window is reported with them so that the tool's cancel command reaches it.
@@ -20,7 +27,7 @@ const QString kReportedClassName = QStringLiteral("AfxMDIFrame140u");
 
 } // namespace
 
-HostBusLink::HostBusLink(HostWindow& window)
+HostBusLink::HostBusLink(HostWindow& window, Controls controls)
     : window_(window), application_(window.automation().activeObject(host::kHostProgId)),
       service_(std::make_unique<dbus::AutomationService>(*application_)) {
     connect(service_.get(), &dbus::AutomationService::pickCancelRequested, &window_, &HostWindow::cancelPick);
@@ -29,7 +36,8 @@ HostBusLink::HostBusLink(HostWindow& window)
         window_.activateWindow();
     });
     connect(service_.get(), &dbus::AutomationService::openIconRequested, &window_, [this] { window_.showNormal(); });
-    addControls();
+    if (controls == Controls::Served)
+        addControls();
     connect(&window_, &QWidget::windowTitleChanged, this, &HostBusLink::reportWindow);
     window_.installEventFilter(this);
     reportWindow();
@@ -44,6 +52,21 @@ namespace {
 void throwUnless(bool done, const QString& reason) {
     if (!done)
         throw host::HostError(reason.toStdU16String());
+}
+
+// Whether path names something that exists and is no DXF drawing; why, in reason.
+bool replacesNonDrawing(const QString& path, QString* reason) {
+    const std::string local = QFile::encodeName(path).toStdString();
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(local, error)))
+        return false;
+    try {
+        readDxfFile(local);
+        return false;
+    } catch (const std::exception& e) {
+        *reason = QString::fromUtf8(e.what()) + QStringLiteral(" (a save as over the bus replaces DXF drawings only)");
+        return true;
+    }
 }
 
 } // namespace
@@ -71,8 +94,13 @@ void HostBusLink::addControls() {
         return QVariantList{};
     });
     service_->addMethod(host_control::SaveAs, [&window](const QDBusMessage& call) -> Reply {
+        const QString path = argument(call, 0).toString();
+        // A caller on the bus is no person who chose the file: it may write a new file or replace a drawing,
+        // never anything else.
+        QString notDrawing;
+        throwUnless(!replacesNonDrawing(path, &notDrawing), notDrawing);
         QString error;
-        throwUnless(window.saveAs(argument(call, 0).toString(), &error), error);
+        throwUnless(window.saveAs(path, &error), error);
         return QVariantList{};
     });
     service_->addMethod(host_control::Screenshot, [&window](const QDBusMessage& call) -> Reply {
@@ -84,6 +112,8 @@ void HostBusLink::addControls() {
     service_->addMethod(host_control::SlowReplies, [&service](const QDBusMessage& call) -> Reply {
         const int milliseconds = argument(call, 0).toInt();
         throwUnless(milliseconds >= 0, QStringLiteral("%1 ms: a delay cannot be negative").arg(milliseconds));
+        throwUnless(milliseconds <= kLongestReplyDelay,
+                    QStringLiteral("%1 ms: a delay is at most %2 ms").arg(milliseconds).arg(kLongestReplyDelay));
         service.setReplyDelay(std::chrono::milliseconds(milliseconds));
         return QVariantList{};
     });

@@ -13,7 +13,9 @@ class HostWindow;
 
 class HostBusLink : public QObject {
 public:
-    explicit HostBusLink(HostWindow& window);
+    // Whether the host's own controls for scripts and tests are served beside the automation model.
+    enum class Controls { None, Served };
+    explicit HostBusLink(HostWindow& window, Controls controls = Controls::None);
 
     // False, with the reason in error, when the bus cannot be used or another host already serves on it.
     bool start(const QDBusConnection& bus, QString* error);

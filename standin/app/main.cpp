@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     // Without the bus the window still shows and edits drawings; only the tool cannot reach it.
-    HostBusLink link(window);
+    HostBusLink link(window, args.testControls ? HostBusLink::Controls::Served : HostBusLink::Controls::None);
     QString error;
     if (!link.start(QDBusConnection::sessionBus(), &error))
         std::cerr << "warning: the drawing is not served to the tool: " << error.toStdString() << '\n';

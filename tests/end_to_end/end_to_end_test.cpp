@@ -29,9 +29,10 @@ const QString kSample = QStringLiteral(QV_SAMPLE_DRAWING);
 const QStringList kPickParts = {QStringLiteral("--pick-window"), QStringLiteral("-1"), QStringLiteral("39"),
                                 QStringLiteral("161"), QStringLiteral("101")};
 
-// The host program as a user starts it beside the tool.
+// The host program as a user starts it beside the tool, with the controls the tests steer it by.
 struct HostProgram : HostProcess {
-    explicit HostProgram(const QStringList& arguments) : HostProcess(QStringLiteral(QV_HOST_PROGRAM), arguments) {}
+    explicit HostProgram(const QStringList& arguments)
+        : HostProcess(QStringLiteral(QV_HOST_PROGRAM), arguments + QStringList{QStringLiteral("--test-controls")}) {}
 };
 
 QStringList sampleHost() {

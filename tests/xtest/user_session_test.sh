@@ -65,7 +65,7 @@ env "${ime_env[@]}" ibus engine anthy >/dev/null 2>&1 || true
 [ "$(env "${ime_env[@]}" ibus engine 2>/dev/null)" = anthy ] || { echo "FAIL: ibus did not take up Anthy"; exit 1; }
 
 # The parts list of the sample drawing, in drawing units: the host's pick window.
-"$host" "$sample" --pick-window -1 39 161 101 >"$work/host.log" 2>&1 &
+"$host" "$sample" --pick-window -1 39 161 101 --test-controls >"$work/host.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do
   dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
