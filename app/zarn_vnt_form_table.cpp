@@ -242,16 +242,30 @@ void TzarnVNTForm::Button2Click() {
         StringGrid1.ownerStateChanged();
     };
     WriteBackCounts counts;
+    // One undo in the host takes back the whole update, and a tool killed half-way leaves its edits one step.
+    // Nothing to write leaves the host's undo as it is.
+    const bool marked = Pending.count() > 0;
+    if (marked)
+        document->StartUndoMark();
     try {
         counts = writeBack.run(*document, [this] {
             ProgressBar1.setPosition(ProgressBar1.Position() + 1);
             services_.platform.ProcessMessages();
         });
     } catch (...) {
+        // The mark is closed however the update ends; a host that cannot close it has already failed the update,
+        // and that first error is the one reported.
+        try {
+            if (marked)
+                document->EndUndoMark();
+        } catch (const std::exception&) {
+        }
         ProgressBar1.setPosition(0);
         refreshPendingAfterCommand();
         throw;
     }
+    if (marked)
+        document->EndUndoMark();
     ProgressBar1.setPosition(0);
     refreshPendingAfterCommand();
     CopyGrid(StringGrid1, StringGrid2);

@@ -136,6 +136,10 @@ public:
     virtual std::unique_ptr<host::SelectionSets> SelectionSets() = 0;
     virtual std::unique_ptr<Entity> ObjectIdToObject(ObjectId id) = 0;
     virtual void Regen(int viewport) = 0;
+    // The edits between a start and an end mark are one step of the host's undo. Every start gets its end, also
+    // when the edits fail, or the host's undo would take back more than they did.
+    virtual void StartUndoMark() = 0;
+    virtual void EndUndoMark() = 0;
 };
 
 class Application {

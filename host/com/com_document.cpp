@@ -49,6 +49,14 @@ void ComDocument::Regen(int viewport) {
     document_.call(u"Regen", {&which});
 }
 
+void ComDocument::StartUndoMark() {
+    document_.call(u"StartUndoMark", {});
+}
+
+void ComDocument::EndUndoMark() {
+    document_.call(u"EndUndoMark", {});
+}
+
 std::unique_ptr<Document> ComApplication::ActiveDocument() {
     return std::make_unique<ComDocument>(Dispatch(application_.get(u"ActiveDocument").toObject(u"ActiveDocument")));
 }

@@ -14,6 +14,8 @@ public:
     std::unique_ptr<host::SelectionSets> SelectionSets() override;
     std::unique_ptr<Entity> ObjectIdToObject(ObjectId id) override;
     void Regen(int viewport) override;
+    void StartUndoMark() override;
+    void EndUndoMark() override;
 
 private:
     Dispatch document_;

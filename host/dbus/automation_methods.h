@@ -22,6 +22,8 @@ inline constexpr Method Opening{kDocument, "Opening", "", "s"};
 inline constexpr Method SelectionSets{kDocument, "SelectionSets", "", ""};
 inline constexpr Method ObjectIdToObject{kDocument, "ObjectIdToObject", "x", kEntityReference};
 inline constexpr Method Regen{kDocument, "Regen", "i", ""};
+inline constexpr Method StartUndoMark{kDocument, "StartUndoMark", "", ""};
+inline constexpr Method EndUndoMark{kDocument, "EndUndoMark", "", ""};
 } // namespace document
 
 namespace selection_sets {

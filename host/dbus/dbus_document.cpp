@@ -27,4 +27,12 @@ void DBusDocument::Regen(int viewport) {
     link_->call(document::Regen, {viewport});
 }
 
+void DBusDocument::StartUndoMark() {
+    link_->call(document::StartUndoMark, {});
+}
+
+void DBusDocument::EndUndoMark() {
+    link_->call(document::EndUndoMark, {});
+}
+
 } // namespace qv::host::dbus

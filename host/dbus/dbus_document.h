@@ -16,6 +16,8 @@ public:
     std::unique_ptr<host::SelectionSets> SelectionSets() override;
     std::unique_ptr<Entity> ObjectIdToObject(ObjectId id) override;
     void Regen(int viewport) override;
+    void StartUndoMark() override;
+    void EndUndoMark() override;
 
 private:
     std::shared_ptr<const DBusLink> link_;

@@ -199,6 +199,8 @@ public:
         return std::make_unique<EntityRef>(drawing_, id);
     }
     void Regen(int viewport) override { drawing_.enter("Document.Regen", viewport); }
+    void StartUndoMark() override { drawing_.enter("Document.StartUndoMark"); }
+    void EndUndoMark() override { drawing_.enter("Document.EndUndoMark"); }
 
 private:
     MemoryDrawing& drawing_;

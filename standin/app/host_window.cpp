@@ -50,6 +50,9 @@ void HostWindow::createMenus() {
         file->addAction(QStringLiteral("Save &As..."), QKeySequence::SaveAs, this, &HostWindow::chooseAndSaveAs);
     file->addSeparator();
     file->addAction(QStringLiteral("&Quit"), QKeySequence::Quit, this, &QWidget::close);
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    undoAction_ = edit->addAction(QStringLiteral("&Undo"), QKeySequence::Undo, this, &HostWindow::undo);
+    undoAction_->setEnabled(false);
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     view->addAction(QStringLiteral("Zoom &Extents"), QKeySequence(Qt::Key_Home), view_, &DrawingView::zoomExtents);
     saveAction_->setEnabled(false);
@@ -64,6 +67,12 @@ void HostWindow::watchDrawing() {
         unsaved_ = true;
         updateTitle();
     };
+    undoAction_->setEnabled(false);
+}
+
+void HostWindow::undo() {
+    drawing_.undo();
+    undoAction_->setEnabled(drawing_.canUndo());
 }
 
 void HostWindow::updateTitle() {
@@ -71,6 +80,8 @@ void HostWindow::updateTitle() {
         setWindowTitle(kProgramName);
         return;
     }
+    // Every edit and every undo marks the title, so the undo action follows the drawing's steps from here.
+    undoAction_->setEnabled(drawing_.canUndo());
     const QString name = QFileInfo(QString::fromUtf8(drawing_.source.path)).fileName();
     setWindowTitle(name + (unsaved_ ? QStringLiteral(" *") : QString()) + QStringLiteral(" - ") + kProgramName);
 }
@@ -80,6 +91,9 @@ bool HostWindow::openDrawing(const QString& path) {
         return false;
     try {
         drawing_ = readDxfFile(localPath(path));
+    } catch (const std::bad_alloc&) {
+        prompts_.showError(path + QStringLiteral(": not enough memory to open the drawing"));
+        return false;
     } catch (const std::exception& e) {
         prompts_.showError(QString::fromUtf8(e.what()));
         return false;

@@ -28,6 +28,8 @@ public:
     // With error given, a failure is told there instead of to the user.
     bool save(QString* error = nullptr);
     bool saveAs(const QString& path, QString* error = nullptr);
+    // Takes back the drawing's last undo step (Edit > Undo): a whole update of the tool, or one edit.
+    void undo();
 
     // Answers every later pick with this window at once instead of waiting for the user.
     void setScriptedPick(const std::optional<ScriptedPick>& pick) {
@@ -77,6 +79,7 @@ private:
     QAction* openAction_ = nullptr;
     QAction* saveAction_ = nullptr;
     QAction* saveAsAction_ = nullptr;
+    QAction* undoAction_ = nullptr;
 };
 
 } // namespace qv::standin

@@ -110,6 +110,8 @@ public:
         return std::make_unique<EntityObject>(drawing_, id);
     }
     void Regen(int) override { drawing_.regen(); }
+    void StartUndoMark() override { drawing_.startUndoMark(); }
+    void EndUndoMark() override { drawing_.endUndoMark(); }
 
 private:
     Drawing& drawing_;

@@ -73,6 +73,14 @@ void AutomationService::addObjectModel() {
         refs.document().Regen(argument(call, 0).toInt());
         return none();
     });
+    methods_.add(document::StartUndoMark, [&refs](const QDBusMessage&) -> Reply {
+        refs.document().StartUndoMark();
+        return none();
+    });
+    methods_.add(document::EndUndoMark, [&refs](const QDBusMessage&) -> Reply {
+        refs.document().EndUndoMark();
+        return none();
+    });
 
     methods_.add(selection_sets::Count,
                  [&refs](const QDBusMessage&) -> Reply { return QVariantList{refs.selectionSets().Count()}; });

@@ -148,6 +148,7 @@ EntityId Drawing::copy(EntityId original) {
     const EntityId id = place(made, handle);
     if (depths)
         setDepths(entities_.back(), (*depths)[0], (*depths)[1]);
+    record({UndoRecord::Edit::Copied, id, false, {}});
     setModified();
     return id;
 }
@@ -156,6 +157,7 @@ bool Drawing::erase(EntityId id) {
     Entity* entity = find(id);
     if (!entity)
         return false;
+    record({UndoRecord::Edit::Erased, id, entity->changed, {}});
     entity->erased = true;
     setModified();
     return true;

@@ -87,6 +87,15 @@ public:
 
     // The number this process gave the drawing when it was read (or made): a drawing opened again is another.
     std::uint64_t opening() const { return opening_; }
+
+    // Undo as the host has it: the edits between a start and an end mark (marks may nest) are one step back,
+    // and each edit outside marks is one of its own. A tool killed between the marks leaves its edits one step.
+    void startUndoMark();
+    void endUndoMark();
+    bool canUndo() const { return !undoSteps_.empty(); }
+    // Takes back the last step; false when there is none.
+    bool undo();
+
     // Whether anything differs from the file.
     bool modified() const { return modified_; }
     // The handle the next copy gets; the reader sets it above every handle of the file.
@@ -136,6 +145,19 @@ private:
     void index(const Entity& added);
     void setModified();
 
+    // What an edit changed, to be put back by undo.
+    struct UndoRecord {
+        enum class Edit { Copied, Erased, TextSet } edit;
+        EntityId id = 0;
+        bool wasChanged = false;
+        TextShape text; // for TextSet: the text before
+    };
+    struct UndoStep {
+        std::vector<UndoRecord> records;
+        bool wasModified = false;
+    };
+    void record(UndoRecord record);
+
     std::vector<UString> names_;
     std::unordered_map<UString, NameIndex> nameIndex_;
     std::vector<Entity> entities_;
@@ -161,6 +183,9 @@ private:
     std::uint64_t nextHandle_ = 1;
     bool modified_ = false;
     std::uint64_t opening_ = nextOpening();
+    std::vector<UndoStep> undoSteps_;
+    int undoMarkDepth_ = 0;
+    bool undoing_ = false;
 };
 
 } // namespace qv::standin

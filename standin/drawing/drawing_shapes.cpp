@@ -146,6 +146,7 @@ Shape Drawing::shape(const Entity& entity) const {
 }
 
 void Drawing::setText(Entity& entity, const TextShape& text) {
+    record({UndoRecord::Edit::TextSet, entity.id, entity.changed, this->text(entity)});
     StoredText& stored = texts_[entity.slot];
     // Once edited, the value is held: the file's bytes no longer give it.
     if (stored.valueSize == kHeldValue || textValue(entity.slot) != text.value) {

@@ -70,6 +70,8 @@ public:
     }
     std::unique_ptr<host::Entity> ObjectIdToObject(host::ObjectId id) override { return inner_->ObjectIdToObject(id); }
     void Regen(int viewport) override { inner_->Regen(viewport); }
+    void StartUndoMark() override { inner_->StartUndoMark(); }
+    void EndUndoMark() override { inner_->EndUndoMark(); }
 
 private:
     std::unique_ptr<host::Document> inner_;

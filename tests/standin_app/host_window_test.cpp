@@ -6,6 +6,7 @@
 #include "standin/app/host_window.h"
 #include "standin/drawing/bounds.h"
 #include "standin/dxf/dxf_reader.h"
+#include "standin/dxf/dxf_writer.h"
 #include "tests/standin_app/tiny_drawing.h"
 
 #include <QDir>
@@ -16,6 +17,8 @@
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <functional>
 
@@ -219,6 +222,31 @@ TEST_F(HostWindowTest, TitleMarksUnsavedChangesUntilSaved) {
     EXPECT_TRUE(errors.isEmpty());
 }
 
+// Ctrl+Z takes back one step: the edits between the tool's undo marks together, an edit outside marks alone; once
+// everything is taken back the drawing writes the bytes it was read from.
+TEST_F(HostWindowTest, UndoTakesBackAMarkedUpdateAsOneStep) {
+    auto document = window.automation().activeObject(host::kHostProgId)->ActiveDocument();
+    const auto textOf = [&](host::ObjectId id) {
+        return QString::fromStdU16String(document->ObjectIdToObject(id)->queryText()->TextString());
+    };
+    document->StartUndoMark();
+    document->ObjectIdToObject(0xA4)->queryText()->setTextString(u"CD");
+    const host::ObjectId copy = document->ObjectIdToObject(0xA4)->Copy()->ObjectID();
+    document->ObjectIdToObject(0xA7)->Delete();
+    document->EndUndoMark();
+    document->ObjectIdToObject(0xA4)->queryText()->setTextString(u"EF");
+
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(textOf(0xA4), QStringLiteral("CD")) << "the edit outside marks alone";
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(textOf(0xA4), QStringLiteral("AB"));
+    EXPECT_THROW(document->ObjectIdToObject(copy), host::HostError) << "the copy is gone";
+    EXPECT_NO_THROW(document->ObjectIdToObject(0xA7)) << "the erased entity is back";
+    EXPECT_EQ(writeDxf(window.drawing()), tinyDrawingText());
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(writeDxf(window.drawing()), tinyDrawingText()) << "nothing more to take back";
+}
+
 TEST_F(HostWindowTest, SaveAsWritesTheNewFileAndTheDocumentTakesItsName) {
     changeText();
     const QString copy = folder.filePath(QStringLiteral("copy.dxf"));
@@ -352,6 +380,27 @@ TEST(HostWindowSample, UnreadableFileIsReportedAndNothingIsOpened) {
     EXPECT_FALSE(window.openDrawing(QStringLiteral("/nonexistent/drawing.dxf")));
     EXPECT_EQ(errors.size(), 1);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Qorvex_Vantoro Host"));
+}
+
+// A named pipe would block the open until some program wrote to it, and a folder has no bytes: both are refused
+// at once with what they are.
+TEST(HostWindowSample, AFolderOrANamedPipeIsRefusedAtOnce) {
+    QTemporaryDir folder;
+    const QString pipe = folder.filePath(QStringLiteral("pipe.dxf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    struct Case {
+        QString path;
+        QString reason;
+    };
+    for (const Case& c : {Case{folder.path(), QStringLiteral("it is a folder")},
+                          Case{pipe, QStringLiteral("it is not a regular file")}}) {
+        HostWindow window;
+        QStringList errors;
+        window.setPrompts({nullptr, [&](const QString& message) { errors.push_back(message); }});
+        EXPECT_FALSE(window.openDrawing(c.path));
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors[0].contains(c.reason)) << errors[0].toStdString();
+    }
 }
 
 } // namespace

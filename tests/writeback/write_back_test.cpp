@@ -169,6 +169,36 @@ TEST_F(WriteBackTest, ACopyThatCannotBeRemovedIsReported) {
               u"Row= 1, Col= 2 : 参照可能な ObjectID が見つかりません. (複製した文字を削除できませんでした.)");
 }
 
+// The whole update is one step of the host's undo, and the mark is closed when the update fails half-way too.
+TEST_F(WriteBackTest, TheUpdateIsBracketedByTheHostsUndoMarks) {
+    const auto at = [&](const std::string& call) {
+        return std::find(drawing.calls.begin(), drawing.calls.end(), call) - drawing.calls.begin();
+    };
+    const auto isEdit = [](const std::string& call) {
+        return call.starts_with("Text.set") || call.starts_with("Entity.Copy") || call.starts_with("Entity.Delete");
+    };
+    grid().setCell(1, 1, u"TOP");
+    grid().setCell(1, 2, u"");
+    grid().setCell(2, 1, u"new");
+    form.Button2Click();
+    const auto firstEdit = std::find_if(drawing.calls.begin(), drawing.calls.end(), isEdit) - drawing.calls.begin();
+    const auto lastEdit = drawing.calls.rend() - std::find_if(drawing.calls.rbegin(), drawing.calls.rend(), isEdit) - 1;
+    EXPECT_EQ(count("Document.StartUndoMark"), 1);
+    EXPECT_EQ(count("Document.EndUndoMark"), 1);
+    EXPECT_LT(at("Document.StartUndoMark"), firstEdit);
+    EXPECT_GT(at("Document.EndUndoMark"), lastEdit);
+    EXPECT_LT(at("Document.EndUndoMark"), at("Document.Regen(0)"));
+
+    drawing.calls.clear();
+    grid().setCell(1, 1, u"TOP again");
+    grid().setCell(2, 2, u"");
+    platform.onProcessMessages = [] { throw std::runtime_error("the tool is stopped"); };
+    form.dispatch([&] { form.Button2Click(); });
+    EXPECT_EQ(platform.errors, Lines{u"the tool is stopped"});
+    EXPECT_EQ(count("Document.StartUndoMark"), 1);
+    EXPECT_EQ(drawing.calls.back(), "Document.EndUndoMark");
+}
+
 // Both commands end at once without a host, as they always have, but say so: a command that ends without a
 // trace looks like a broken tool.
 TEST_F(WriteBackTest, HostNotRunningIsLoggedAndWritesNothing) {

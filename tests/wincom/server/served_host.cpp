@@ -151,8 +151,12 @@ private:
 class ServedDocument : public ServedObject {
 public:
     explicit ServedDocument(std::unique_ptr<host::Document> document)
-        : ServedObject(
-              {{u"FullName", kGet}, {u"SelectionSets", kGet}, {u"ObjectIdToObject", kMethod}, {u"Regen", kMethod}}),
+        : ServedObject({{u"FullName", kGet},
+                        {u"SelectionSets", kGet},
+                        {u"ObjectIdToObject", kMethod},
+                        {u"Regen", kMethod},
+                        {u"StartUndoMark", kMethod},
+                        {u"EndUndoMark", kMethod}}),
           document_(std::move(document)), opening_(document_->Opening()) {}
 
     bool serves(const host::DocumentOpening& opening) const { return opening_->sameAs(opening); }
@@ -165,6 +169,10 @@ protected:
             return objectResult(new ServedSelectionSets(document_->SelectionSets()));
         if (member == u"ObjectIdToObject")
             return objectResult(new ServedEntity(document_->ObjectIdToObject(arguments.int64(0))));
+        if (member == u"StartUndoMark")
+            return document_->StartUndoMark(), Variant();
+        if (member == u"EndUndoMark")
+            return document_->EndUndoMark(), Variant();
         return document_->Regen(arguments.int32(0)), Variant();
     }
 
