@@ -32,8 +32,9 @@ std::string line(double x1, double y1, double x2, double y2) {
 
 // A table of one column and the given rows, ten units a cell, ruled by lines; entities come after the rules.
 std::string drawing(int rows, const std::string& entities) {
-    std::string out = tag(0, "SECTION") + tag(2, "HEADER") + tag(9, "$ACADVER") + tag(1, "AC1015") + tag(0, "ENDSEC") +
-                      tag(0, "SECTION") + tag(2, "ENTITIES");
+    std::string out = tag(0, "SECTION") + tag(2, "HEADER") + tag(9, "$ACADVER") + tag(1, "AC1015") +
+                      tag(9, "$DWGCODEPAGE") + tag(3, "ANSI_1252") + tag(0, "ENDSEC") + tag(0, "SECTION") +
+                      tag(2, "ENTITIES");
     for (int r = 0; r <= rows; ++r)
         out += line(0, -10.0 * r, 40, -10.0 * r);
     out += line(0, 0, 0, -10.0 * rows) + line(40, 0, 40, -10.0 * rows);
@@ -65,18 +66,22 @@ double groupedReference(int groups) {
     std::string applicationGroups;
     for (int i = 0; i < groups; ++i)
         applicationGroups += tag(102, "{ACAD_REACTORS") + tag(330, "1F") + tag(102, "}");
-    Drawing read = readDxf(drawing(2, text(-6, "ref", applicationGroups)), "groups.dxf");
+    // The update takes its reference texts from the second data row on.
+    Drawing read = readDxf(drawing(3, text(-6, "head") + text(-16, "ref", applicationGroups)), "groups.dxf");
     std::ostringstream messages;
     const std::clock_t start = std::clock();
     BatchTable table(std::move(read), std::nullopt, std::nullopt, messages);
     table.acquire(messages);
-    table.putDataCells({{u"ref"}, {u"new"}});
+    table.putDataCells({{u"head"}, {u"ref"}, {u"new"}});
     std::vector<UString> log;
     const bool done = table.update(log);
     const std::string written = writeDxf(table.drawing());
     const double seconds = secondsSince(start);
-    if (!done || written.size() < applicationGroups.size())
-        std::printf("the new text was not written\n");
+    if (!done || written.size() < applicationGroups.size()) {
+        std::printf("the new text was not written\n%s\n", messages.str().c_str());
+        for (const UString& line : log)
+            std::printf("%s\n", toUtf8(line).c_str());
+    }
     return seconds;
 }
 
