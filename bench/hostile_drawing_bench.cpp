@@ -64,8 +64,10 @@ double stackedTexts(int count) {
 
 double groupedReference(int groups) {
     std::string applicationGroups;
+    // Groups opened one after another and all closed at the end: the close is far from every opening.
     for (int i = 0; i < groups; ++i)
-        applicationGroups += tag(102, "{ACAD_REACTORS") + tag(330, "1F") + tag(102, "}");
+        applicationGroups += tag(102, "{ACAD_REACTORS") + tag(330, "1F");
+    applicationGroups += tag(102, "}");
     // The update takes its reference texts from the second data row on.
     Drawing read = readDxf(drawing(3, text(-6, "head") + text(-16, "ref", applicationGroups)), "groups.dxf");
     std::ostringstream messages;
