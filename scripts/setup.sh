@@ -5,13 +5,13 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   googletest libgtest-dev libbenchmark-dev
-  libicu-dev
+  libicu-dev libxlsxwriter-dev liborcus-dev libminizip-dev
   qt6-base-dev qt6-base-dev-tools libqt6test6 libgl-dev
   fonts-ipafont-gothic xvfb xauth dbus-daemon dbus-bin dbus-x11
   xdotool xclip openbox x11-utils ibus ibus-anthy
   g++-mingw-w64-x86-64
   wine wine64 zip
-  python3-ezdxf
+  python3-ezdxf python3-openpyxl libreoffice-calc-nogui
   clang libclang-rt-dev clang-format-14
 )
 

@@ -1,5 +1,6 @@
 #include "standin/batch/batch_arguments.h"
 
+#include "standin/batch/table_file.h"
 #include "standin/batch/tsv_encoding.h"
 #include "standin/dxf/tag_cursor.h"
 
@@ -9,9 +10,10 @@
 namespace qv::standin {
 
 const char kBatchUsage[] =
-    "usage: Qorvex_Vantoro_Batch extract DRAWING [--window X1 Y1 X2 Y2] [--tolerance T] [--encoding NAME]\n"
-    "       Qorvex_Vantoro_Batch apply DRAWING EDITED.tsv -o OUT [--window X1 Y1 X2 Y2] [--tolerance T]"
-    " [--encoding NAME] [--tsv-encoding NAME] [--dry-run]\n";
+    "usage: Qorvex_Vantoro_Batch extract DRAWING [-o CELLS.tsv|.csv|.xlsx] [--csv-encoding NAME]"
+    " [--window X1 Y1 X2 Y2] [--tolerance T] [--encoding NAME]\n"
+    "       Qorvex_Vantoro_Batch apply DRAWING EDITED.tsv|.csv|.xlsx -o OUT [--window X1 Y1 X2 Y2] [--tolerance T]"
+    " [--encoding NAME] [--tsv-encoding NAME | --csv-encoding NAME] [--dry-run]\n";
 
 namespace {
 
@@ -68,6 +70,11 @@ BatchArguments parseBatchArguments(const std::vector<std::string>& args) {
             parsed.tsvConverter = tsvConverterForName(args[++i]);
             if (!parsed.tsvConverter)
                 throw UsageError("unknown TSV encoding \"" + args[i] + "\"");
+        } else if (arg == "--csv-encoding") {
+            value(1);
+            parsed.csvConverter = tsvConverterForName(args[++i]);
+            if (!parsed.csvConverter)
+                throw UsageError("unknown CSV encoding \"" + args[i] + "\"");
         } else if (arg == "--dry-run") {
             parsed.dryRun = true;
         } else if (arg == "-o") {
@@ -81,7 +88,7 @@ BatchArguments parseBatchArguments(const std::vector<std::string>& args) {
     }
     const std::size_t wanted = parsed.command == BatchArguments::Command::Extract ? 1 : 2;
     if (positional.size() != wanted)
-        throw UsageError(args[0] + " takes " + (wanted == 1 ? "one drawing" : "a drawing and an edited TSV file"));
+        throw UsageError(args[0] + " takes " + (wanted == 1 ? "one drawing" : "a drawing and an edited cells file"));
     parsed.drawing = positional[0];
     if (parsed.command == BatchArguments::Command::Apply) {
         parsed.edited = positional[1];
@@ -89,11 +96,17 @@ BatchArguments parseBatchArguments(const std::vector<std::string>& args) {
             throw UsageError("apply needs -o OUT, the drawing to write");
     } else if (parsed.dryRun) {
         throw UsageError("extract writes no drawing; --dry-run belongs to apply");
-    } else if (!parsed.output.empty()) {
-        throw UsageError("extract writes no drawing; -o belongs to apply");
     } else if (parsed.tsvConverter) {
         throw UsageError("extract writes UTF-8; --tsv-encoding belongs to apply");
+    } else if (!parsed.output.empty() && !namesTableFile(parsed.output)) {
+        throw UsageError("extract -o takes a .tsv, .txt, .csv or .xlsx file, not \"" + parsed.output + "\"");
     }
+    const std::string& cells = parsed.command == BatchArguments::Command::Apply ? parsed.edited : parsed.output;
+    const TableFormat format = tableFormatOf(cells);
+    if (parsed.csvConverter && (cells.empty() || format != TableFormat::Csv))
+        throw UsageError("--csv-encoding belongs to a .csv file");
+    if (parsed.tsvConverter && format != TableFormat::Tsv)
+        throw UsageError("--tsv-encoding belongs to a tab-separated file; " + cells + " is not one");
     return parsed;
 }
 

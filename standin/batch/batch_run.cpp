@@ -2,6 +2,7 @@
 
 #include "standin/batch/batch_arguments.h"
 #include "standin/batch/batch_table.h"
+#include "standin/batch/table_file.h"
 #include "standin/batch/tsv.h"
 #include "standin/batch/tsv_encoding.h"
 #include "standin/dxf/code_page.h"
@@ -48,6 +49,10 @@ void flushOutput(std::ostream& out) {
 int extract(const BatchArguments& args, std::ostream& out, std::ostream& err) {
     BatchTable table(readDrawing(args, err), args.window, args.tolerance, err);
     table.acquire(err);
+    if (!args.output.empty()) {
+        writeTableFile(args.output, table.dataCells(), table.dataColumnWidths(), args.csvConverter);
+        return kDone;
+    }
     out << formatTsv(table.dataCells());
     flushOutput(out);
     return kDone;
@@ -81,16 +86,14 @@ void printChange(std::ostream& out, const BatchTable::CellChange& change, Pendin
 }
 
 int apply(const BatchArguments& args, std::ostream& out, std::ostream& err) {
-    TsvRows edited;
-    try {
-        edited = parseTsv(decodeTsvText(readInputFile(args.edited), args.edited, args.tsvConverter));
-    } catch (const TsvEncodingError& e) {
-        throw BatchFailure(e.what());
-    } catch (const TsvError& e) {
-        throw BatchFailure(args.edited + ": " + e.what());
-    }
+    const TableFormat format = tableFormatOf(args.edited);
+    TsvRows edited = readTableFile(args.edited, format == TableFormat::Csv ? args.csvConverter : args.tsvConverter);
     BatchTable table(readDrawing(args, err), args.window, args.tolerance, err);
     table.acquire(err);
+    if (format != TableFormat::Tsv) {
+        const TsvRows current = table.dataCells();
+        fitToShape(edited, current.size(), current.empty() ? 0 : current.front().size());
+    }
     table.putDataCells(edited);
     const std::vector<BatchTable::CellChange> planned = table.pendingChanges();
     if (args.dryRun) {

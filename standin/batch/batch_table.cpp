@@ -42,6 +42,13 @@ TsvRows BatchTable::dataCells() const {
     return rows;
 }
 
+std::vector<int> BatchTable::dataColumnWidths() const {
+    std::vector<int> widths;
+    for (int c = 1; c < form_.StringGrid1.ColCount(); ++c)
+        widths.push_back(form_.StringGrid1.colWidth(c));
+    return widths;
+}
+
 void BatchTable::putDataCells(const TsvRows& rows) {
     StringGrid& grid = form_.StringGrid1;
     const auto wantedRows = static_cast<std::size_t>(grid.RowCount() - 1);

@@ -28,6 +28,7 @@ public:
     // Runs 取得 and throws BatchFailure when it fails or finds no table; its log goes to err.
     void acquire(std::ostream& err);
     TsvRows dataCells() const;
+    std::vector<int> dataColumnWidths() const; // in pixels, as the grid shows them
     // Throws BatchFailure when the rows do not have the table's shape.
     void putDataCells(const TsvRows& rows);
     // Runs 更新; gives its log lines and whether every cell went through.

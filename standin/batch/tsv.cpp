@@ -49,6 +49,11 @@ std::string formatTsv(const TsvRows& rows) {
 }
 
 TsvRows parseTsv(std::u16string_view text) {
+    return parseSeparated(text, u'\t');
+}
+
+TsvRows parseSeparated(std::u16string_view text, char16_t separator) {
+    const char16_t stops[] = {separator, u'\r', u'\n', u'\0'};
     TsvRows rows;
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -71,17 +76,17 @@ TsvRows parseTsv(std::u16string_view text) {
                     }
                     field += text[pos++];
                 }
-                if (pos < text.size() && text[pos] != u'\t' && text[pos] != u'\n' && text[pos] != u'\r')
+                if (pos < text.size() && text[pos] != separator && text[pos] != u'\n' && text[pos] != u'\r')
                     throw TsvError("record " + std::to_string(rows.size() + 1) +
                                    ": text follows the closing quote of a field");
             } else {
-                const std::size_t end = text.find_first_of(u"\t\r\n", pos);
+                const std::size_t end = text.find_first_of(stops, pos);
                 const std::size_t stop = end == std::u16string_view::npos ? text.size() : end;
                 field.assign(text.substr(pos, stop - pos));
                 pos = stop;
             }
             row.push_back(std::move(field));
-            if (pos < text.size() && text[pos] == u'\t') {
+            if (pos < text.size() && text[pos] == separator) {
                 ++pos;
                 continue;
             }

@@ -23,4 +23,7 @@ public:
 // is not closed or is followed by other text.
 TsvRows parseTsv(std::u16string_view text);
 
+// The same reading with another field separator (CSV quotes its fields the same way).
+TsvRows parseSeparated(std::u16string_view text, char16_t separator);
+
 } // namespace qv::standin
