@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   googletest libgtest-dev libbenchmark-dev
-  libicu-dev libxlsxwriter-dev liborcus-dev libminizip-dev
+  libicu-dev libxlsxwriter-dev liborcus-dev libminizip-dev libssl-dev
   qt6-base-dev qt6-base-dev-tools libqt6test6 libgl-dev
   fonts-ipafont-gothic xvfb xauth dbus-daemon dbus-bin dbus-x11
   xdotool xclip openbox x11-utils ibus ibus-anthy

@@ -1,10 +1,12 @@
 #include "standin/batch/batch_arguments.h"
 
+#include "standin/batch/register.h"
 #include "standin/batch/table_file.h"
 #include "standin/batch/tsv_encoding.h"
 #include "standin/dxf/tag_cursor.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace qv::standin {
@@ -13,7 +15,11 @@ const char kBatchUsage[] =
     "usage: Qorvex_Vantoro_Batch extract DRAWING [-o CELLS.tsv|.csv|.xlsx] [--csv-encoding NAME]"
     " [--window X1 Y1 X2 Y2] [--tolerance T] [--encoding NAME]\n"
     "       Qorvex_Vantoro_Batch apply DRAWING EDITED.tsv|.csv|.xlsx -o OUT [--window X1 Y1 X2 Y2] [--tolerance T]"
-    " [--encoding NAME] [--tsv-encoding NAME | --csv-encoding NAME] [--dry-run]\n";
+    " [--encoding NAME] [--tsv-encoding NAME | --csv-encoding NAME] [--dry-run]\n"
+    "       Qorvex_Vantoro_Batch harvest [--window X1 Y1 X2 Y2] [--tolerance T] [--encoding NAME] [--jobs N]"
+    " [--timeout S] [--csv-encoding NAME] -o REGISTER.xlsx|.csv DRAWING... | --list FILE\n"
+    "       Qorvex_Vantoro_Batch push REGISTER.xlsx|.csv [--dry-run] [--jobs N] [--timeout S] [--window X1 Y1 X2 Y2]"
+    " [--tolerance T] [--encoding NAME] [--csv-encoding NAME] (--in-place | -o FOLDER)\n";
 
 namespace {
 
@@ -33,6 +39,52 @@ double tolerance(const std::string& text) {
     return value;
 }
 
+int jobs(const std::string& text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 1)
+        throw UsageError("--jobs: \"" + text + "\" is not a whole number of 1 or more");
+    return value;
+}
+
+double seconds(const std::string& text) {
+    double value = 0;
+    if (!parseDouble(text, value) || !std::isfinite(value) || value <= 0)
+        throw UsageError("--timeout: \"" + text + "\" is not a positive number of seconds");
+    return value;
+}
+
+// The options of the commands over an archive; the positional arguments are their drawings or register.
+BatchArguments archiveArguments(BatchArguments parsed, std::vector<std::string> positional) {
+    if (parsed.tsvConverter)
+        throw UsageError("--tsv-encoding belongs to apply");
+    if (parsed.command == BatchArguments::Command::Harvest) {
+        if (parsed.dryRun)
+            throw UsageError("harvest writes no drawing; --dry-run belongs to apply and push");
+        if (parsed.inPlace)
+            throw UsageError("harvest writes no drawing; --in-place belongs to push");
+        if (positional.empty() && parsed.listFile.empty())
+            throw UsageError("harvest takes drawings or --list FILE");
+        if (!namesRegister(parsed.output))
+            throw UsageError("harvest needs -o REGISTER, a .xlsx or .csv file");
+    } else {
+        if (!parsed.listFile.empty())
+            throw UsageError("--list belongs to harvest");
+        if (positional.size() != 1 || !namesRegister(positional[0]))
+            throw UsageError("push takes one register, a .xlsx or .csv file");
+        if (parsed.inPlace && !parsed.output.empty())
+            throw UsageError("push writes either --in-place or to -o FOLDER, not both");
+        if (!parsed.inPlace && parsed.output.empty() && !parsed.dryRun)
+            throw UsageError("push needs --in-place or -o FOLDER");
+    }
+    const std::string& registerFile =
+        parsed.command == BatchArguments::Command::Harvest ? parsed.output : positional[0];
+    if (parsed.csvConverter && tableFormatOf(registerFile) != TableFormat::Csv)
+        throw UsageError("--csv-encoding belongs to a .csv file");
+    parsed.drawings = std::move(positional);
+    return parsed;
+}
+
 } // namespace
 
 BatchArguments parseBatchArguments(const std::vector<std::string>& args) {
@@ -43,6 +95,10 @@ BatchArguments parseBatchArguments(const std::vector<std::string>& args) {
         parsed.command = BatchArguments::Command::Extract;
     else if (args[0] == "apply")
         parsed.command = BatchArguments::Command::Apply;
+    else if (args[0] == "harvest")
+        parsed.command = BatchArguments::Command::Harvest;
+    else if (args[0] == "push")
+        parsed.command = BatchArguments::Command::Push;
     else
         throw UsageError("unknown command \"" + args[0] + "\"");
 
@@ -75,6 +131,17 @@ BatchArguments parseBatchArguments(const std::vector<std::string>& args) {
             parsed.csvConverter = tsvConverterForName(args[++i]);
             if (!parsed.csvConverter)
                 throw UsageError("unknown CSV encoding \"" + args[i] + "\"");
+        } else if (arg == "--jobs") {
+            value(1);
+            parsed.jobs = jobs(args[++i]);
+        } else if (arg == "--timeout") {
+            value(1);
+            parsed.timeout = seconds(args[++i]);
+        } else if (arg == "--list") {
+            value(1);
+            parsed.listFile = args[++i];
+        } else if (arg == "--in-place") {
+            parsed.inPlace = true;
         } else if (arg == "--dry-run") {
             parsed.dryRun = true;
         } else if (arg == "-o") {
@@ -86,6 +153,12 @@ BatchArguments parseBatchArguments(const std::vector<std::string>& args) {
             positional.push_back(arg);
         }
     }
+    const bool archive =
+        parsed.command == BatchArguments::Command::Harvest || parsed.command == BatchArguments::Command::Push;
+    if (archive)
+        return archiveArguments(std::move(parsed), std::move(positional));
+    if (parsed.jobs || parsed.timeout || !parsed.listFile.empty() || parsed.inPlace)
+        throw UsageError("--jobs, --timeout, --list and --in-place belong to harvest and push");
     const std::size_t wanted = parsed.command == BatchArguments::Command::Extract ? 1 : 2;
     if (positional.size() != wanted)
         throw UsageError(args[0] + " takes " + (wanted == 1 ? "one drawing" : "a drawing and an edited cells file"));

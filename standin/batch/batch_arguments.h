@@ -4,6 +4,10 @@
 //           [--encoding NAME]
 //   apply DRAWING EDITED.tsv|.csv|.xlsx -o OUT [--window X1 Y1 X2 Y2] [--tolerance T] [--encoding NAME]
 //         [--tsv-encoding NAME | --csv-encoding NAME] [--dry-run]
+//   harvest [--window X1 Y1 X2 Y2] [--tolerance T] [--encoding NAME] [--jobs N] [--timeout S]
+//           [--csv-encoding NAME] -o REGISTER.xlsx|.csv DRAWING... | --list FILE
+//   push REGISTER.xlsx|.csv [--dry-run] [--jobs N] [--timeout S] [--window X1 Y1 X2 Y2] [--tolerance T]
+//        [--encoding NAME] [--csv-encoding NAME] (--in-place | -o FOLDER)
 #include "standin/drawing/bounds.h"
 
 #include <optional>
@@ -14,17 +18,23 @@
 namespace qv::standin {
 
 struct BatchArguments {
-    enum class Command { Extract, Apply } command = Command::Extract;
+    enum class Command { Extract, Apply, Harvest, Push } command = Command::Extract;
     std::string drawing;
     std::string edited;
-    std::string output; // apply: the drawing; extract: the cells' file, standard output when empty
+    std::string output; // apply: the drawing; extract: the cells' file, standard output when empty; harvest: the
+                        // register; push: the folder
     std::optional<Box> window;
     std::optional<double> tolerance;         // positive and finite
     std::optional<std::string> encoding;     // as given; checked when the drawing is read
     std::optional<std::string> tsvConverter; // of the edited TSV; examined when not given
     std::optional<std::string> csvConverter; // of a CSV file: written as UTF-8 with a byte order mark, examined
                                              // when read, when not given
-    bool dryRun = false;                     // apply: say what would change, write nothing
+    bool dryRun = false;                     // apply, push: say what would change, write nothing
+    std::vector<std::string> drawings;       // harvest: the drawings; push: the register
+    std::string listFile;                    // harvest: a file naming more drawings, one a line
+    std::optional<int> jobs;                 // harvest, push: drawings at once; the processors when none
+    std::optional<double> timeout;           // harvest, push: seconds a drawing may take
+    bool inPlace = false;                    // push: replace each drawing instead of writing to the folder -o
 };
 
 class UsageError : public std::runtime_error {

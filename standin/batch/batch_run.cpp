@@ -1,5 +1,6 @@
 #include "standin/batch/batch_run.h"
 
+#include "standin/batch/archive_run.h"
 #include "standin/batch/batch_arguments.h"
 #include "standin/batch/batch_table.h"
 #include "standin/batch/table_file.h"
@@ -58,31 +59,9 @@ int extract(const BatchArguments& args, std::ostream& out, std::ostream& err) {
     return kDone;
 }
 
-const char* stateName(PendingState state) {
-    switch (state) {
-    case PendingState::Changed:
-        return "changed";
-    case PendingState::Erased:
-        return "erased";
-    case PendingState::Added:
-        return "added";
-    case PendingState::Failed:
-        return "failed";
-    case PendingState::Refused:
-        return "refused";
-    case PendingState::Unchanged:
-        break;
-    }
-    return "unchanged";
-}
-
 // One line a cell: what it says, where, and the drawing's text against the cell's.
 void printChange(std::ostream& out, const BatchTable::CellChange& change, PendingState state, const UString& reason) {
-    out << stateName(state) << " Row= " << change.row << ", Col= " << change.col << ": \"" << toUtf8(change.before)
-        << "\" → \"" << toUtf8(change.after) << '"';
-    if (!reason.empty())
-        out << " (" << toUtf8(reason) << ')';
-    out << '\n';
+    out << BatchTable::describe(change, state, reason) << '\n';
 }
 
 int apply(const BatchArguments& args, std::ostream& out, std::ostream& err) {
@@ -126,7 +105,17 @@ int apply(const BatchArguments& args, std::ostream& out, std::ostream& err) {
 int runBatch(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
     try {
         const BatchArguments args = parseBatchArguments(argv);
-        return args.command == BatchArguments::Command::Extract ? extract(args, out, err) : apply(args, out, err);
+        switch (args.command) {
+        case BatchArguments::Command::Extract:
+            return extract(args, out, err);
+        case BatchArguments::Command::Apply:
+            return apply(args, out, err);
+        case BatchArguments::Command::Harvest:
+            return harvest(args, out, err);
+        case BatchArguments::Command::Push:
+            return push(args, out, err);
+        }
+        return kUsage;
     } catch (const UsageError& e) {
         err << "error: " << e.what() << '\n' << kBatchUsage;
         return kUsage;

@@ -88,6 +88,37 @@ std::vector<BatchTable::CellChange> BatchTable::pendingChanges() const {
     return changes;
 }
 
+namespace {
+
+const char* stateName(PendingState state) {
+    switch (state) {
+    case PendingState::Changed:
+        return "changed";
+    case PendingState::Erased:
+        return "erased";
+    case PendingState::Added:
+        return "added";
+    case PendingState::Failed:
+        return "failed";
+    case PendingState::Refused:
+        return "refused";
+    case PendingState::Unchanged:
+        break;
+    }
+    return "unchanged";
+}
+
+} // namespace
+
+std::string BatchTable::describe(const CellChange& change, PendingState state, const UString& reason) {
+    std::string line = std::string(stateName(state)) + " Row= " + std::to_string(change.row) +
+                       ", Col= " + std::to_string(change.col) + ": \"" + toUtf8(change.before) + "\" → \"" +
+                       toUtf8(change.after) + '"';
+    if (!reason.empty())
+        line += " (" + toUtf8(reason) + ')';
+    return line;
+}
+
 bool BatchTable::update(std::vector<UString>& log) {
     const std::size_t before = form_.Memo1.Lines().size();
     form_.dispatch([this] { form_.Button2Click(); });

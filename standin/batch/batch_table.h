@@ -44,6 +44,9 @@ public:
         UString reason; // why it failed or is not written, or what else its tooltip says of it
     };
     std::vector<CellChange> pendingChanges() const;
+    // One line for a cell: its state, where, the drawing's text against the cell's, and the reason of a failure:
+    // changed Row= 3, Col= 2: "ﾅｯﾄ M10" → "ﾅｯﾄ M12"
+    static std::string describe(const CellChange& change, PendingState state, const UString& reason = {});
     PendingState stateOf(int col, int row) const { return form_.Pending.state(col, row); }
 
     const Drawing& drawing() const { return drawing_; }

@@ -1,0 +1,268 @@
+#include "standin/batch/archive_run.h"
+
+#include "standin/batch/batch_table.h"
+#include "standin/batch/drawing_workers.h"
+#include "standin/batch/register.h"
+#include "standin/batch/sha256.h"
+#include "standin/batch/table_file.h"
+#include "standin/batch/tsv_encoding.h"
+#include "standin/dxf/code_page.h"
+#include "standin/dxf/dxf_reader.h"
+#include "standin/dxf/dxf_writer.h"
+#include "standin/dxf/input_file.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace qv::standin {
+
+namespace {
+
+constexpr int kDone = 0, kFailedSome = 1;
+
+// A worker's answer travels as TSV: its first row the outcome, the others what goes with it.
+std::string pack(const TsvRows& rows) {
+    return formatTsv(rows);
+}
+
+TsvRows unpack(const std::string& bytes) {
+    UString text = fromUtf8(bytes);
+    if (!text.empty() && text.front() == u'\uFEFF')
+        text.erase(0, 1);
+    return parseTsv(text);
+}
+
+// Reads one drawing from bytes already read; throws what readDxf throws.
+Drawing readDrawing(const std::string& bytes, const std::string& path, const BatchArguments& args) {
+    ReadOptions options;
+    if (args.encoding)
+        options.encoding = converterForName(*args.encoding);
+    return readDxf(bytes, path, options);
+}
+
+// Progress on standard error: a bar redrawn in place on a terminal, else nothing until the summary (a log file
+// of a thousand redrawn bars helps nobody).
+class Progress {
+public:
+    Progress(std::ostream& err, std::size_t total)
+        : err_(err), total_(total), bar_(&err == &std::cerr && ::isatty(STDERR_FILENO)) {}
+    void step(bool failed) {
+        ++done_;
+        failed_ += failed ? 1 : 0;
+        if (!bar_)
+            return;
+        const std::size_t width = 30, filled = total_ ? width * done_ / total_ : width;
+        err_ << "\r[" << std::string(filled, '#') << std::string(width - filled, ' ') << "] " << done_ << '/' << total_
+             << " drawings, " << failed_ << " failed" << std::flush;
+        if (done_ == total_)
+            err_ << '\n';
+    }
+
+private:
+    std::ostream& err_;
+    std::size_t total_, done_ = 0, failed_ = 0;
+    bool bar_;
+};
+
+std::vector<std::string> drawingPaths(const BatchArguments& args) {
+    std::vector<std::string> paths = args.drawings;
+    if (!args.listFile.empty()) {
+        std::istringstream list(readInputFile(args.listFile));
+        for (std::string line; std::getline(list, line);) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (!line.empty())
+                paths.push_back(line);
+        }
+    }
+    return paths;
+}
+
+std::string harvestOne(const std::string& path, const BatchArguments& args) {
+    std::string bytes;
+    try {
+        bytes = readInputFile(path);
+    } catch (const std::exception& e) {
+        return pack({{fromUtf8(kUnreadable), u"", fromUtf8(e.what())}});
+    }
+    const UString sha = fromUtf8(sha256Hex(bytes));
+    std::ostringstream log;
+    std::optional<BatchTable> table;
+    try {
+        table.emplace(readDrawing(bytes, path, args), args.window, args.tolerance, log);
+    } catch (const std::exception& e) {
+        return pack({{fromUtf8(kUnreadable), sha, fromUtf8(e.what())}});
+    }
+    try {
+        table->acquire(log);
+    } catch (const std::exception& e) {
+        return pack({{fromUtf8(kNoTable), sha, fromUtf8(e.what())}});
+    }
+    TsvRows rows{{fromUtf8(kRead), sha, u""}, {}};
+    for (int width : table->dataColumnWidths())
+        rows[1].push_back(fromUtf8(std::to_string(width)));
+    for (auto& row : table->dataCells())
+        rows.push_back(std::move(row));
+    return pack(rows);
+}
+
+RegisterEntry harvestEntry(const std::string& path, const WorkerResult& result) {
+    RegisterEntry entry;
+    entry.path = path;
+    if (result.outcome != WorkerResult::Outcome::Done) {
+        entry.status = result.outcome == WorkerResult::Outcome::TimedOut ? kTimedOut : kFailed;
+        entry.message = result.reason;
+        return entry;
+    }
+    TsvRows rows = unpack(result.output);
+    rows[0].resize(3);
+    entry.status = toUtf8(rows[0][0]);
+    entry.sha256 = toUtf8(rows[0][1]);
+    entry.message = toUtf8(rows[0][2]);
+    if (entry.status == kRead) {
+        for (const UString& width : rows[1])
+            entry.widthPixels.push_back(std::stoi(toUtf8(width)));
+        entry.cells.assign(rows.begin() + 2, rows.end());
+    }
+    return entry;
+}
+
+struct PushOutcome {
+    std::string status; // updated, unchanged, refused, failed
+    std::string message;
+    std::vector<std::string> lines; // the cells a dry run would change
+};
+
+std::string pushTarget(const RegisterEntry& entry, const BatchArguments& args) {
+    if (args.inPlace)
+        return entry.path;
+    return (std::filesystem::path(args.output) / std::filesystem::path(entry.path).filename()).string();
+}
+
+std::string pushOne(const RegisterEntry& entry, const BatchArguments& args) {
+    const auto answer = [](const std::string& status, const std::string& message,
+                           const std::vector<std::string>& lines = {}) {
+        TsvRows rows{{fromUtf8(status), fromUtf8(message)}};
+        for (const std::string& line : lines)
+            rows.push_back({fromUtf8(line)});
+        return pack(rows);
+    };
+    std::string bytes;
+    try {
+        bytes = readInputFile(entry.path);
+    } catch (const std::exception& e) {
+        return answer("failed", e.what());
+    }
+    if (sha256Hex(bytes) != entry.sha256)
+        return answer("refused", "the drawing has changed since it was harvested");
+    try {
+        std::ostringstream log;
+        BatchTable table(readDrawing(bytes, entry.path, args), args.window, args.tolerance, log);
+        table.acquire(log);
+        const TsvRows current = table.dataCells();
+        TsvRows cells = entry.cells;
+        fitToShape(cells, current.size(), current.empty() ? 0 : current.front().size());
+        table.putDataCells(cells);
+        const std::vector<BatchTable::CellChange> planned = table.pendingChanges();
+        std::vector<std::string> lines;
+        for (const BatchTable::CellChange& change : planned)
+            lines.push_back(BatchTable::describe(change, change.state));
+        if (planned.empty())
+            return answer("unchanged", "");
+        if (args.dryRun)
+            return answer("would update", std::to_string(planned.size()) + " cells", lines);
+        std::vector<UString> updateLog;
+        const bool allCells = table.update(updateLog);
+        std::string counts;
+        for (const UString& line : updateLog)
+            counts += (counts.empty() ? "" : "; ") + toUtf8(line);
+        writeDxfFile(table.drawing(), pushTarget(entry, args));
+        return answer(allCells ? "updated" : "failed", allCells ? counts : counts + "; a cell could not be written");
+    } catch (const std::exception& e) {
+        return answer("failed", e.what());
+    }
+}
+
+} // namespace
+
+int harvest(const BatchArguments& args, std::ostream& out, std::ostream& err) {
+    const std::vector<std::string> paths = drawingPaths(args);
+    std::vector<RegisterEntry> entries(paths.size());
+    Progress progress(err, paths.size());
+    std::size_t failed = 0;
+    runWorkers(
+        paths.size(), args.jobs.value_or(processorCount()), args.timeout,
+        [&](std::size_t i) { return harvestOne(paths[i], args); },
+        [&](std::size_t i, const WorkerResult& result) {
+            entries[i] = harvestEntry(paths[i], result);
+            const bool read = entries[i].status == kRead;
+            failed += read ? 0 : 1;
+            progress.step(!read);
+        });
+    writeRegister(args.output, entries, args.csvConverter);
+    for (const RegisterEntry& entry : entries)
+        if (entry.status != kRead)
+            out << entry.status << ' ' << entry.path << ": " << entry.message << '\n';
+    out << "harvested " << entries.size() << " drawings into " << args.output << ": " << entries.size() - failed
+        << " read, " << failed << " not\n";
+    return failed == 0 ? kDone : kFailedSome;
+}
+
+int push(const BatchArguments& args, std::ostream& out, std::ostream& err) {
+    std::vector<RegisterEntry> entries = readRegister(args.drawings.at(0), args.csvConverter);
+    std::vector<const RegisterEntry*> work;
+    std::size_t skipped = 0;
+    for (const RegisterEntry& entry : entries)
+        (entry.status == kRead ? work.push_back(&entry) : void(++skipped));
+    if (!args.inPlace && !args.output.empty()) {
+        std::set<std::string> targets;
+        for (const RegisterEntry* entry : work)
+            if (!targets.insert(pushTarget(*entry, args)).second)
+                throw RegisterError("two drawings would be written to " + pushTarget(*entry, args));
+    }
+    std::vector<PushOutcome> outcomes(work.size());
+    Progress progress(err, work.size());
+    runWorkers(
+        work.size(), args.jobs.value_or(processorCount()), args.timeout,
+        [&](std::size_t i) { return pushOne(*work[i], args); },
+        [&](std::size_t i, const WorkerResult& result) {
+            PushOutcome& outcome = outcomes[i];
+            if (result.outcome != WorkerResult::Outcome::Done) {
+                outcome = {"failed", result.reason, {}};
+            } else {
+                TsvRows rows = unpack(result.output);
+                rows[0].resize(2);
+                outcome.status = toUtf8(rows[0][0]);
+                outcome.message = toUtf8(rows[0][1]);
+                for (std::size_t r = 1; r < rows.size(); ++r)
+                    outcome.lines.push_back(toUtf8(rows[r].at(0)));
+            }
+            progress.step(outcome.status == "failed" || outcome.status == "refused");
+        });
+    std::map<std::string, std::size_t> counts;
+    for (std::size_t i = 0; i < work.size(); ++i) {
+        const PushOutcome& outcome = outcomes[i];
+        ++counts[outcome.status];
+        out << outcome.status << ' ' << work[i]->path << (outcome.message.empty() ? "" : ": " + outcome.message)
+            << '\n';
+        for (const std::string& line : outcome.lines)
+            out << "  " << line << '\n';
+    }
+    out << work.size() << " drawings: ";
+    if (args.dryRun)
+        out << counts["would update"] << " would be updated, ";
+    else
+        out << counts["updated"] << " updated, ";
+    out << counts["unchanged"] << " unchanged, " << counts["refused"] << " refused, " << counts["failed"] << " failed";
+    if (skipped > 0)
+        out << "; " << skipped << " not read at harvest, left alone";
+    out << '\n';
+    return counts["refused"] + counts["failed"] == 0 ? kDone : kFailedSome;
+}
+
+} // namespace qv::standin

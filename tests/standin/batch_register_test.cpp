@@ -1,0 +1,191 @@
+// harvest and push over a handful of drawings: copies of the sample, one that is no drawing, one without a
+// table, and one that changes between harvest and push.
+#include "tests/standin/batch_fixture.h"
+
+#include "standin/batch/register.h"
+#include "standin/batch/sha256.h"
+#include "standin/batch/table_file.h"
+
+namespace qv::standin {
+namespace {
+
+using namespace testing;
+
+// A drawing with one text and no ruling lines.
+const std::string kNoTableDrawing = "0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n0\n10\n0.0\n20\n0.0\n40\n2.5\n1\nalone\n"
+                                    "0\nENDSEC\n0\nEOF\n";
+
+TsvRows partsRows() {
+    return parseTsv(fromUtf8(kPartsTsv));
+}
+
+class Register : public Batch {
+protected:
+    void SetUp() override {
+        Batch::SetUp();
+        fs::create_directories(dir_ / "archive");
+        for (const char* name : {"a.dxf", "b.dxf", "c.dxf"})
+            fs::copy_file(kSample, dir_ / "archive" / name);
+        drawings_ = {path("archive/a.dxf"), path("archive/b.dxf"), file("archive/broken.dxf", "not a drawing\n"),
+                     file("archive/empty.dxf", kNoTableDrawing), path("archive/c.dxf")};
+    }
+
+    BatchResult harvest(const std::string& registerFile, const std::vector<std::string>& more = {}) {
+        std::vector<std::string> args{"harvest", "-o", registerFile, "--jobs", "2"};
+        args.insert(args.end(), kPartsWindow.begin(), kPartsWindow.end());
+        args.insert(args.end(), more.begin(), more.end());
+        args.insert(args.end(), drawings_.begin(), drawings_.end());
+        return batch(args);
+    }
+
+    std::vector<std::string> drawings_;
+};
+
+TEST_F(Register, HarvestRecordsEveryDrawingAndGoesOnPastFailures) {
+    const BatchResult run = harvest(path("register.xlsx"));
+    EXPECT_EQ(run.code, 1) << "two drawings were not read\n" << run.err;
+    EXPECT_NE(run.out.find("harvested 5 drawings into " + path("register.xlsx") + ": 3 read, 2 not\n"),
+              std::string::npos)
+        << run.out;
+
+    const std::vector<RegisterEntry> entries = readRegister(path("register.xlsx"), std::nullopt);
+    ASSERT_EQ(entries.size(), 5u);
+    const std::vector<std::string> statuses = {"read", "read", "unreadable", "no table", "read"};
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        SCOPED_TRACE(entries[i].path);
+        EXPECT_EQ(entries[i].path, drawings_[i]) << "the index keeps the order given";
+        EXPECT_EQ(entries[i].status, statuses[i]);
+        EXPECT_EQ(entries[i].sha256, sha256Hex(bytesOf(drawings_[i])));
+        if (statuses[i] == "read") {
+            TsvRows cells = entries[i].cells;
+            fitToShape(cells, 6, 5);
+            EXPECT_EQ(cells, partsRows());
+        } else {
+            EXPECT_TRUE(entries[i].sheet.empty());
+            EXPECT_FALSE(entries[i].message.empty());
+        }
+    }
+    EXPECT_EQ(entries[0].sheet, "1 a");
+    EXPECT_EQ(entries[4].sheet, "5 c");
+    EXPECT_NE(entries[3].message.find("no table was found"), std::string::npos) << entries[3].message;
+}
+
+TEST_F(Register, CsvRegisterHoldsOneRecordPerNonEmptyCell) {
+    ASSERT_EQ(harvest(path("register.csv")).code, 1);
+    const std::string csv = bytesOf(path("register.csv"));
+    EXPECT_EQ(csv.substr(0, 32), "\xEF\xBB\xBF"
+                                 "file,sha256,row,column,text\r\n");
+    const std::string sha = sha256Hex(bytesOf(drawings_[0]));
+    EXPECT_NE(csv.find(drawings_[0] + "," + sha + ",3,2,ﾅｯﾄ M10\r\n"), std::string::npos);
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + 3 * 22) << "22 non-empty cells in each of 3 tables";
+}
+
+TEST_F(Register, PushWritesEditsBackAndRefusesADrawingChangedSinceHarvest) {
+    for (const std::string registerFile : {path("register.xlsx"), path("register.csv")}) {
+        SCOPED_TRACE(registerFile);
+        ASSERT_EQ(harvest(registerFile).code, 1);
+        std::vector<RegisterEntry> entries = readRegister(registerFile, std::nullopt);
+        entries[0].cells[2][1] = u"ナット M12";             // a: changed
+        entries[0].cells[3][3] = u"";                       // a: erased
+        entries[1].cells[5] = {u"5", u"ばね座金"};          // b: added in the blank last row
+        writeRegister(registerFile, entries, std::nullopt); // as a spreadsheet saves it
+        const std::string changed = bytesOf(drawings_[4]);
+        std::ofstream(drawings_[4], std::ios::app) << "999\nedited after the harvest\n";
+
+        const BatchResult dryRun = batch({"push", registerFile, "--dry-run"}, kPartsWindow);
+        EXPECT_EQ(dryRun.code, 1) << dryRun.err;
+        EXPECT_NE(dryRun.out.find("would update " + drawings_[0] +
+                                  ": 2 cells\n  changed Row= 3, Col= 2: \"ﾅｯﾄ M10\" → \"ナット M12\"\n"
+                                  "  erased Row= 4, Col= 4: \"8\" → \"\"\n"),
+                  std::string::npos)
+            << dryRun.out;
+        EXPECT_NE(dryRun.out.find("refused " + drawings_[4] + ": the drawing has changed since it was harvested\n"),
+                  std::string::npos)
+            << dryRun.out;
+
+        const fs::path folder = dir_ / "pushed";
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        const BatchResult run = batch({"push", registerFile, "-o", folder.string(), "--jobs", "3"}, kPartsWindow);
+        EXPECT_EQ(run.code, 1) << "one drawing was refused\n" << run.err;
+        EXPECT_NE(run.out.find("updated " + drawings_[0] + ": [更新] 編集 = 1, 追加 = 0, 削除 = 1\n"),
+                  std::string::npos)
+            << run.out;
+        EXPECT_NE(run.out.find("updated " + drawings_[1] + ": [更新] 編集 = 0, 追加 = 1, 削除 = 0\n"),
+                  std::string::npos)
+            << run.out;
+        EXPECT_NE(run.out.find("3 drawings: 2 updated, 0 unchanged, 1 refused, 0 failed"), std::string::npos)
+            << run.out;
+        EXPECT_FALSE(fs::exists(folder / "c.dxf")) << "a refused drawing is not written";
+        EXPECT_EQ(bytesOf(drawings_[0]), bytesOf(kSample)) << "-o leaves the archive as it was";
+
+        std::vector<std::string> pushed{"harvest", "-o", path("again.xlsx")};
+        pushed.insert(pushed.end(), kPartsWindow.begin(), kPartsWindow.end());
+        pushed.push_back((folder / "a.dxf").string());
+        pushed.push_back((folder / "b.dxf").string());
+        ASSERT_EQ(batch(pushed).code, 0);
+        const std::vector<RegisterEntry> again = readRegister(path("again.xlsx"), std::nullopt);
+        for (std::size_t i = 0; i < 2; ++i) {
+            TsvRows expected = entries[i].cells, actual = again[i].cells;
+            fitToShape(expected, 6, 5);
+            fitToShape(actual, 6, 5);
+            EXPECT_EQ(actual, expected) << "the pushed drawing reads back as the edited register";
+        }
+        std::ofstream(drawings_[4], std::ios::binary | std::ios::trunc) << changed;
+    }
+}
+
+TEST_F(Register, PushInPlaceReplacesTheDrawingsAndAnUnchangedOneIsLeftAlone) {
+    ASSERT_EQ(harvest(path("register.xlsx")).code, 1);
+    std::vector<RegisterEntry> entries = readRegister(path("register.xlsx"), std::nullopt);
+    entries[1].cells[1][4] = u"在庫";
+    writeRegister(path("register.xlsx"), entries, std::nullopt);
+    const auto untouched = fs::last_write_time(drawings_[0]);
+
+    const BatchResult run = batch({"push", path("register.xlsx"), "--in-place"}, kPartsWindow);
+    EXPECT_EQ(run.code, 1) << "the register has the failed cell of 備考, which has no text to copy from\n" << run.out;
+    EXPECT_EQ(fs::last_write_time(drawings_[0]), untouched);
+    EXPECT_NE(run.out.find("unchanged " + drawings_[0] + "\n"), std::string::npos) << run.out;
+}
+
+TEST_F(Register, DrawingThatTakesTooLongTimesOutAndTheRunGoesOn) {
+    const BatchResult run = harvest(path("register.xlsx"), {"--timeout", "0.000001"});
+    EXPECT_EQ(run.code, 1);
+    for (const RegisterEntry& entry : readRegister(path("register.xlsx"), std::nullopt)) {
+        EXPECT_EQ(entry.status, "timed out") << entry.path;
+        EXPECT_EQ(entry.message, "no result within 1e-06 s");
+    }
+}
+
+TEST_F(Register, ListFileNamesTheDrawings) {
+    std::string list;
+    for (const std::string& drawing : drawings_)
+        list += drawing + "\r\n";
+    const BatchResult run = batch({"harvest", "-o", path("register.csv"), "--list", file("list.txt", list + "\n")});
+    EXPECT_EQ(run.code, 1) << run.err;
+    EXPECT_NE(run.out.find("harvested 5 drawings"), std::string::npos) << run.out;
+}
+
+TEST_F(Batch, WrongArchiveCommandLinesAreUsageErrors) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"harvest", "a.dxf"}, "harvest needs -o REGISTER, a .xlsx or .csv file"},
+        {{"harvest", "a.dxf", "-o", "r.tsv"}, "harvest needs -o REGISTER, a .xlsx or .csv file"},
+        {{"harvest", "-o", "r.xlsx"}, "harvest takes drawings or --list FILE"},
+        {{"harvest", "a.dxf", "-o", "r.xlsx", "--jobs", "0"}, "--jobs: \"0\" is not a whole number of 1 or more"},
+        {{"harvest", "a.dxf", "-o", "r.xlsx", "--timeout", "-1"}, "--timeout: \"-1\" is not a positive number"},
+        {{"harvest", "a.dxf", "-o", "r.xlsx", "--dry-run"}, "--dry-run belongs to apply and push"},
+        {{"push", "r.xlsx"}, "push needs --in-place or -o FOLDER"},
+        {{"push", "r.xlsx", "--in-place", "-o", "out"}, "not both"},
+        {{"push", "r.tsv", "--in-place"}, "push takes one register, a .xlsx or .csv file"},
+        {{"push", "r.xlsx", "--list", "l.txt", "--in-place"}, "--list belongs to harvest"},
+        {{"extract", "a.dxf", "--jobs", "2"}, "belong to harvest and push"},
+    };
+    for (const auto& [args, message] : cases) {
+        const BatchResult run = batch(args);
+        EXPECT_EQ(run.code, 2) << message;
+        EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+    }
+}
+
+} // namespace
+} // namespace qv::standin
