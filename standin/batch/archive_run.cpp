@@ -219,6 +219,12 @@ int push(const BatchArguments& args, std::ostream& out, std::ostream& err) {
     std::size_t skipped = 0;
     for (const RegisterEntry& entry : entries)
         (entry.status == kRead ? work.push_back(&entry) : void(++skipped));
+    if (!args.inPlace && !args.output.empty() && !args.dryRun) {
+        std::error_code error;
+        std::filesystem::create_directories(args.output, error);
+        if (error)
+            throw RegisterError(args.output + ": " + error.message());
+    }
     if (!args.inPlace && !args.output.empty()) {
         std::set<std::string> targets;
         for (const RegisterEntry* entry : work)
