@@ -3,6 +3,7 @@
 #include "standin/batch/batch_table.h"
 #include "standin/batch/drawing_workers.h"
 #include "standin/batch/register.h"
+#include "standin/batch/run_manifest.h"
 #include "standin/batch/sha256.h"
 #include "standin/batch/table_file.h"
 #include "standin/batch/tsv_encoding.h"
@@ -83,52 +84,66 @@ std::vector<std::string> drawingPaths(const BatchArguments& args) {
     return paths;
 }
 
-std::string harvestOne(const std::string& path, const BatchArguments& args) {
-    std::string bytes;
-    try {
-        bytes = readInputFile(path);
-    } catch (const std::exception& e) {
-        return pack({{fromUtf8(kUnreadable), u"", fromUtf8(e.what())}});
-    }
-    const UString sha = fromUtf8(sha256Hex(bytes));
-    std::ostringstream log;
-    std::optional<BatchTable> table;
-    try {
-        table.emplace(readDrawing(bytes, path, args), args.window, args.tolerance, log);
-    } catch (const std::exception& e) {
-        return pack({{fromUtf8(kUnreadable), sha, fromUtf8(e.what())}});
-    }
-    try {
-        table->acquire(log);
-    } catch (const std::exception& e) {
-        return pack({{fromUtf8(kNoTable), sha, fromUtf8(e.what())}});
-    }
-    TsvRows rows{{fromUtf8(kRead), sha, u""}, {}};
-    for (int width : table->dataColumnWidths())
+std::string packEntry(const RegisterEntry& entry) {
+    TsvRows rows{{fromUtf8(entry.status), fromUtf8(entry.sha256), fromUtf8(entry.message)}, {}};
+    for (int width : entry.widthPixels)
         rows[1].push_back(fromUtf8(std::to_string(width)));
-    for (auto& row : table->dataCells())
-        rows.push_back(std::move(row));
+    rows.insert(rows.end(), entry.cells.begin(), entry.cells.end());
     return pack(rows);
 }
 
-RegisterEntry harvestEntry(const std::string& path, const WorkerResult& result) {
-    RegisterEntry entry;
-    entry.path = path;
-    if (result.outcome != WorkerResult::Outcome::Done) {
-        entry.status = result.outcome == WorkerResult::Outcome::TimedOut ? kTimedOut : kFailed;
-        entry.message = result.reason;
-        return entry;
-    }
-    TsvRows rows = unpack(result.output);
+RegisterEntry unpackEntry(const std::string& path, const std::string& bytes) {
+    TsvRows rows = unpack(bytes);
+    rows.resize(std::max<std::size_t>(rows.size(), 2));
     rows[0].resize(3);
-    entry.status = toUtf8(rows[0][0]);
-    entry.sha256 = toUtf8(rows[0][1]);
-    entry.message = toUtf8(rows[0][2]);
+    RegisterEntry entry{path, toUtf8(rows[0][1]), toUtf8(rows[0][0]), toUtf8(rows[0][2]), {}, {}, ""};
     if (entry.status == kRead) {
         for (const UString& width : rows[1])
             entry.widthPixels.push_back(std::stoi(toUtf8(width)));
         entry.cells.assign(rows.begin() + 2, rows.end());
     }
+    return entry;
+}
+
+RegisterEntry harvestOne(const std::string& path, const BatchArguments& args) {
+    RegisterEntry entry;
+    entry.path = path;
+    const auto fail = [&](const char* status, const std::exception& e) {
+        entry.status = status;
+        entry.message = e.what();
+        return entry;
+    };
+    std::string bytes;
+    try {
+        bytes = readInputFile(path);
+    } catch (const std::exception& e) {
+        return fail(kUnreadable, e);
+    }
+    entry.sha256 = sha256Hex(bytes);
+    std::ostringstream log;
+    std::optional<BatchTable> table;
+    try {
+        table.emplace(readDrawing(bytes, path, args), args.window, args.tolerance, log);
+    } catch (const std::exception& e) {
+        return fail(kUnreadable, e);
+    }
+    try {
+        table->acquire(log);
+    } catch (const std::exception& e) {
+        return fail(kNoTable, e);
+    }
+    entry.widthPixels = table->dataColumnWidths();
+    entry.cells = table->dataCells();
+    return entry;
+}
+
+RegisterEntry harvestEntry(const std::string& path, const WorkerResult& result) {
+    if (result.outcome == WorkerResult::Outcome::Done)
+        return unpackEntry(path, result.output);
+    RegisterEntry entry;
+    entry.path = path;
+    entry.status = result.outcome == WorkerResult::Outcome::TimedOut ? kTimedOut : kFailed;
+    entry.message = result.reason;
     return entry;
 }
 
@@ -193,21 +208,36 @@ std::string pushOne(const RegisterEntry& entry, const BatchArguments& args) {
 int harvest(const BatchArguments& args, std::ostream& out, std::ostream& err) {
     const std::vector<std::string> paths = drawingPaths(args);
     std::vector<RegisterEntry> entries(paths.size());
-    Progress progress(err, paths.size());
-    std::size_t failed = 0;
+    RunManifest manifest(args.output + ".manifest", args.resume);
+    std::vector<std::size_t> todo;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const auto done = manifest.done().find(paths[i]);
+        if (done != manifest.done().end())
+            entries[i] = unpackEntry(paths[i], done->second);
+        else
+            todo.push_back(i);
+    }
+    if (args.resume)
+        out << "resuming: " << paths.size() - todo.size() << " of " << paths.size() << " drawings already done\n";
+    Progress progress(err, todo.size());
     runWorkers(
-        paths.size(), args.jobs.value_or(processorCount()), args.timeout,
-        [&](std::size_t i) { return harvestOne(paths[i], args); },
-        [&](std::size_t i, const WorkerResult& result) {
-            entries[i] = harvestEntry(paths[i], result);
-            const bool read = entries[i].status == kRead;
-            failed += read ? 0 : 1;
-            progress.step(!read);
+        todo.size(), args.jobs.value_or(processorCount()), args.timeout,
+        [&](std::size_t j) { return packEntry(harvestOne(paths[todo[j]], args)); },
+        [&](std::size_t j, const WorkerResult& result) {
+            RegisterEntry& entry = entries[todo[j]];
+            entry = harvestEntry(paths[todo[j]], result);
+            manifest.record(entry.path, packEntry(entry));
+            progress.step(entry.status != kRead);
         });
     writeRegister(args.output, entries, args.csvConverter);
-    for (const RegisterEntry& entry : entries)
-        if (entry.status != kRead)
-            out << entry.status << ' ' << entry.path << ": " << entry.message << '\n';
+    manifest.remove();
+    std::size_t failed = 0;
+    for (const RegisterEntry& entry : entries) {
+        if (entry.status == kRead)
+            continue;
+        ++failed;
+        out << entry.status << ' ' << entry.path << ": " << entry.message << '\n';
+    }
     out << "harvested " << entries.size() << " drawings into " << args.output << ": " << entries.size() - failed
         << " read, " << failed << " not\n";
     return failed == 0 ? kDone : kFailedSome;
@@ -232,24 +262,44 @@ int push(const BatchArguments& args, std::ostream& out, std::ostream& err) {
                 throw RegisterError("two drawings would be written to " + pushTarget(*entry, args));
     }
     std::vector<PushOutcome> outcomes(work.size());
-    Progress progress(err, work.size());
+    const auto outcomeOf = [](const std::string& bytes) {
+        TsvRows rows = unpack(bytes);
+        rows.at(0).resize(2);
+        PushOutcome outcome{toUtf8(rows[0][0]), toUtf8(rows[0][1]), {}};
+        for (std::size_t r = 1; r < rows.size(); ++r)
+            outcome.lines.push_back(toUtf8(rows[r].at(0)));
+        return outcome;
+    };
+    // A dry run changes nothing, so there is nothing to resume.
+    std::optional<RunManifest> manifest;
+    if (!args.dryRun)
+        manifest.emplace(args.drawings[0] + ".push.manifest", args.resume);
+    std::vector<std::size_t> todo;
+    for (std::size_t i = 0; i < work.size(); ++i) {
+        const auto done =
+            manifest ? manifest->done().find(work[i]->path) : std::map<std::string, std::string>::const_iterator();
+        if (manifest && done != manifest->done().end())
+            outcomes[i] = outcomeOf(done->second);
+        else
+            todo.push_back(i);
+    }
+    if (args.resume && manifest)
+        out << "resuming: " << work.size() - todo.size() << " of " << work.size() << " drawings already done\n";
+    Progress progress(err, todo.size());
     runWorkers(
-        work.size(), args.jobs.value_or(processorCount()), args.timeout,
-        [&](std::size_t i) { return pushOne(*work[i], args); },
-        [&](std::size_t i, const WorkerResult& result) {
-            PushOutcome& outcome = outcomes[i];
-            if (result.outcome != WorkerResult::Outcome::Done) {
-                outcome = {"failed", result.reason, {}};
-            } else {
-                TsvRows rows = unpack(result.output);
-                rows[0].resize(2);
-                outcome.status = toUtf8(rows[0][0]);
-                outcome.message = toUtf8(rows[0][1]);
-                for (std::size_t r = 1; r < rows.size(); ++r)
-                    outcome.lines.push_back(toUtf8(rows[r].at(0)));
-            }
+        todo.size(), args.jobs.value_or(processorCount()), args.timeout,
+        [&](std::size_t j) { return pushOne(*work[todo[j]], args); },
+        [&](std::size_t j, const WorkerResult& result) {
+            const std::string bytes = result.outcome == WorkerResult::Outcome::Done
+                                          ? result.output
+                                          : pack({{u"failed", fromUtf8(result.reason)}});
+            if (manifest)
+                manifest->record(work[todo[j]]->path, bytes);
+            PushOutcome& outcome = outcomes[todo[j]] = outcomeOf(bytes);
             progress.step(outcome.status == "failed" || outcome.status == "refused");
         });
+    if (manifest)
+        manifest->remove();
     std::map<std::string, std::size_t> counts;
     for (std::size_t i = 0; i < work.size(); ++i) {
         const PushOutcome& outcome = outcomes[i];

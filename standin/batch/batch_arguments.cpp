@@ -17,9 +17,9 @@ const char kBatchUsage[] =
     "       Qorvex_Vantoro_Batch apply DRAWING EDITED.tsv|.csv|.xlsx -o OUT [--window X1 Y1 X2 Y2] [--tolerance T]"
     " [--encoding NAME] [--tsv-encoding NAME | --csv-encoding NAME] [--dry-run]\n"
     "       Qorvex_Vantoro_Batch harvest [--window X1 Y1 X2 Y2] [--tolerance T] [--encoding NAME] [--jobs N]"
-    " [--timeout S] [--csv-encoding NAME] -o REGISTER.xlsx|.csv DRAWING... | --list FILE\n"
+    " [--timeout S] [--csv-encoding NAME] [--resume] -o REGISTER.xlsx|.csv DRAWING... | --list FILE\n"
     "       Qorvex_Vantoro_Batch push REGISTER.xlsx|.csv [--dry-run] [--jobs N] [--timeout S] [--window X1 Y1 X2 Y2]"
-    " [--tolerance T] [--encoding NAME] [--csv-encoding NAME] (--in-place | -o FOLDER)\n";
+    " [--tolerance T] [--encoding NAME] [--csv-encoding NAME] [--resume] (--in-place | -o FOLDER)\n";
 
 namespace {
 
@@ -140,6 +140,8 @@ BatchArguments parseBatchArguments(const std::vector<std::string>& args) {
         } else if (arg == "--list") {
             value(1);
             parsed.listFile = args[++i];
+        } else if (arg == "--resume") {
+            parsed.resume = true;
         } else if (arg == "--in-place") {
             parsed.inPlace = true;
         } else if (arg == "--dry-run") {
@@ -157,8 +159,8 @@ BatchArguments parseBatchArguments(const std::vector<std::string>& args) {
         parsed.command == BatchArguments::Command::Harvest || parsed.command == BatchArguments::Command::Push;
     if (archive)
         return archiveArguments(std::move(parsed), std::move(positional));
-    if (parsed.jobs || parsed.timeout || !parsed.listFile.empty() || parsed.inPlace)
-        throw UsageError("--jobs, --timeout, --list and --in-place belong to harvest and push");
+    if (parsed.jobs || parsed.timeout || !parsed.listFile.empty() || parsed.inPlace || parsed.resume)
+        throw UsageError("--jobs, --timeout, --list, --in-place and --resume belong to harvest and push");
     const std::size_t wanted = parsed.command == BatchArguments::Command::Extract ? 1 : 2;
     if (positional.size() != wanted)
         throw UsageError(args[0] + " takes " + (wanted == 1 ? "one drawing" : "a drawing and an edited cells file"));

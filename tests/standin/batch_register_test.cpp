@@ -6,6 +6,13 @@
 #include "standin/batch/sha256.h"
 #include "standin/batch/table_file.h"
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
 namespace qv::standin {
 namespace {
 
@@ -164,6 +171,54 @@ TEST_F(Register, ListFileNamesTheDrawings) {
     const BatchResult run = batch({"harvest", "-o", path("register.csv"), "--list", file("list.txt", list + "\n")});
     EXPECT_EQ(run.code, 1) << run.err;
     EXPECT_NE(run.out.find("harvested 5 drawings"), std::string::npos) << run.out;
+}
+
+TEST_F(Batch, HarvestKilledPartWayResumesWhereItStopped) {
+    fs::create_directories(dir_ / "many");
+    std::vector<std::string> args{QV_BATCH_PROGRAM, "harvest", "--jobs", "1", "-o", path("register.xlsx")};
+    args.insert(args.end(), kPartsWindow.begin(), kPartsWindow.end());
+    constexpr int kDrawings = 60;
+    for (int i = 0; i < kDrawings; ++i) {
+        const fs::path copy = dir_ / "many" / ("d" + std::to_string(i) + ".dxf");
+        fs::copy_file(kSample, copy);
+        args.push_back(copy.string());
+    }
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        freopen("/dev/null", "w", stdout);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    const fs::path manifest = path("register.xlsx.manifest");
+    for (int waited = 0; waited < 20000 && !(fs::exists(manifest) && fs::file_size(manifest) > 0); ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    ASSERT_FALSE(fs::exists(path("register.xlsx"))) << "the run was killed before its end";
+
+    std::vector<std::string> again(args.begin() + 1, args.end());
+    again.push_back("--resume");
+    const BatchResult resumed = batch(again);
+    EXPECT_EQ(resumed.code, 0) << resumed.err;
+    int done = -1, total = 0;
+    ASSERT_EQ(std::sscanf(resumed.out.c_str(), "resuming: %d of %d drawings already done", &done, &total), 2)
+        << resumed.out;
+    EXPECT_GT(done, 0);
+    EXPECT_LT(done, kDrawings);
+    EXPECT_EQ(total, kDrawings);
+    const std::vector<RegisterEntry> entries = readRegister(path("register.xlsx"), std::nullopt);
+    ASSERT_EQ(entries.size(), static_cast<std::size_t>(kDrawings));
+    for (const RegisterEntry& entry : entries) {
+        TsvRows cells = entry.cells;
+        fitToShape(cells, 6, 5);
+        EXPECT_EQ(cells, partsRows()) << entry.path;
+    }
+    EXPECT_FALSE(fs::exists(manifest)) << "a finished run leaves no manifest";
 }
 
 TEST_F(Batch, WrongArchiveCommandLinesAreUsageErrors) {
