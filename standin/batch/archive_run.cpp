@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -205,7 +206,29 @@ std::string pushOne(const RegisterEntry& entry, const BatchArguments& args) {
 
 } // namespace
 
+// Registers harvested in parts (a drawing list split over hosts) joined into one, in the order of the parts.
+int merge(const BatchArguments& args, std::ostream& out) {
+    std::vector<RegisterEntry> entries;
+    std::map<std::string, std::string> partOf;
+    for (const std::string& part : args.drawings) {
+        for (RegisterEntry& entry : readRegister(part, args.csvConverter)) {
+            const auto [at, added] = partOf.emplace(entry.path, part);
+            if (!added)
+                throw RegisterError(entry.path + " is in both " + at->second + " and " + part);
+            entries.push_back(std::move(entry));
+        }
+    }
+    writeRegister(args.output, entries, args.csvConverter);
+    const auto read =
+        std::count_if(entries.begin(), entries.end(), [](const RegisterEntry& e) { return e.status == kRead; });
+    out << "merged " << args.drawings.size() << " parts into " << args.output << ": " << entries.size() << " drawings, "
+        << read << " read, " << entries.size() - static_cast<std::size_t>(read) << " not\n";
+    return static_cast<std::size_t>(read) == entries.size() ? kDone : kFailedSome;
+}
+
 int harvest(const BatchArguments& args, std::ostream& out, std::ostream& err) {
+    if (args.merge)
+        return merge(args, out);
     const std::vector<std::string> paths = drawingPaths(args);
     std::vector<RegisterEntry> entries(paths.size());
     RunManifest manifest(args.output + ".manifest", args.resume);

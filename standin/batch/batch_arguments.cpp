@@ -18,6 +18,7 @@ const char kBatchUsage[] =
     " [--encoding NAME] [--tsv-encoding NAME | --csv-encoding NAME] [--dry-run]\n"
     "       Qorvex_Vantoro_Batch harvest [--window X1 Y1 X2 Y2] [--tolerance T] [--encoding NAME] [--jobs N]"
     " [--timeout S] [--csv-encoding NAME] [--resume] -o REGISTER.xlsx|.csv DRAWING... | --list FILE\n"
+    "       Qorvex_Vantoro_Batch harvest --merge PART.xlsx|.csv... -o REGISTER.xlsx|.csv\n"
     "       Qorvex_Vantoro_Batch push REGISTER.xlsx|.csv [--dry-run] [--jobs N] [--timeout S] [--window X1 Y1 X2 Y2]"
     " [--tolerance T] [--encoding NAME] [--csv-encoding NAME] [--resume] (--in-place | -o FOLDER)\n";
 
@@ -63,13 +64,20 @@ BatchArguments archiveArguments(BatchArguments parsed, std::vector<std::string> 
             throw UsageError("harvest writes no drawing; --dry-run belongs to apply and push");
         if (parsed.inPlace)
             throw UsageError("harvest writes no drawing; --in-place belongs to push");
-        if (positional.empty() && parsed.listFile.empty())
+        if (parsed.merge) {
+            if (positional.empty() || !parsed.listFile.empty() || parsed.resume)
+                throw UsageError("harvest --merge takes the registers to join, and no --list or --resume");
+            for (const std::string& part : positional)
+                if (!namesRegister(part))
+                    throw UsageError("harvest --merge: \"" + part + "\" is not a .xlsx or .csv register");
+        } else if (positional.empty() && parsed.listFile.empty()) {
             throw UsageError("harvest takes drawings or --list FILE");
+        }
         if (!namesRegister(parsed.output))
             throw UsageError("harvest needs -o REGISTER, a .xlsx or .csv file");
     } else {
-        if (!parsed.listFile.empty())
-            throw UsageError("--list belongs to harvest");
+        if (!parsed.listFile.empty() || parsed.merge)
+            throw UsageError("--list and --merge belong to harvest");
         if (positional.size() != 1 || !namesRegister(positional[0]))
             throw UsageError("push takes one register, a .xlsx or .csv file");
         if (parsed.inPlace && !parsed.output.empty())
@@ -140,6 +148,8 @@ BatchArguments parseBatchArguments(const std::vector<std::string>& args) {
         } else if (arg == "--list") {
             value(1);
             parsed.listFile = args[++i];
+        } else if (arg == "--merge") {
+            parsed.merge = true;
         } else if (arg == "--resume") {
             parsed.resume = true;
         } else if (arg == "--in-place") {

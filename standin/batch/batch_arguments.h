@@ -6,6 +6,7 @@
 //         [--tsv-encoding NAME | --csv-encoding NAME] [--dry-run]
 //   harvest [--window X1 Y1 X2 Y2] [--tolerance T] [--encoding NAME] [--jobs N] [--timeout S]
 //           [--csv-encoding NAME] [--resume] -o REGISTER.xlsx|.csv DRAWING... | --list FILE
+//   harvest --merge PART.xlsx|.csv... -o REGISTER.xlsx|.csv
 //   push REGISTER.xlsx|.csv [--dry-run] [--jobs N] [--timeout S] [--window X1 Y1 X2 Y2] [--tolerance T]
 //        [--encoding NAME] [--csv-encoding NAME] [--resume] (--in-place | -o FOLDER)
 #include "standin/drawing/bounds.h"
@@ -35,6 +36,7 @@ struct BatchArguments {
     std::optional<int> jobs;                 // harvest, push: drawings at once; the processors when none
     std::optional<double> timeout;           // harvest, push: seconds a drawing may take
     bool inPlace = false;                    // push: replace each drawing instead of writing to the folder -o
+    bool merge = false;                      // harvest: join the registers given instead of reading drawings
     bool resume = false;                     // harvest, push: skip the drawings an interrupted run has done
 };
 

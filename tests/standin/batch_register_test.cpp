@@ -173,6 +173,33 @@ TEST_F(Register, ListFileNamesTheDrawings) {
     EXPECT_NE(run.out.find("harvested 5 drawings"), std::string::npos) << run.out;
 }
 
+TEST_F(Register, PartsHarvestedApartMergeIntoOneRegister) {
+    std::vector<std::string> first{"harvest", "-o", path("part1.xlsx"), drawings_[0], drawings_[2]};
+    std::vector<std::string> second{"harvest", "-o", path("part2.csv"), drawings_[1], drawings_[4]};
+    batch(first, kPartsWindow);
+    batch(second, kPartsWindow);
+    const BatchResult merged =
+        batch({"harvest", "--merge", path("part1.xlsx"), path("part2.csv"), "-o", path("register.xlsx")});
+    EXPECT_EQ(merged.code, 1) << "one drawing of the parts was not read\n" << merged.err;
+    EXPECT_EQ(merged.out, "merged 2 parts into " + path("register.xlsx") + ": 4 drawings, 3 read, 1 not\n");
+    const std::vector<RegisterEntry> entries = readRegister(path("register.xlsx"), std::nullopt);
+    ASSERT_EQ(entries.size(), 4u);
+    const std::vector<std::string> order = {drawings_[0], drawings_[2], drawings_[1], drawings_[4]};
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i].path, order[i]);
+        if (entries[i].status != "read")
+            continue;
+        EXPECT_EQ(entries[i].sha256, sha256Hex(bytesOf(order[i])));
+        TsvRows cells = entries[i].cells;
+        fitToShape(cells, 6, 5);
+        EXPECT_EQ(cells, partsRows());
+    }
+    const BatchResult twice =
+        batch({"harvest", "--merge", path("part1.xlsx"), path("part1.xlsx"), "-o", path("again.xlsx")});
+    EXPECT_EQ(twice.code, 1);
+    EXPECT_NE(twice.err.find(drawings_[0] + " is in both"), std::string::npos) << twice.err;
+}
+
 TEST_F(Batch, HarvestKilledPartWayResumesWhereItStopped) {
     fs::create_directories(dir_ / "many");
     std::vector<std::string> args{QV_BATCH_PROGRAM, "harvest", "--jobs", "1", "-o", path("register.xlsx")};
@@ -232,7 +259,7 @@ TEST_F(Batch, WrongArchiveCommandLinesAreUsageErrors) {
         {{"push", "r.xlsx"}, "push needs --in-place or -o FOLDER"},
         {{"push", "r.xlsx", "--in-place", "-o", "out"}, "not both"},
         {{"push", "r.tsv", "--in-place"}, "push takes one register, a .xlsx or .csv file"},
-        {{"push", "r.xlsx", "--list", "l.txt", "--in-place"}, "--list belongs to harvest"},
+        {{"push", "r.xlsx", "--list", "l.txt", "--in-place"}, "--list and --merge belong to harvest"},
         {{"extract", "a.dxf", "--jobs", "2"}, "belong to harvest and push"},
     };
     for (const auto& [args, message] : cases) {
