@@ -47,8 +47,8 @@ Drawing readDrawing(const std::string& bytes, const std::string& path, const Bat
     return readDxf(bytes, path, options);
 }
 
-// Progress on standard error: a bar redrawn in place on a terminal, else nothing until the summary (a log file
-// of a thousand redrawn bars helps nobody).
+// Progress on standard error: a bar redrawn in place on a terminal, else a line at every tenth of the drawings
+// (a log file of a thousand redrawn bars helps nobody).
 class Progress {
 public:
     Progress(std::ostream& err, std::size_t total)
@@ -56,13 +56,15 @@ public:
     void step(bool failed) {
         ++done_;
         failed_ += failed ? 1 : 0;
-        if (!bar_)
-            return;
-        const std::size_t width = 30, filled = total_ ? width * done_ / total_ : width;
-        err_ << "\r[" << std::string(filled, '#') << std::string(width - filled, ' ') << "] " << done_ << '/' << total_
-             << " drawings, " << failed_ << " failed" << std::flush;
-        if (done_ == total_)
-            err_ << '\n';
+        if (bar_) {
+            const std::size_t width = 30, filled = width * done_ / total_;
+            err_ << "\r[" << std::string(filled, '#') << std::string(width - filled, ' ') << "] " << done_ << '/'
+                 << total_ << " drawings, " << failed_ << " failed" << std::flush;
+            if (done_ == total_)
+                err_ << '\n';
+        } else if (done_ == total_ || done_ * 10 / total_ != (done_ - 1) * 10 / total_) {
+            err_ << done_ << '/' << total_ << " drawings done, " << failed_ << " failed\n";
+        }
     }
 
 private:

@@ -54,6 +54,7 @@ TEST_F(Register, HarvestRecordsEveryDrawingAndGoesOnPastFailures) {
     EXPECT_NE(run.out.find("harvested 5 drawings into " + path("register.xlsx") + ": 3 read, 2 not\n"),
               std::string::npos)
         << run.out;
+    EXPECT_NE(run.err.find("5/5 drawings done, 2 failed\n"), std::string::npos) << "progress:\n" << run.err;
 
     const std::vector<RegisterEntry> entries = readRegister(path("register.xlsx"), std::nullopt);
     ASSERT_EQ(entries.size(), 5u);
