@@ -201,16 +201,9 @@ TEST_F(Register, PartsHarvestedApartMergeIntoOneRegister) {
     EXPECT_NE(twice.err.find(drawings_[0] + " is in both"), std::string::npos) << twice.err;
 }
 
-TEST_F(Batch, HarvestKilledPartWayResumesWhereItStopped) {
-    fs::create_directories(dir_ / "many");
-    std::vector<std::string> args{QV_BATCH_PROGRAM, "harvest", "--jobs", "1", "-o", path("register.xlsx")};
-    args.insert(args.end(), kPartsWindow.begin(), kPartsWindow.end());
-    constexpr int kDrawings = 60;
-    for (int i = 0; i < kDrawings; ++i) {
-        const fs::path copy = dir_ / "many" / ("d" + std::to_string(i) + ".dxf");
-        fs::copy_file(kSample, copy);
-        args.push_back(copy.string());
-    }
+// Runs the batch program with args and kills it once the manifest holds a record.
+void runUntilTheManifestHasARecord(std::vector<std::string> args, const fs::path& manifest) {
+    args.insert(args.begin(), QV_BATCH_PROGRAM);
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
@@ -222,20 +215,71 @@ TEST_F(Batch, HarvestKilledPartWayResumesWhereItStopped) {
         execv(argv[0], argv.data());
         _exit(127);
     }
-    const fs::path manifest = path("register.xlsx.manifest");
     for (int waited = 0; waited < 20000 && !(fs::exists(manifest) && fs::file_size(manifest) > 0); ++waited)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
+}
+
+std::pair<int, int> resumed(const std::string& out) {
+    int done = -1, total = 0;
+    EXPECT_EQ(std::sscanf(out.c_str(), "resuming: %d of %d drawings already done", &done, &total), 2) << out;
+    return {done, total};
+}
+
+TEST_F(Batch, PushInPlaceKilledPartWayResumesInsteadOfRefusingWhatItRewrote) {
+    fs::create_directories(dir_ / "many");
+    std::vector<std::string> harvest{"harvest", "-o", path("register.xlsx")};
+    harvest.insert(harvest.end(), kPartsWindow.begin(), kPartsWindow.end());
+    constexpr int kDrawings = 40;
+    for (int i = 0; i < kDrawings; ++i) {
+        const fs::path copy = dir_ / "many" / ("d" + std::to_string(i) + ".dxf");
+        fs::copy_file(kSample, copy);
+        harvest.push_back(copy.string());
+    }
+    ASSERT_EQ(batch(harvest).code, 0);
+    std::vector<RegisterEntry> entries = readRegister(path("register.xlsx"), std::nullopt);
+    for (RegisterEntry& entry : entries)
+        entry.cells[2][1] = u"ナット M12";
+    writeRegister(path("register.xlsx"), entries, std::nullopt);
+
+    std::vector<std::string> push{"push", path("register.xlsx"), "--in-place", "--jobs", "1"};
+    push.insert(push.end(), kPartsWindow.begin(), kPartsWindow.end());
+    runUntilTheManifestHasARecord(push, path("register.xlsx.push.manifest"));
+    push.push_back("--resume");
+    const BatchResult run = batch(push);
+    EXPECT_EQ(run.code, 0) << run.out;
+    const auto [done, total] = resumed(run.out);
+    EXPECT_GT(done, 0);
+    EXPECT_LT(done, kDrawings);
+    EXPECT_EQ(total, kDrawings);
+    EXPECT_NE(run.out.find(std::to_string(kDrawings) + " drawings: " + std::to_string(kDrawings) + " updated"),
+              std::string::npos)
+        << run.out;
+    for (const RegisterEntry& entry : entries) {
+        const BatchResult again = batch({"extract", entry.path}, kPartsWindow);
+        EXPECT_NE(again.out.find("2\tナット M12\t"), std::string::npos) << entry.path;
+    }
+}
+
+TEST_F(Batch, HarvestKilledPartWayResumesWhereItStopped) {
+    fs::create_directories(dir_ / "many");
+    std::vector<std::string> args{"harvest", "--jobs", "1", "-o", path("register.xlsx")};
+    args.insert(args.end(), kPartsWindow.begin(), kPartsWindow.end());
+    constexpr int kDrawings = 60;
+    for (int i = 0; i < kDrawings; ++i) {
+        const fs::path copy = dir_ / "many" / ("d" + std::to_string(i) + ".dxf");
+        fs::copy_file(kSample, copy);
+        args.push_back(copy.string());
+    }
+    const fs::path manifest = path("register.xlsx.manifest");
+    runUntilTheManifestHasARecord(args, manifest);
     ASSERT_FALSE(fs::exists(path("register.xlsx"))) << "the run was killed before its end";
 
-    std::vector<std::string> again(args.begin() + 1, args.end());
-    again.push_back("--resume");
-    const BatchResult resumed = batch(again);
-    EXPECT_EQ(resumed.code, 0) << resumed.err;
-    int done = -1, total = 0;
-    ASSERT_EQ(std::sscanf(resumed.out.c_str(), "resuming: %d of %d drawings already done", &done, &total), 2)
-        << resumed.out;
+    args.push_back("--resume");
+    const BatchResult run = batch(args);
+    EXPECT_EQ(run.code, 0) << run.err;
+    const auto [done, total] = resumed(run.out);
     EXPECT_GT(done, 0);
     EXPECT_LT(done, kDrawings);
     EXPECT_EQ(total, kDrawings);
