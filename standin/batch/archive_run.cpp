@@ -10,6 +10,7 @@
 #include "standin/dxf/code_page.h"
 #include "standin/dxf/dxf_reader.h"
 #include "standin/dxf/dxf_writer.h"
+#include "standin/dxf/file_replacement.h"
 #include "standin/dxf/input_file.h"
 
 #include <unistd.h>
@@ -162,7 +163,22 @@ std::string pushTarget(const RegisterEntry& entry, const BatchArguments& args) {
     return (std::filesystem::path(args.output) / std::filesystem::path(entry.path).filename()).string();
 }
 
-std::string pushOne(const RegisterEntry& entry, const BatchArguments& args) {
+constexpr char kWriting[] = "writing";
+
+// Writes the drawing as writeDxfFile does, after telling the manifest which SHA-256 the new file has: a run killed
+// between the two leaves a drawing --resume can tell apart from the harvested one it would otherwise refuse.
+void writePushed(const Drawing& drawing, const std::string& path, const std::string& target, RunManifest* manifest) {
+    const std::string bytes = writeDxf(drawing);
+    if (manifest)
+        manifest->record(path, pack({{fromUtf8(kWriting), fromUtf8(sha256Hex(bytes))}}));
+    try {
+        replaceFile(target, [&](const PutBytes& put) { put(bytes); });
+    } catch (const FileReplacementError& e) {
+        throw std::runtime_error(target + ": the drawing cannot be written: " + e.what());
+    }
+}
+
+std::string pushOne(const RegisterEntry& entry, const BatchArguments& args, RunManifest* manifest) {
     const auto answer = [](const std::string& status, const std::string& message,
                            const std::vector<std::string>& lines = {}) {
         TsvRows rows{{fromUtf8(status), fromUtf8(message)}};
@@ -199,7 +215,7 @@ std::string pushOne(const RegisterEntry& entry, const BatchArguments& args) {
         std::string counts;
         for (const UString& line : updateLog)
             counts += (counts.empty() ? "" : "; ") + toUtf8(line);
-        writeDxfFile(table.drawing(), pushTarget(entry, args));
+        writePushed(table.drawing(), entry.path, pushTarget(entry, args), manifest);
         return answer(allCells ? "updated" : "failed", allCells ? counts : counts + "; a cell could not be written");
     } catch (const std::exception& e) {
         return answer("failed", e.what());
@@ -301,19 +317,34 @@ int push(const BatchArguments& args, std::ostream& out, std::ostream& err) {
         manifest.emplace(args.drawings[0] + ".push.manifest", args.resume);
     std::vector<std::size_t> todo;
     for (std::size_t i = 0; i < work.size(); ++i) {
-        const auto done =
-            manifest ? manifest->done().find(work[i]->path) : std::map<std::string, std::string>::const_iterator();
-        if (manifest && done != manifest->done().end())
-            outcomes[i] = outcomeOf(done->second);
-        else
+        const std::map<std::string, std::string>* done = manifest ? &manifest->done() : nullptr;
+        const auto record = done ? done->find(work[i]->path) : std::map<std::string, std::string>::const_iterator();
+        if (!done || record == done->end()) {
             todo.push_back(i);
+            continue;
+        }
+        PushOutcome outcome = outcomeOf(record->second);
+        if (outcome.status == kWriting) {
+            // Killed while writing: done when the file is the one it was writing, else to do again.
+            std::string current;
+            try {
+                current = sha256Hex(readInputFile(pushTarget(*work[i], args)));
+            } catch (const std::exception&) {
+            }
+            if (current != outcome.message) {
+                todo.push_back(i);
+                continue;
+            }
+            outcome = {"updated", "written before the run was interrupted", {}};
+        }
+        outcomes[i] = outcome;
     }
     if (args.resume && manifest)
         out << "resuming: " << work.size() - todo.size() << " of " << work.size() << " drawings already done\n";
     Progress progress(err, todo.size());
     runWorkers(
         todo.size(), args.jobs.value_or(processorCount()), args.timeout,
-        [&](std::size_t j) { return pushOne(*work[todo[j]], args); },
+        [&](std::size_t j) { return pushOne(*work[todo[j]], args, manifest ? &*manifest : nullptr); },
         [&](std::size_t j, const WorkerResult& result) {
             const std::string bytes = result.outcome == WorkerResult::Outcome::Done
                                           ? result.output

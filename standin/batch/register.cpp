@@ -100,6 +100,7 @@ std::vector<RegisterEntry> readWorkbook(const std::string& path) {
             if (sheet == byName.end())
                 throw RegisterError(path + ": the sheet \"" + entry.sheet + "\" of " + entry.path + " is missing");
             entry.cells = sheet->second->rows;
+            entry.widthPixels = sheet->second->widthPixels;
         }
         entries.push_back(std::move(entry));
     }

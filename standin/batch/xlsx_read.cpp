@@ -25,6 +25,25 @@ namespace ss = orcus::spreadsheet;
 struct ReadSheet {
     std::string name;
     std::map<std::pair<ss::row_t, ss::col_t>, std::string> cells;
+    std::map<ss::col_t, int> widthPixels;
+};
+
+// Column widths, which a workbook keeps in characters of its default font's digits; the default font (Calibri
+// 11, or the font Excel substitutes) draws a digit 7 pixels wide, which is what the workbook's writer assumed.
+class SheetProperties : public ss::iface::import_sheet_properties {
+public:
+    explicit SheetProperties(ReadSheet& sheet) : sheet_(sheet) {}
+    void set_column_width(ss::col_t col, double width, orcus::length_unit_t unit) override {
+        if (unit == orcus::length_unit_t::xlsx_column_digit && width > 0)
+            sheet_.widthPixels[col] = static_cast<int>(width * 7 + 0.5);
+    }
+    void set_column_hidden(ss::col_t, bool) override {}
+    void set_row_height(ss::row_t, double, orcus::length_unit_t) override {}
+    void set_row_hidden(ss::row_t, bool) override {}
+    void set_merge_cell_range(const ss::range_t&) override {}
+
+private:
+    ReadSheet& sheet_;
 };
 
 std::string numberText(double value) {
@@ -95,10 +114,11 @@ private:
 class SheetReader : public ss::iface::import_sheet {
 public:
     SheetReader(ReadSheet& sheet, const SharedStrings& strings)
-        : sheet_(sheet), strings_(strings),
+        : sheet_(sheet), strings_(strings), properties_(sheet),
           formula_([this](ss::row_t row, ss::col_t col, std::string text) { put(row, col, std::move(text)); }) {}
 
     ss::iface::import_formula* get_formula() override { return &formula_; }
+    ss::iface::import_sheet_properties* get_sheet_properties() override { return &properties_; }
     void set_auto(ss::row_t row, ss::col_t col, std::string_view s) override { put(row, col, std::string(s)); }
     void set_string(ss::row_t row, ss::col_t col, ss::string_id_t index) override { put(row, col, strings_.at(index)); }
     void set_value(ss::row_t row, ss::col_t col, double value) override { put(row, col, numberText(value)); }
@@ -130,6 +150,7 @@ private:
 
     ReadSheet& sheet_;
     const SharedStrings& strings_;
+    SheetProperties properties_;
     FormulaReader formula_;
 };
 
@@ -203,6 +224,13 @@ public:
             sheet.rows.assign(rows, std::vector<UString>(cols));
             for (const auto& [at, text] : read->cells)
                 sheet.rows[static_cast<std::size_t>(at.first)][static_cast<std::size_t>(at.second)] = fromUtf8(text);
+            // The widths of the first columns, up to the last one set; a column between without one gets the
+            // default width, 64 pixels.
+            for (const auto& [col, pixels] : read->widthPixels) {
+                if (sheet.widthPixels.size() <= static_cast<std::size_t>(col))
+                    sheet.widthPixels.resize(static_cast<std::size_t>(col) + 1, 64);
+                sheet.widthPixels[static_cast<std::size_t>(col)] = pixels;
+            }
             out.push_back(std::move(sheet));
         }
         return out;

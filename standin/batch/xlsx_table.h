@@ -26,8 +26,8 @@ struct XlsxSheet {
 void writeXlsx(const std::string& path, const std::vector<XlsxSheet>& sheets);
 
 // Every sheet of the workbook in its order, each with its cells from A1 (the used range, so trailing empty rows
-// and columns are left out). Numbers read as their shortest decimal text, true and false as TRUE and FALSE, and a
-// formula as the value it last gave. Throws XlsxError naming the file when it is no workbook.
+// and columns are left out) and the widths of its columns. Numbers read as their shortest decimal text, true and false
+// as TRUE and FALSE, and a formula as the value it last gave. Throws XlsxError naming the file when it is no workbook.
 std::vector<XlsxSheet> readXlsx(std::string_view bytes, const std::string& fileName);
 
 } // namespace qv::standin

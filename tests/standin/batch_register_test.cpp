@@ -191,6 +191,7 @@ TEST_F(Register, PartsHarvestedApartMergeIntoOneRegister) {
         if (entries[i].status != "read")
             continue;
         EXPECT_EQ(entries[i].sha256, sha256Hex(bytesOf(order[i])));
+        EXPECT_EQ(entries[i].widthPixels.size(), i == 0 ? 5u : 0u) << "a workbook part keeps the grid's widths";
         TsvRows cells = entries[i].cells;
         fitToShape(cells, 6, 5);
         EXPECT_EQ(cells, partsRows());
@@ -201,8 +202,9 @@ TEST_F(Register, PartsHarvestedApartMergeIntoOneRegister) {
     EXPECT_NE(twice.err.find(drawings_[0] + " is in both"), std::string::npos) << twice.err;
 }
 
-// Runs the batch program with args and kills it once the manifest holds a record.
-void runUntilTheManifestHasARecord(std::vector<std::string> args, const fs::path& manifest) {
+// Runs the batch program with args and kills it once the manifest holds the record of a drawing done (its
+// outcome, such as "read" or "updated", is the first field of the record's text).
+void runUntilTheManifestHolds(std::vector<std::string> args, const fs::path& manifest, const std::string& outcome) {
     args.insert(args.begin(), QV_BATCH_PROGRAM);
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
@@ -215,7 +217,7 @@ void runUntilTheManifestHasARecord(std::vector<std::string> args, const fs::path
         execv(argv[0], argv.data());
         _exit(127);
     }
-    for (int waited = 0; waited < 20000 && !(fs::exists(manifest) && fs::file_size(manifest) > 0); ++waited)
+    for (int waited = 0; waited < 20000 && bytesOf(manifest).find(outcome + "\t") == std::string::npos; ++waited)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
@@ -245,7 +247,7 @@ TEST_F(Batch, PushInPlaceKilledPartWayResumesInsteadOfRefusingWhatItRewrote) {
 
     std::vector<std::string> push{"push", path("register.xlsx"), "--in-place", "--jobs", "1"};
     push.insert(push.end(), kPartsWindow.begin(), kPartsWindow.end());
-    runUntilTheManifestHasARecord(push, path("register.xlsx.push.manifest"));
+    runUntilTheManifestHolds(push, path("register.xlsx.push.manifest"), "updated");
     push.push_back("--resume");
     const BatchResult run = batch(push);
     EXPECT_EQ(run.code, 0) << run.out;
@@ -273,7 +275,7 @@ TEST_F(Batch, HarvestKilledPartWayResumesWhereItStopped) {
         args.push_back(copy.string());
     }
     const fs::path manifest = path("register.xlsx.manifest");
-    runUntilTheManifestHasARecord(args, manifest);
+    runUntilTheManifestHolds(args, manifest, "read");
     ASSERT_FALSE(fs::exists(path("register.xlsx"))) << "the run was killed before its end";
 
     args.push_back("--resume");

@@ -5,6 +5,7 @@
 #include "standin/batch/csv_table.h"
 #include "standin/batch/table_file.h"
 #include "standin/batch/tsv_encoding.h"
+#include "standin/batch/xlsx_table.h"
 
 #include <cstdlib>
 
@@ -134,6 +135,25 @@ TEST_F(Batch, SpreadsheetThatLeavesOutEmptyTrailingCellsStillFitsButExtraCellsAr
               std::string::npos)
         << refused.err;
     EXPECT_FALSE(fs::exists(path("x.dxf")));
+}
+
+TEST_F(Batch, WorkbookKeepsItsSheetsTextsAndColumnWidths) {
+    const std::vector<XlsxSheet> sheets = {
+        {"index", {{u"a", u"", u"0012"}, {u"=1+1", u"1/2", u"ﾅｯﾄ\n２行"}}, {40, 168, 114}},
+        {"2 部品表", partsRows(), {}},
+    };
+    writeXlsx(path("book.xlsx"), sheets);
+    const std::vector<XlsxSheet> read = readXlsx(bytesOf(path("book.xlsx")), "book.xlsx");
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0].name, "index");
+    EXPECT_EQ(read[0].rows, sheets[0].rows) << "texts that look like numbers, dates or formulas stay texts";
+    EXPECT_EQ(read[0].widthPixels, sheets[0].widthPixels);
+    EXPECT_EQ(read[1].name, "2 部品表");
+    TsvRows parts = read[1].rows;
+    fitToShape(parts, 6, 5);
+    EXPECT_EQ(parts, partsRows());
+    EXPECT_THROW(writeXlsx(path("bad.xlsx"), {{"a[1]", {}, {}}}), XlsxError) << "Excel refuses such a sheet name";
+    EXPECT_FALSE(fs::exists(path("bad.xlsx")));
 }
 
 TEST_F(Batch, FileThatIsNoWorkbookIsRefused) {
