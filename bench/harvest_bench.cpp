@@ -6,8 +6,8 @@
 //   harvest_bench [DRAWINGS]   (default 1000; the drawings go to /tmp/qv_bench_harvest)
 #include "standin/batch/batch_run.h"
 #include "standin/batch/drawing_workers.h"
-#include "standin/batch/input_file.h"
 #include "standin/dxf/dxf_reader.h"
+#include "standin/dxf/input_file.h"
 
 #include <chrono>
 #include <cstdio>

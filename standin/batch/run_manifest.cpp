@@ -1,6 +1,6 @@
 #include "standin/batch/run_manifest.h"
 
-#include "standin/batch/input_file.h"
+#include "standin/dxf/input_file.h"
 
 #include <cerrno>
 #include <cstdio>
