@@ -48,7 +48,6 @@ void TzarnVNTForm::FormCreate() {
     CheckBox3.setChecked(ini.readBool(kSection, u"chk3", false));
     CheckBox4.setChecked(ini.readBool(kSection, u"chk4", false));
     Edit1.setText(ini.readString(kSection, u"edt1", u"0.1"));
-    FUndoCells = std::make_unique<TUndoCells>();
 }
 
 void TzarnVNTForm::FormCloseQuery(bool& canClose) {

@@ -8,8 +8,8 @@
 #include "app/pending_cells.h"
 #include "app/platform.h"
 #include "app/text_tikan_form.h"
+#include "grid/grid_history.h"
 #include "grid/string_grid.h"
-#include "grid/undo_cells.h"
 #include "host/acad_ctrl.h"
 #include "host/host_system.h"
 #include "table/drawing_records.h"
@@ -120,11 +120,14 @@ public:
     void Button1Click();
     void Button2Click();
 
-    // Cell edit journal.
+    // The history of changed cells: typed cells and every command that rewrites cells, one step each. The UNDO
+    // button, Ctrl+Z and the menu's UNDO walk it back; Ctrl+Y and Ctrl+Shift+Z walk it forward again.
     void StringGrid1GetEditText(StringGrid& sender, int ACol, int ARow, UString& value);
     void StringGrid1SetEditText(StringGrid& sender, int ACol, int ARow, const UString& value);
     void SpeedButton1Click();
-    const TUndoCells* UndoCells() const { return FUndoCells.get(); }
+    void UndoChange();
+    void RedoChange();
+    const GridHistory& History() const { return history_; }
 
     // Ranges, the clipboard and the snapshot undo.
     // Delete acts on its release; the Ctrl letter shortcuts act on their first press, so that letting go of
@@ -134,7 +137,6 @@ public:
     void CopySelection(StringGrid& grid);
     void ClearSelection(StringGrid& grid, StringGrid& snapshot);
     void PasteClipboard(StringGrid& grid, StringGrid& snapshot);
-    void UndoSnapshot(StringGrid& grid, StringGrid& snapshot);
     bool SetClipboardText(const UString& text, int tries);
     void N1Click();
     void N2Click();
@@ -184,6 +186,13 @@ public:
 
 private:
     void wireGridHandlers();
+    // The typing in the open editor since it loaded its cell, as a step of its own: before any command changes
+    // cells, so that the steps keep the order in which the user made them, and when the editor closes.
+    void recordTyping();
+    // The cells a command changed since the snapshot it took before changing any.
+    void recordSinceSnapshot(const GridRect& range);
+    void recordStep(HistoryStep step);
+    void historyMoved();
     void refreshPending();
     void refreshPendingAfterCommand();
     void showPendingCount();
@@ -210,7 +219,12 @@ private:
     };
     std::optional<TableSource> tableSource_;
     Subscription pendingView_;
-    std::unique_ptr<TUndoCells> FUndoCells;
+    GridHistory history_;
+    // The cell the open editor works on and its text when the editor loaded it (or when its typing was last
+    // recorded).
+    int typingCol_ = -1;
+    int typingRow_ = -1;
+    UString typingBefore_;
 };
 
 } // namespace qv

@@ -65,8 +65,18 @@ bool TzarnVNTForm::makeInputList() {
     const ListBoxModel& list = InputListForm.ListBox1;
     if (result == ModalResult::OK && list.ItemIndex() >= 0)
         chosen = list.Items()[static_cast<std::size_t>(list.ItemIndex())];
-    if (!chosen.empty())
-        StringGrid1.setCell(StringGrid1.Col(), StringGrid1.Row(), chosen);
+    if (!chosen.empty()) {
+        recordTyping();
+        const int col = StringGrid1.Col();
+        const int row = StringGrid1.Row();
+        HistoryStep step;
+        step.changes.push_back({col, row, StringGrid1.cell(col, row), chosen});
+        step.range = {col, row, col, row};
+        step.typed = true;
+        StringGrid1.setCell(col, row, chosen);
+        if (step.changes.front().before != chosen)
+            recordStep(std::move(step));
+    }
     return true;
 }
 

@@ -31,6 +31,7 @@ void TzarnVNTForm::N8Click(const MenuItemModel& sender) {
     CommandGate::Hold busy(gate_);
     if (!busy.entered())
         return;
+    recordTyping();
     CopyGrid(StringGrid1, StringGrid2);
     const GridRect range = StringGrid1.Selection();
     for (int r = range.Top; r <= range.Bottom; ++r) {
@@ -41,6 +42,7 @@ void TzarnVNTForm::N8Click(const MenuItemModel& sender) {
             services_.platform.ProcessMessages();
         }
     }
+    recordSinceSnapshot(range);
     refreshPendingAfterCommand();
 }
 

@@ -1,4 +1,4 @@
-// Copy, cut, paste and delete on the selected range, select all, and the one-level snapshot undo.
+// Copy, cut, paste and delete on the selected range, select all, and the keys that walk the history.
 #include "app/zarn_vnt_form.h"
 
 #include "grid/range_text.h"
@@ -45,8 +45,18 @@ void TzarnVNTForm::RangeKeyDown(StringGrid& grid, StringGrid& snapshot, std::uin
         key = 0;
         break;
     case vk::letter('Z'):
-        Memo1.append(u"[Ctrl]+[Z]");
-        UndoSnapshot(grid, snapshot);
+        if (shift.Shift) {
+            Memo1.append(u"[Ctrl]+[Shift]+[Z]");
+            RedoChange();
+        } else {
+            Memo1.append(u"[Ctrl]+[Z]");
+            UndoChange();
+        }
+        key = 0;
+        break;
+    case vk::letter('Y'):
+        Memo1.append(u"[Ctrl]+[Y]");
+        RedoChange();
         key = 0;
         break;
     case vk::letter('A'):
@@ -82,27 +92,22 @@ void TzarnVNTForm::CopySelection(StringGrid& grid) {
 }
 
 void TzarnVNTForm::ClearSelection(StringGrid& grid, StringGrid& snapshot) {
+    recordTyping();
     UndoRect = grid.Selection();
     CopyGrid(grid, snapshot);
     ClearRange(grid, UndoRect);
+    recordSinceSnapshot(UndoRect);
 }
 
 void TzarnVNTForm::PasteClipboard(StringGrid& grid, StringGrid& snapshot) {
+    recordTyping();
     const GridRect range = grid.Selection();
     UndoRect = range;
     CopyGrid(grid, snapshot);
     // Cells that fall beyond the grid's last column or row cannot be written; the user is told how many.
     if (const int dropped = PasteText(grid, range, services_.platform.ClipboardText()); dropped > 0)
         Memo1.append(u"グリッドの外のため貼り付けなかったセル = " + decimal(dropped));
-}
-
-void TzarnVNTForm::UndoSnapshot(StringGrid& grid, StringGrid& snapshot) {
-    UNDO1.setEnabled(true);
-    CopyGrid(snapshot, grid);
-    const GridRect restored = UndoRect;
-    grid.setSelection(restored);
-    grid.setCol(restored.Left);
-    grid.setRow(restored.Top);
+    recordSinceSnapshot(range);
 }
 
 void TzarnVNTForm::N1Click() {
@@ -119,7 +124,7 @@ void TzarnVNTForm::N3Click() {
 }
 
 void TzarnVNTForm::UNDO1Click() {
-    UndoSnapshot(StringGrid1, StringGrid2);
+    UndoChange();
 }
 
 } // namespace qv

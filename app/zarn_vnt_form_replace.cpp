@@ -11,6 +11,7 @@ void TzarnVNTForm::N21Click() {
     nTextTikanForm.setModalResult(ModalResult::None);
     if (services_.platform.ShowModal(nTextTikanForm) != ModalResult::OK)
         return;
+    recordTyping();
     CopyGrid(StringGrid1, StringGrid2);
     UndoRect = range;
     const UString search = nTextTikanForm.Edit1.Text();
@@ -21,6 +22,7 @@ void TzarnVNTForm::N21Click() {
         for (int c = range.Left; c <= range.Right; ++c)
             StringGrid1.setCell(c, r, ReplaceAll(StringGrid1.cell(c, r), search, replacement, ignoreCase));
     StringGrid1.endUpdate();
+    recordSinceSnapshot(range);
 }
 
 } // namespace qv

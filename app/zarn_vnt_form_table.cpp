@@ -186,7 +186,10 @@ void TzarnVNTForm::finishAcquisition() {
     StringGrid1.endUpdate();
     Button2.setEnabled(true);
     N6.setEnabled(true);
-    UNDO1.setEnabled(false);
+    // The steps belong to the table that was shown: undone into the new one, they would write into cells that
+    // hold other texts.
+    history_.clear();
+    historyMoved();
 }
 
 // The table's object ids are those of the drawing it was read from; another drawing, or the same file opened

@@ -136,10 +136,6 @@ TEST_F(MouseTest, EditorChangesReachTheSnapshotAtTheSecondMove) {
     EXPECT_EQ(form.UndoRect, (GridRect{1, 1, 2, 1}));
     press(3, 1);
     EXPECT_EQ(form.StringGrid2.cell(1, 1), u"A");
-    grid.setCell(2, 2, u"range");
-    grid.keyDown(vk::letter('Z'), {.Ctrl = true});
-    EXPECT_EQ(grid.cell(1, 1), u"A") << "the snapshot undo keeps an edit that reached the snapshot";
-    EXPECT_EQ(grid.cell(2, 2), u"e") << "a change not yet in the snapshot is taken back";
 }
 
 } // namespace

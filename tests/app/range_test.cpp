@@ -89,26 +89,24 @@ TEST_F(RangeTest, SelectAllThenDeleteEmptiesDataCellsOnlyAndUndoBringsThemBack) 
     grid.keyUp(vk::Delete, kNone);
     EXPECT_EQ(rowsOf(grid), (TextRows{{u"", u"1", u"2", u"3"}, {u"1", u"", u"", u""}, {u"2", u"", u"", u""}}));
     EXPECT_EQ(grid.object(2, 1), 0x42);
-    EXPECT_FALSE(form.UNDO1.Enabled());
+    EXPECT_TRUE(form.UNDO1.Enabled()) << "there is a change to undo";
     press('Z');
     EXPECT_EQ(rowsOf(grid), kSmallTable);
-    EXPECT_TRUE(form.UNDO1.Enabled());
+    EXPECT_FALSE(form.UNDO1.Enabled());
     EXPECT_EQ(grid.Selection(), (GridRect{1, 1, 1, 1})) << "the cursor goes to the restored range's top-left";
     press('Z');
-    EXPECT_EQ(rowsOf(grid), kSmallTable) << "a second undo restores the same content";
+    EXPECT_EQ(rowsOf(grid), kSmallTable) << "nothing older to undo";
 }
 
-TEST_F(RangeTest, EmptyClipboardStillReplacesTheSnapshotAndTheUndoRange) {
+TEST_F(RangeTest, AnEmptyClipboardPastesNothingAndLeavesNoStep) {
+    grid.keyPress(u'x', kNone);
+    grid.keyPress(u'\r', kNone);
     select({2, 1, 3, 2});
-    grid.setCell(1, 2, u"typed");
     fx.platform.clipboard.clear();
     press('V');
     EXPECT_EQ(form.UndoRect, (GridRect{2, 1, 3, 2}));
-    grid.setCell(1, 2, u"later");
     press('Z');
-    EXPECT_EQ(grid.cell(1, 2), u"typed");
-    EXPECT_EQ(grid.Col(), 2);
-    EXPECT_EQ(grid.Row(), 1);
+    EXPECT_EQ(rowsOf(grid), kSmallTable) << "the undo takes back the typing before the paste";
 }
 
 TEST_F(RangeTest, AClipboardThatCannotBeReadEndsThePasteWithTheErrorReport) {
@@ -120,14 +118,6 @@ TEST_F(RangeTest, AClipboardThatCannotBeReadEndsThePasteWithTheErrorReport) {
     EXPECT_TRUE(fx.platform.sleeps.empty()) << "reading is tried once";
     EXPECT_EQ(rowsOf(grid), kSmallTable);
     EXPECT_EQ(form.UndoRect, (GridRect{2, 2, 2, 2}));
-}
-
-TEST_F(RangeTest, UndoBeforeAnyRangeGoesToTheCornerCell) {
-    grid.setCell(1, 1, u"changed");
-    press('Z');
-    EXPECT_EQ(grid.cell(1, 1), u"a");
-    EXPECT_EQ(grid.Col(), 0);
-    EXPECT_EQ(grid.Row(), 0);
 }
 
 TEST_F(RangeTest, DeleteWithTheEditorOpenIsTheEditors) {

@@ -1,4 +1,4 @@
-// The main grid's handlers wired to the grids, and the cell edit journal behind the UNDO button.
+// The main grid's handlers wired to the grids, and the history of changed cells behind UNDO, Ctrl+Z and Ctrl+Y.
 #include "app/zarn_vnt_form.h"
 
 namespace qv {
@@ -43,24 +43,72 @@ void TzarnVNTForm::wireGridHandlers() {
 }
 
 void TzarnVNTForm::FormDestroy() {
-    FUndoCells.reset();
+    history_.clear();
 }
 
-void TzarnVNTForm::StringGrid1GetEditText(StringGrid& sender, int ACol, int ARow, UString&) {
-    if (FUndoCells)
-        FUndoCells->Add(&sender, ACol, ARow);
+void TzarnVNTForm::StringGrid1GetEditText(StringGrid&, int ACol, int ARow, UString& value) {
+    // Loaded anew, also when a command rewrote the cell under the open editor: whatever was typed before has been
+    // recorded by that command first.
+    typingCol_ = ACol;
+    typingRow_ = ARow;
+    typingBefore_ = value;
 }
 
-void TzarnVNTForm::StringGrid1SetEditText(StringGrid&, int ACol, int ARow, const UString&) {
+void TzarnVNTForm::StringGrid1SetEditText(StringGrid& sender, int ACol, int ARow, const UString&) {
     edtCol = ACol;
     edtRow = ARow;
     EditRect = StringGrid1.Selection();
+    if (!sender.EditorMode()) {
+        recordTyping();
+        typingCol_ = -1;
+        typingRow_ = -1;
+    }
+}
+
+void TzarnVNTForm::recordTyping() {
+    if (typingCol_ < 0)
+        return;
+    const UString& now = StringGrid1.cell(typingCol_, typingRow_);
+    if (now == typingBefore_)
+        return;
+    HistoryStep step;
+    step.changes.push_back({typingCol_, typingRow_, typingBefore_, now});
+    step.range = {typingCol_, typingRow_, typingCol_, typingRow_};
+    step.typed = true;
+    typingBefore_ = now;
+    recordStep(std::move(step));
+}
+
+void TzarnVNTForm::recordSinceSnapshot(const GridRect& range) {
+    HistoryStep step;
+    step.changes = GridHistory::differences(StringGrid2, StringGrid1);
+    step.range = range;
+    recordStep(std::move(step));
+}
+
+void TzarnVNTForm::recordStep(HistoryStep step) {
+    history_.record(std::move(step));
+    historyMoved();
+}
+
+void TzarnVNTForm::historyMoved() {
+    UNDO1.setEnabled(history_.canUndo());
+}
+
+void TzarnVNTForm::UndoChange() {
+    recordTyping();
+    history_.undo(StringGrid1);
+    historyMoved();
+}
+
+void TzarnVNTForm::RedoChange() {
+    recordTyping();
+    history_.redo(StringGrid1);
+    historyMoved();
 }
 
 void TzarnVNTForm::SpeedButton1Click() {
-    if (!FUndoCells)
-        return;
-    FUndoCells->Undo(&StringGrid1);
+    UndoChange();
 }
 
 } // namespace qv
