@@ -192,6 +192,7 @@ private:
     // The cells a command changed since the snapshot it took before changing any.
     void recordSinceSnapshot(const GridRect& range);
     void recordStep(HistoryStep step);
+    void logCopiedText(const UString& text);
     void historyMoved();
     void refreshPending();
     void refreshPendingAfterCommand();

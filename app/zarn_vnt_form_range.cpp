@@ -30,13 +30,11 @@ void TzarnVNTForm::RangeKeyDown(StringGrid& grid, StringGrid& snapshot, std::uin
         CopySelection(grid);
         Memo1.append(u"[Ctrl]+[X]");
         ClearSelection(grid, snapshot);
-        Memo1.scrollBack();
         key = 0;
         break;
     case vk::letter('C'):
         CopySelection(grid);
         Memo1.append(u"[Ctrl]+[C]");
-        Memo1.scrollBack();
         key = 0;
         break;
     case vk::letter('V'):
@@ -83,10 +81,32 @@ bool TzarnVNTForm::SetClipboardText(const UString& text, int tries) {
     return false;
 }
 
+// The log keeps what it listed (the texts the grid left out, above all): the copied text is added below it as one
+// entry, its first line marked and the others indented under it.
+void TzarnVNTForm::logCopiedText(const UString& text) {
+    UString line;
+    bool first = true;
+    const auto flush = [&] {
+        Memo1.append((first ? u"[コピー] " : u"        ") + line);
+        first = false;
+        line.clear();
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            continue;
+        if (text[i] == u'\n')
+            flush();
+        else
+            line.push_back(text[i]);
+    }
+    if (!line.empty() || first)
+        flush();
+}
+
 void TzarnVNTForm::CopySelection(StringGrid& grid) {
     const UString text = RangeText(grid, grid.Selection());
     if (SetClipboardText(text, kClipboardTries))
-        Memo1.replaceAll(text);
+        logCopiedText(text);
     else
         services_.platform.ShowMessage(u"クリップボードへのコピーに失敗しました．");
 }

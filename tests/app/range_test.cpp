@@ -25,13 +25,17 @@ struct RangeTest : ::testing::Test {
     std::vector<UString> log() const { return form.Memo1.Lines(); }
 };
 
-TEST_F(RangeTest, CopyPutsTabsAndCrLfOnTheClipboardAndIntoTheLog) {
+// The log keeps what it listed before (the texts the grid left out): the copied text comes below as one entry.
+TEST_F(RangeTest, CopyPutsTabsAndCrLfOnTheClipboardAndAddsItToTheLog) {
+    form.Memo1.append(u"left out");
     select({1, 1, 2, 2});
     press('C');
     EXPECT_EQ(fx.platform.clipboard, u"a\tb\r\nd\te\r\n");
-    EXPECT_EQ(log(), (std::vector<UString>{u"a\tb", u"d\te", u"[Ctrl]+[C]"}));
-    EXPECT_EQ(form.Memo1.TopLine(), 0);
-    EXPECT_EQ(form.Memo1.CaretLine(), 0);
+    EXPECT_EQ(log(), (std::vector<UString>{u"left out", u"[コピー] a\tb", u"        d\te", u"[Ctrl]+[C]"}));
+    select({1, 1, 1, 1});
+    press('X');
+    EXPECT_EQ(log().size(), 6u);
+    EXPECT_EQ(log()[4], u"[コピー] a");
 }
 
 TEST_F(RangeTest, ClipboardWriteRetriesOnlyWhileItCannotBeOpened) {
@@ -157,7 +161,7 @@ TEST_F(RangeTest, MenuEntriesRunTheSameOperationsWithoutLogging) {
     form.UNDO1Click();
     EXPECT_EQ(grid.cell(3, 1), u"c");
     // No key lines; only the report of the cell that fell beyond the grid.
-    EXPECT_EQ(log(), (std::vector<UString>{u"d\te", u"グリッドの外のため貼り付けなかったセル = 1"}));
+    EXPECT_EQ(log(), (std::vector<UString>{u"[コピー] d\te", u"グリッドの外のため貼り付けなかったセル = 1"}));
 }
 
 TEST_F(RangeTest, InputDuringTheUpdateChangesNoCell) {
