@@ -189,7 +189,7 @@ void StringGrid::setRow(int row) {
     moveCurrent(col_, row);
 }
 
-void StringGrid::moveCurrent(int col, int row) {
+void StringGrid::moveCurrent(int col, int row, bool keepAnchor) {
     if (!contains(col, row) || (col == col_ && row == row_))
         return;
     bool canSelect = true;
@@ -202,8 +202,10 @@ void StringGrid::moveCurrent(int col, int row) {
     col_ = col;
     row_ = row;
     hideEditor();
-    anchorCol_ = col;
-    anchorRow_ = row;
+    if (!keepAnchor) {
+        anchorCol_ = col;
+        anchorRow_ = row;
+    }
     scrollToCursor();
     changed();
     if (onClick)

@@ -11,7 +11,9 @@
 //   keyDown(keyCode, shift, repeated)  every key press (vk:: codes), repeated when the key is held down: the
 //                               window's onKeyDown first (first presses only), then navigation and F2, which opens
 //                               the editor; false when the key is not the grid's (the open editor then uses it:
-//                               Left, Right, Home and End move its caret)
+//                               Left, Right, Home and End move its caret; Ctrl+Tab leaves the grid for the next
+//                               control). With Shift the navigation keys but Tab extend the selection from its
+//                               anchor.
 //   keyUp(keyCode, shift)       every key release, also those the open editor had
 //   mouseDown / mouseMove / mouseUp (button, shift, col, row)
 //   doubleClick()               the second press of a double click, in place of its mouseDown
@@ -172,7 +174,8 @@ public:
     void ownerStateChanged() { changed(); }
 
 protected:
-    void moveCurrent(int col, int row);
+    // keepAnchor: the selection grows or shrinks from the anchor to the new cell instead of becoming that cell.
+    void moveCurrent(int col, int row, bool keepAnchor = false);
     void changed();
 
 private:

@@ -148,7 +148,10 @@ bool StringGrid::moveByKey(std::uint16_t keyCode, ShiftState shift, int& col, in
             row = lastRow;
         return true;
     case vk::Tab:
-        // Tab walks the rows and wraps at the ends of the table.
+        // Tab walks the rows and wraps at the ends of the table; Ctrl+Tab is the way out of the grid to the
+        // window's other controls, which Tab alone cannot be here.
+        if (shift.Ctrl)
+            return false;
         if (shift.Shift) {
             if (col > fixedCols_) {
                 --col;
@@ -185,7 +188,8 @@ bool StringGrid::keyDown(std::uint16_t keyCode, ShiftState shift, bool repeated)
     int row = row_;
     if (!moveByKey(keyCode, shift, col, row))
         return false;
-    moveCurrent(col, row);
+    // Shift with a navigation key extends the selection as in a spreadsheet; Shift+Tab only walks back.
+    moveCurrent(col, row, shift.Shift && keyCode != vk::Tab);
     return true;
 }
 

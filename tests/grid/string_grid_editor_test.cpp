@@ -257,6 +257,40 @@ TEST(GridKeys, NavigationKeysMoveTheCursorOnce) {
     }
 }
 
+// Shift with a navigation key grows the selection from where it began, as in a spreadsheet; the cursor moves with
+// the notifications of any move. Shift+Tab walks back instead, and Ctrl+Tab is not the grid's.
+TEST(GridKeys, ShiftWithNavigationKeysExtendsTheSelection) {
+    const ShiftState shift{.Shift = true};
+    struct Case {
+        const char* name;
+        std::vector<std::uint16_t> keys;
+        ShiftState shift;
+        GridRect selection;
+    } cases[] = {
+        {"shift right, shift down", {vk::Right, vk::Down}, shift, {1, 1, 2, 2}},
+        {"back over the anchor", {vk::Right, vk::Right, vk::Left, vk::Left, vk::Left}, shift, {1, 1, 1, 1}},
+        {"shift end", {vk::End}, shift, {1, 1, 3, 1}},
+        {"ctrl shift end", {vk::End}, {.Shift = true, .Ctrl = true}, {1, 1, 3, 2}},
+        {"shift page down", {vk::PageDown}, shift, {1, 1, 1, 2}},
+        {"shift tab walks back", {vk::Tab}, shift, {3, 2, 3, 2}},
+    };
+    for (const Case& c : cases) {
+        RecordingGrid g;
+        g.grid.setSelection({1, 1, 1, 1});
+        for (std::uint16_t key : c.keys)
+            EXPECT_TRUE(g.grid.keyDown(key, c.shift)) << c.name;
+        EXPECT_EQ(g.grid.Selection(), c.selection) << c.name;
+    }
+    RecordingGrid g;
+    g.grid.setSelection({2, 2, 2, 2});
+    g.grid.keyDown(vk::Up, shift);
+    EXPECT_EQ(g.grid.Selection(), (GridRect{2, 1, 2, 2}));
+    EXPECT_EQ(g.grid.Row(), 1) << "the cursor is the moving end";
+    EXPECT_EQ(g.events, (std::vector<std::string>{"select 2,1", "click 2,1"}));
+    EXPECT_FALSE(g.grid.keyDown(vk::Tab, {.Ctrl = true}));
+    EXPECT_FALSE(g.grid.keyDown(vk::Tab, {.Shift = true, .Ctrl = true}));
+}
+
 TEST(GridKeys, CaretKeysBelongToAnOpenEditor) {
     RecordingGrid g;
     g.grid.showEditor();
