@@ -10,7 +10,8 @@ namespace qv {
 std::vector<UString> ColumnCandidates(const StringGrid& grid, int col) {
     std::vector<UString> candidates;
     std::unordered_set<UString> seen;
-    for (int r = grid.FixedRows(); r < grid.RowCount(); ++r) {
+    constexpr int kFirstRowBelowHeader = 2;
+    for (int r = std::max(grid.FixedRows(), kFirstRowBelowHeader); r < grid.RowCount(); ++r) {
         const UString& text = grid.cell(col, r);
         if (trimControls(text).empty() || !seen.insert(text).second)
             continue;

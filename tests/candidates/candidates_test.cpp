@@ -19,9 +19,16 @@ void column(StringGrid& grid, const Texts& texts) {
 
 TEST(ColumnCandidates, DistinctNonBlankTextsFromTheFirstNonFixedRow) {
     StringGrid grid;
-    column(grid, {u"fixed", u"b", u"A", u"b", u" ", u"a ", u"\t\r", u"　", u"B"});
-    grid.setFixedRows(2);
+    column(grid, {u"header", u"fixed", u"b", u"A", u"b", u" ", u"a ", u"\t\r", u"　", u"B"});
+    grid.setFixedRows(3);
     EXPECT_EQ(ColumnCandidates(grid, 1), (Texts{u"b", u"A", u"a ", u"　", u"B"}));
+}
+
+// Row 1 is the table's header: the name of the column is nothing to type into its cells.
+TEST(ColumnCandidates, TheHeaderRowIsNoCandidate) {
+    StringGrid grid;
+    column(grid, {u"品名", u"ボルト", u"品名 ", u"ナット"});
+    EXPECT_EQ(ColumnCandidates(grid, 1), (Texts{u"ボルト", u"品名 ", u"ナット"}));
 }
 
 struct CandidatePopupTest : ::testing::Test {
@@ -36,13 +43,13 @@ struct CandidatePopupTest : ::testing::Test {
 };
 
 TEST_F(CandidatePopupTest, SortedByThePlatformCollationIgnoringCase) {
-    column(grid, {u"b", u"A", u"b", u" ", u"a ", u"c"});
+    column(grid, {u"header", u"b", u"A", u"b", u" ", u"a ", u"c"});
     grid.setSelection({1, 2, 1, 2});
     grid.doubleClick();
     EXPECT_EQ(offered, (Texts{u"A", u"a ", u"b", u"c"}));
     EXPECT_EQ(form.InputListForm.ListBox1.ItemIndex(), 0);
     EXPECT_EQ(form.Memo1.Lines(), (Texts{u"[DblClick]"}));
-    EXPECT_EQ(grid.cell(1, 2), u"A") << "closed with its close box: nothing chosen";
+    EXPECT_EQ(grid.cell(1, 2), u"b") << "closed with its close box: nothing chosen";
 }
 
 TEST_F(CandidatePopupTest, AColumnWithoutCandidatesShowsNothing) {
@@ -52,8 +59,8 @@ TEST_F(CandidatePopupTest, AColumnWithoutCandidatesShowsNothing) {
 }
 
 TEST_F(CandidatePopupTest, ConfirmingWritesTheChoiceIntoTheCurrentCellAndTheOpenEditor) {
-    column(grid, {u"x", u"y", u""});
-    grid.setSelection({1, 3, 1, 3});
+    column(grid, {u"header", u"x", u"y", u""});
+    grid.setSelection({1, 4, 1, 4});
     grid.showEditor();
     fx.platform.onInputList = [](TInputListForm& popup) {
         popup.ListBox1.setItemIndex(1);
@@ -61,12 +68,12 @@ TEST_F(CandidatePopupTest, ConfirmingWritesTheChoiceIntoTheCurrentCellAndTheOpen
         popup.ListBox1KeyDown(key, {});
     };
     EXPECT_TRUE(form.makeInputList());
-    EXPECT_EQ(grid.cell(1, 3), u"y");
+    EXPECT_EQ(grid.cell(1, 4), u"y");
     EXPECT_EQ(grid.EditorText(), u"y");
 }
 
 TEST_F(CandidatePopupTest, CancelledOrDeactivatedPopupLeavesTheCell) {
-    column(grid, {u"x"});
+    column(grid, {u"header", u"x"});
     const std::function<void(TInputListForm&)> endings[] = {
         [](TInputListForm& popup) {
             std::uint16_t key = vk::Escape;
@@ -115,7 +122,7 @@ TEST_F(CandidatePopupTest, PlacedAtTheCellAndKeptOnTheScreen) {
         grid.setSelection({c.col, c.row, c.col, c.row});
         grid.setLeftCol(c.leftCol);
         grid.setTopRow(c.topRow);
-        grid.setCell(c.col, c.row, u"x");
+        grid.setCell(c.col, 10, u"x");
         form.makeInputList();
         EXPECT_EQ(popup.Window.Left(), c.left) << c.what;
         EXPECT_EQ(popup.Window.Top(), c.top) << c.what;
