@@ -20,6 +20,10 @@ void TzarnVNTForm::StringGrid1MouseDown(StringGrid&, MouseButton button, ShiftSt
     if (col >= StringGrid1.FixedCols() && row >= StringGrid1.FixedRows()) {
         startCol = col;
         startRow = row;
+        // The press has made its cell the only one selected: a drag that ends where the last one ended must
+        // select again.
+        moveCol = kNoDrag;
+        moveRow = kNoDrag;
     }
 }
 

@@ -174,6 +174,8 @@ void TzarnVNTForm::finishAcquisition() {
     UpDown2.setPosition(0);
     StringGrid1.setFixedRows(1);
     StringGrid1.setFixedCols(1);
+    // A range selected in the old table means nothing in the new one; the cursor's cell alone stays selected.
+    StringGrid1.setSelection({StringGrid1.Col(), StringGrid1.Row(), StringGrid1.Col(), StringGrid1.Row()});
     CopyGrid(StringGrid1, StringGrid2);
     Pending.forgetFailures();
     Pending.tableRead(leftOut);

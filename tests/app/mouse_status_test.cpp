@@ -47,15 +47,16 @@ TEST_F(MouseTest, DragSelectsFromTheStartCellAndRaisesTheMouseToTheFixedCount) {
     EXPECT_EQ(form.moveRow, 5);
 }
 
-TEST_F(MouseTest, ACellWhereTheLastDragEndedIsPassedOverByTheNext) {
-    press(1, 1);
-    move(3, 3);
-    release(3, 3);
-    press(2, 4);
-    move(3, 3);
-    EXPECT_EQ(grid.Selection(), (GridRect{2, 4, 2, 4}));
-    move(3, 4);
-    EXPECT_EQ(grid.Selection(), (GridRect{2, 4, 3, 4}));
+TEST_F(MouseTest, DraggingTheSameRangeAgainSelectsIt) {
+    const struct { int startCol, startRow; } starts[] = {{1, 1}, {1, 1}, {2, 4}};
+    for (const auto& start : starts) {
+        press(start.startCol, start.startRow);
+        EXPECT_EQ(grid.Selection(), (GridRect{start.startCol, start.startRow, start.startCol, start.startRow}));
+        move(3, 3);
+        release(3, 3);
+        EXPECT_EQ(grid.Selection(), (GridRect{std::min(start.startCol, 3), std::min(start.startRow, 3),
+                                              std::max(start.startCol, 3), std::max(start.startRow, 3)}));
+    }
 }
 
 TEST_F(MouseTest, HeaderPressesAndOtherButtonsStartNoDrag) {

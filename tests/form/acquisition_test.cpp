@@ -272,6 +272,14 @@ TEST_F(AcquisitionTest, NewTableStartsUnfrozen) {
     EXPECT_EQ(form.StringGrid1.FixedCols(), 1);
 }
 
+TEST_F(AcquisitionTest, NewTableClearsTheRangeSelectedInTheOld) {
+    drawSmallTable();
+    acquireAll();
+    form.StringGrid1.setSelection({1, 1, 2, 2});
+    acquireAll();
+    EXPECT_EQ(form.StringGrid1.Selection(), (GridRect{2, 2, 2, 2})) << "the cursor's cell alone";
+}
+
 TEST_F(AcquisitionTest, ReadingFailureKeepsThePreviousListsWhole) {
     drawSmallTable();
     acquireAll();
