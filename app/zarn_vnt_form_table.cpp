@@ -46,8 +46,12 @@ void TzarnVNTForm::Button1Click() {
     if (!busy.entered()) {
         // 取得 pressed again while the pick waits is the user giving up on the pick, the one way out of a pick in
         // a host that no longer answers.
-        if (picking_)
+        if (picking_) {
             services_.server.abandonPick();
+            // The host would go on picking for a tool that no longer waits: its pick ends as Escape ends it. The
+            // host may be the very one that stopped answering, so the command is not waited for.
+            acadCtrl_.PostAcadCommand(host::kCancelCommand);
+        }
         return;
     }
     if (!mayDropPending(u"取得すると失われます。続けますか？"))

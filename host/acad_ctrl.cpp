@@ -52,4 +52,12 @@ bool AcadCtrl2016::SendAcadCommand(std::u16string_view command) {
     return true;
 }
 
+bool AcadCtrl2016::PostAcadCommand(std::u16string_view command) {
+    const auto record = makeCopyDataRecord(command);
+    if (acadWindow_ == 0 || !record)
+        return false;
+    windows_.postCopyData(acadWindow_, *record);
+    return true;
+}
+
 } // namespace qv::host

@@ -23,6 +23,9 @@ public:
     WindowHandle FindAcadWindow();
     // True when the command went to an existing host window.
     bool SendAcadCommand(std::u16string_view command);
+    // The command to the window the last search found, without waiting for the host: for a host that may have
+    // stopped answering. False when no window was found yet.
+    bool PostAcadCommand(std::u16string_view command);
     WindowHandle AcadWindow() const { return acadWindow_; }
 
 private:

@@ -40,6 +40,9 @@ public:
     virtual UString className(WindowHandle window, int bufferUnits) = 0;
     virtual bool isWindow(WindowHandle window) = 0;
     virtual void sendCopyData(WindowHandle window, const CopyDataRecord& record) = 0;
+    // The same record for a window whose owner may no longer answer: the caller does not wait for it. Where a send
+    // gives up on a hung window by itself, it is the send.
+    virtual void postCopyData(WindowHandle window, const CopyDataRecord& record) { sendCopyData(window, record); }
     virtual void postNull(WindowHandle window) = 0;
     virtual void setForeground(WindowHandle window) = 0;
     virtual bool isIconic(WindowHandle window) = 0;

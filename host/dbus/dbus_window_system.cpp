@@ -62,13 +62,23 @@ bool DBusWindowSystem::isWindow(WindowHandle window) {
     return reply && reply->at(0).toBool();
 }
 
-void DBusWindowSystem::sendCopyData(WindowHandle window, const CopyDataRecord& record) {
-    // The bytes the record points at, as the receiving window would find them: UTF-16 little-endian.
+namespace {
+// The bytes the record points at, as the receiving window would find them: UTF-16 little-endian.
+QVariantList copyDataArguments(WindowHandle window, const CopyDataRecord& record) {
     const std::size_t bytes = std::min<std::size_t>(record.cbData, 2 * record.lpData.size());
     QByteArray data(static_cast<qsizetype>(bytes), '\0');
     for (std::size_t i = 0; i < bytes; ++i)
         data[static_cast<qsizetype>(i)] = static_cast<char>(record.lpData[i / 2] >> (8 * (i % 2)));
-    call(windows::SendCopyData, {qulonglong(window), qulonglong(record.dwData), uint(record.cbData), data});
+    return {qulonglong(window), qulonglong(record.dwData), uint(record.cbData), data};
+}
+} // namespace
+
+void DBusWindowSystem::sendCopyData(WindowHandle window, const CopyDataRecord& record) {
+    call(windows::SendCopyData, copyDataArguments(window, record));
+}
+
+void DBusWindowSystem::postCopyData(WindowHandle window, const CopyDataRecord& record) {
+    link_.post(windows::SendCopyData, copyDataArguments(window, record));
 }
 
 void DBusWindowSystem::postNull(WindowHandle window) {

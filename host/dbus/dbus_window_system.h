@@ -17,6 +17,7 @@ public:
     UString className(WindowHandle window, int bufferUnits) override;
     bool isWindow(WindowHandle window) override;
     void sendCopyData(WindowHandle window, const CopyDataRecord& record) override;
+    void postCopyData(WindowHandle window, const CopyDataRecord& record) override;
     void postNull(WindowHandle window) override;
     void setForeground(WindowHandle window) override;
     bool isIconic(WindowHandle window) override;

@@ -340,8 +340,27 @@ TEST_F(HangingHostTest, PickIsAbandonedByPressingAcquireAgain) {
     }
 }
 
-TEST(DBusFormWithoutHostTest, NoRunningHostMakesBothCommandsDoNothingButSayWhy) {
-    DBusFormFixture remote;
+// The host's pick ends with the tool's wait: nothing is left picking for a tool that no longer waits, and the
+// next 取得 gets its pick without the host being released by hand.
+TEST_F(HangingHostTest, AcquirePressedDuringThePickEndsTheHostsPickToo) {
+    acquireAll();
+    host.control(test_host::HoldPick);
+    QTimer userReturns;
+    userReturns.setSingleShot(true);
+    QObject::connect(&userReturns, &QTimer::timeout, [&] { remote.form.Button1Click(); });
+    userReturns.start(100);
+    remote.form.dispatch([&] { remote.form.Button1Click(); });
+    const QString cancel = QString::fromStdU16String(host::kCancelCommand);
+    EXPECT_EQ(host.strings(test_host::Commands), QStringList({cancel, cancel, cancel}))
+        << "the second 取得 sends the cancel that ends the host's pick";
+
+    host.control(test_host::PickAll);
+    remote.form.dispatch([&] { remote.form.Button1Click(); });
+    EXPECT_TRUE(remote.platform.errors.empty());
+    EXPECT_EQ(remote.form.Memo1.Lines().front(), u"Select = 9");
+}
+
+TEST(DBusFormWithoutHostTest, NoRunningHostMakesBothCommandsDoNothingButSayWhy) {    DBusFormFixture remote;
     Lines log = remote.form.Memo1.Lines();
     const UString caption = remote.form.Window.Caption();
     remote.form.dispatch([&] { remote.form.Button1Click(); });
