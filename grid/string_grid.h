@@ -17,6 +17,7 @@
 //   keyUp(keyCode, shift)       every key release, also those the open editor had
 //   mouseDown / mouseMove / mouseUp (button, shift, col, row)
 //   doubleClick()               the second press of a double click, in place of its mouseDown
+//   compositionStarted()        an input method's first composition on the grid (see below)
 //   editorTextChanged(text)     the user changed the open editor's text; false when refused, and the widget then
 //                               shows EditorText() again
 //   undoEditor()                the editor's one-step undo (a second request re-applies the change)
@@ -125,6 +126,10 @@ public:
     void mouseMove(ShiftState shift, int col, int row);
     void mouseUp(MouseButton button, ShiftState shift, int col, int row);
     void doubleClick();
+    // An input method begins composing text while the grid has the focus: the editor opens on the current cell
+    // with its text loaded and selected, so that the composition shows in the cell and its committed text
+    // replaces the cell's text as typed text does. The committed text then goes through keyPress unit by unit.
+    void compositionStarted();
     bool editorTextChanged(const UString& text);
     // False when there is no editor to ask: none has been opened since the grid was made.
     bool undoEditor();

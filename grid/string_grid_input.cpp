@@ -234,6 +234,10 @@ void StringGrid::mouseUp(MouseButton button, ShiftState shift, int col, int row)
         onMouseUp(button, shift, col, row);
 }
 
+void StringGrid::compositionStarted() {
+    showEditor();
+}
+
 void StringGrid::doubleClick() {
     if (onDblClick)
         onDblClick();

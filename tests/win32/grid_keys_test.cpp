@@ -37,6 +37,35 @@ TEST_F(GridKeysTest, TypingOpensTheEditorAndEnterStoresTheText) {
     EXPECT_FALSE(IsWindowVisible(mainWindow().grid().editor()));
 }
 
+// An input method's messages as Windows sends them to the window with the focus: the first composition on a closed
+// cell opens the editor there, which takes the composition and its committed characters, each once.
+TEST_F(GridKeysTest, ACompositionOnAClosedCellOpensTheEditorAndCommitsOnce) {
+    grid().setSelection({1, 2, 1, 2});
+    const HWND gridWindow = mainWindow().grid().handle();
+    const HWND editor = mainWindow().grid().editor();
+    ASSERT_EQ(GetFocus(), gridWindow);
+    SendMessageW(gridWindow, WM_IME_STARTCOMPOSITION, 0, 0);
+    ASSERT_TRUE(pumpUntil([this] { return grid().EditorMode(); }));
+    EXPECT_TRUE(IsWindowVisible(editor));
+    EXPECT_EQ(GetFocus(), editor);
+    for (char16_t unit : std::u16string(u"日本"))
+        SendMessageW(GetFocus(), WM_IME_CHAR, unit, 1);
+    SendMessageW(GetFocus(), WM_IME_ENDCOMPOSITION, 0, 0);
+    settle();
+    EXPECT_EQ(grid().EditorText(), u"日本");
+    EXPECT_EQ(windowText(editor), u"日本");
+
+    // Characters committed to the grid itself, its editor closed, arrive once as well.
+    press(VK_RETURN);
+    ASSERT_TRUE(pumpUntil([this] { return !grid().EditorMode(); }));
+    EXPECT_EQ(grid().cell(1, 2), u"日本");
+    grid().setSelection({2, 2, 2, 2});
+    SetFocus(gridWindow);
+    SendMessageW(gridWindow, WM_IME_CHAR, u'か', 1);
+    settle();
+    EXPECT_EQ(grid().cell(2, 2), u"か");
+}
+
 TEST_F(GridKeysTest, EnterWalksDownWhenTheDownOptionIsChecked) {
     SendMessageW(control(kCheckBox3), BM_CLICK, 0, 0);
     focusGrid();

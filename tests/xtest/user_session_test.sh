@@ -328,6 +328,25 @@ click_at 200 70
 go 3 6
 expect_cell "Latin committed with a -> A" "日本語ABC"
 
+# Japanese composed on a closed cell: the first composition opens the editor, which shows it in the cell, and the
+# committed text arrives once.
+go 3 3
+xwd -id "$window" -silent >"$work/before_composing.xwd"
+key Zenkaku_Hankaku
+xdotool type --delay 80 "nihon"
+settle
+xwd -id "$window" -silent >"$work/composing.xwd"
+cmp -s "$work/before_composing.xwd" "$work/composing.xwd" && fail "a composition on a closed cell is not shown"
+key space
+key Return
+xdotool type --delay 80 "kaki"
+settle
+key Return
+key Zenkaku_Hankaku
+key Return
+go 3 3
+expect_cell "composed on a closed cell" "日本かき"
+
 # 更新 on a slow host, with the fixed counts' arrows clicked while it writes the edits above.
 # Ctrl+C in an open editor is the editor's own copy, which no command refuses: the editor is closed first.
 go 1 1

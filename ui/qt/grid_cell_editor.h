@@ -14,6 +14,9 @@ public:
     // Text typed on the grid that reaches the editor once the grid has opened it: each unit still goes through
     // the grid's key-press handling first.
     void typeText(const QString& text);
+    // A composition the grid widget received while it kept the focus: shown and committed as if it were the
+    // editor's own.
+    void compose(QInputMethodEvent* event) { inputMethodEvent(event); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -57,6 +57,10 @@ void GridInputRouter::doubleClick() {
     dispatch_([&] { grid_.doubleClick(); });
 }
 
+void GridInputRouter::compositionStarted() {
+    dispatch_([&] { grid_.compositionStarted(); });
+}
+
 bool GridInputRouter::navigate(const QKeyEvent& event) {
     const std::uint16_t key = virtualKeyOf(event);
     if (key == 0)

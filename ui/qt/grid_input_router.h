@@ -21,6 +21,7 @@ public:
     void mouseMove(const QMouseEvent& event, std::optional<GridCellRef> cell);
     void mouseRelease(const QMouseEvent& event, std::optional<GridCellRef> cell);
     void doubleClick();
+    void compositionStarted();
 
     // A key pressed on the grid itself: navigation first, then the character it types. False when the key
     // types text of more than one unit (a character outside the basic plane), which the caller types unit by

@@ -3,7 +3,9 @@
 #include "ui/qt/grid_painter.h"
 #include "ui/qt/qt_text.h"
 
+#include <QGuiApplication>
 #include <QHelpEvent>
+#include <QInputMethod>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -179,7 +181,7 @@ void GridWidget::showEditor() {
     if (opening) {
         const bool hadFocus = hasFocus();
         editor_->show();
-        if (hadFocus)
+        if (hadFocus && !composing_)
             editor_->setFocus();
     }
 }
@@ -290,7 +292,44 @@ void GridWidget::keyPressEvent(QKeyEvent* event) {
 }
 
 void GridWidget::inputMethodEvent(QInputMethodEvent* event) {
-    typeText(event->commitString());
+    const bool composes = !event->preeditString().isEmpty();
+    if (composes && !composing_ && !editor_->isVisible()) {
+        composing_ = true;
+        input_.compositionStarted();
+    }
+    if (composing_ && editor_->isVisible()) {
+        editor_->compose(event);
+    } else {
+        typeText(event->commitString());
+    }
+    if (!composes && composing_) {
+        composing_ = false;
+        // The input method may still hold the composition it has just committed, and a change of focus asks it
+        // to commit what it holds: that text would arrive a second time. It is forgotten first.
+        QGuiApplication::inputMethod()->reset();
+        if (editor_->isVisible() && hasFocus())
+            editor_->setFocus();
+    }
+}
+
+QVariant GridWidget::inputMethodQuery(Qt::InputMethodQuery query) const {
+    if (editor_->isVisible()) {
+        const QVariant answer = editor_->inputMethodQuery(query);
+        if (answer.typeId() == QMetaType::QRect || answer.typeId() == QMetaType::QRectF)
+            return answer.toRectF().translated(editor_->mapTo(this, QPoint(0, 0)));
+        return answer;
+    }
+    const QRect cell = cellRect(grid_.Col(), grid_.Row()).translated(viewport()->mapTo(this, QPoint(0, 0)));
+    switch (query) {
+    case Qt::ImCursorRectangle:
+    case Qt::ImAnchorRectangle:
+    case Qt::ImInputItemClipRectangle:
+        return QRectF(cell);
+    case Qt::ImEnabled:
+        return true;
+    default:
+        return QAbstractScrollArea::inputMethodQuery(query);
+    }
 }
 
 void GridWidget::typeText(const QString& text) {

@@ -38,6 +38,8 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    // Where the input method places its window: at the open editor's caret, else at the current cell.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     // Shows the note of the cell under the pointer as its tooltip.
     bool viewportEvent(QEvent* event) override;
 
@@ -65,6 +67,9 @@ private:
     CellPictureCache cellPictures_;
     bool synchronising_ = false;
     bool scrolling_ = false;
+    // An input method composes on the grid, whose editor shows the composition. The focus stays on the grid until
+    // the composition ends: moving it would end the composition, whose text would then arrive twice.
+    bool composing_ = false;
 };
 
 } // namespace qv::qt

@@ -5,6 +5,7 @@
 #include "ui/win32/wide_text.h"
 
 #include <commctrl.h>
+#include <imm.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -415,6 +416,14 @@ LRESULT GridWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         dispatch_([&] { grid_.keyPress(static_cast<char16_t>(wParam), shift); });
         return 0;
     }
+    case WM_IME_STARTCOMPOSITION:
+        return startComposition(wParam, lParam);
+    case WM_IME_CHAR:
+        // A character the input method committed while the grid still had the focus. With the editor open it is
+        // the editor's; either way it arrives once, as the WM_CHAR that the system would otherwise make of it.
+        if (IsWindowVisible(editor_))
+            return SendMessageW(editor_, WM_CHAR, wParam, lParam);
+        return handleMessage(WM_CHAR, wParam, lParam);
     case WM_KEYUP: {
         const ShiftState shift = keyboardShiftState();
         dispatch_([&] { grid_.keyUp(static_cast<std::uint16_t>(wParam), shift); });
@@ -444,6 +453,27 @@ LRESULT GridWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     }
     return NativeWindow::handleMessage(message, wParam, lParam);
+}
+
+// The first composition on a closed cell opens the editor on the cell and goes on there: the input method shows
+// the composition in the cell, at the editor's caret, and commits into the editor.
+LRESULT GridWindow::startComposition(WPARAM wParam, LPARAM lParam) {
+    if (const std::optional<RECT> cell = cellRect(grid_.Col(), grid_.Row())) {
+        if (HIMC context = ImmGetContext(handle())) {
+            const RECT r = fonts_->scale().px(*cell);
+            COMPOSITIONFORM form{};
+            form.dwStyle = CFS_POINT;
+            form.ptCurrentPos = {r.left, r.top};
+            ImmSetCompositionWindow(context, &form);
+            ImmReleaseContext(handle(), context);
+        }
+    }
+    dispatch_([&] { grid_.compositionStarted(); });
+    if (!IsWindowVisible(editor_))
+        return DefWindowProcW(handle(), WM_IME_STARTCOMPOSITION, wParam, lParam);
+    if (GetFocus() != editor_)
+        SetFocus(editor_);
+    return SendMessageW(editor_, WM_IME_STARTCOMPOSITION, wParam, lParam);
 }
 
 LRESULT CALLBACK GridWindow::editorProcedure(HWND, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
@@ -481,6 +511,9 @@ LRESULT GridWindow::editorMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         // Control characters the handlers leave alone are the edit's own keys (Backspace, Ctrl+C, ...).
         return DefSubclassProc(editor_, message, left, lParam);
     }
+    case WM_IME_CHAR:
+        // Committed text goes through the grid's key-press handling once, as typed characters do.
+        return editorMessage(WM_CHAR, wParam, lParam);
     case WM_KEYUP: {
         const ShiftState shift = keyboardShiftState();
         dispatch_([&] { grid_.keyUp(static_cast<std::uint16_t>(wParam), shift); });

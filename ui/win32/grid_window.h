@@ -2,7 +2,8 @@
 // The view of a string grid model as a window class of its own: paints the visible cells double-buffered,
 // scrolls by whole columns and rows through the model's left column and top row, sizes columns and rows by
 // their header lines, shows the model's cell editor as an in-place EDIT, and hands keys and the mouse to the
-// model's entry points exactly as Windows delivers them (WM_KEYDOWN, WM_CHAR, WM_KEYUP).
+// model's entry points exactly as Windows delivers them (WM_KEYDOWN, WM_CHAR, WM_KEYUP); an input method's first
+// composition on a closed cell opens the editor, which takes the composition over.
 #include "grid/grid_geometry.h"
 #include "ui/win32/fonts.h"
 #include "ui/win32/native_window.h"
@@ -51,6 +52,7 @@ private:
     static LRESULT CALLBACK editorProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                             DWORD_PTR self);
     LRESULT editorMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT startComposition(WPARAM wParam, LPARAM lParam);
     void paint();
     void modelChanged();
     void synchroniseScrollBars();
