@@ -4,7 +4,9 @@
 #include "base/ustring.h"
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace qv {
 
@@ -59,6 +61,9 @@ public:
     // clipboard holds none.
     virtual void SetClipboardText(const UString& text) = 0;
     virtual UString ClipboardText() = 0;
+    // The cells of the first table of the clipboard's HTML, row by row, as spreadsheets put a range there beside
+    // its plain text; none when the clipboard holds no HTML table. Throws ClipboardBusy as the text does.
+    virtual std::optional<std::vector<std::vector<UString>>> ClipboardTable() = 0;
 
     // The user's locale collation with letter case ignored: negative, 0 or positive like a comparison.
     virtual int CompareTextIgnoreCase(const UString& a, const UString& b) = 0;

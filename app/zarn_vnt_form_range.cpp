@@ -124,8 +124,13 @@ void TzarnVNTForm::PasteClipboard(StringGrid& grid, StringGrid& snapshot) {
     const GridRect range = grid.Selection();
     UndoRect = range;
     CopyGrid(grid, snapshot);
+    // A spreadsheet's HTML table holds its cells as they are; the plain text beside it writes a cell's line
+    // breaks and tabs unquoted, which would split the cell.
+    Platform& platform = services_.platform;
+    const std::optional<std::vector<ClipboardLine>> table = platform.ClipboardTable();
+    const int dropped = table ? PasteLines(grid, range, *table) : PasteText(grid, range, platform.ClipboardText());
     // Cells that fall beyond the grid's last column or row cannot be written; the user is told how many.
-    if (const int dropped = PasteText(grid, range, services_.platform.ClipboardText()); dropped > 0)
+    if (dropped > 0)
         Memo1.append(u"グリッドの外のため貼り付けなかったセル = " + decimal(dropped));
     recordSinceSnapshot(range);
 }

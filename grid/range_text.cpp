@@ -122,7 +122,10 @@ std::vector<ClipboardLine> ReadClipboardLines(std::u16string_view text) {
 }
 
 int PasteText(StringGrid& grid, const GridRect& range, std::u16string_view text) {
-    const std::vector<ClipboardLine> lines = ReadClipboardLines(text);
+    return PasteLines(grid, range, ReadClipboardLines(text));
+}
+
+int PasteLines(StringGrid& grid, const GridRect& range, const std::vector<ClipboardLine>& lines) {
     const int lineCount = static_cast<int>(lines.size());
     int dropped = 0;
     const auto write = [&](int col, int row, const UString& field) {

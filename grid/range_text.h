@@ -28,6 +28,8 @@ std::vector<ClipboardLine> ReadClipboardLines(std::u16string_view text);
 // the block) while the repetition stays within the range's bottom row. A final blank line is not part of the
 // block; an empty line leaves its grid row alone. Writes outside the grid are dropped; returns how many.
 int PasteText(StringGrid& grid, const GridRect& range, std::u16string_view text);
+// The same for lines already split into fields, such as the rows of an HTML table.
+int PasteLines(StringGrid& grid, const GridRect& range, const std::vector<ClipboardLine>& lines);
 
 // Empties the texts of the rectangle; object references stay.
 void ClearRange(StringGrid& grid, const GridRect& range);

@@ -8,7 +8,7 @@ packages=(
   libicu-dev libxlsxwriter-dev liborcus-dev libminizip-dev libssl-dev
   qt6-base-dev qt6-base-dev-tools libqt6test6 libgl-dev
   fonts-ipafont-gothic xvfb xauth dbus-daemon dbus-bin dbus-x11
-  xdotool xclip openbox x11-utils x11-apps ibus ibus-anthy
+  xdotool xclip openbox x11-utils x11-apps ibus ibus-anthy gnumeric
   g++-mingw-w64-x86-64
   wine wine64 zip
   python3-ezdxf python3-openpyxl libreoffice-calc-nogui

@@ -31,6 +31,7 @@ public:
     bool AskYesNo(const UString& text) override;
     void SetClipboardText(const UString& text) override { clipboard_ = text; }
     UString ClipboardText() override { return clipboard_; }
+    std::optional<std::vector<std::vector<UString>>> ClipboardTable() override { return std::nullopt; }
     // The batch never opens the candidate list; a plain code-unit order with ASCII letters folded serves.
     int CompareTextIgnoreCase(const UString& a, const UString& b) override;
     PixelPoint GridClientToScreen(PixelPoint point) override { return point; }

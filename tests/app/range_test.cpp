@@ -133,6 +133,16 @@ TEST_F(RangeTest, DeleteWithTheEditorOpenIsTheEditors) {
     EXPECT_TRUE(log().empty());
 }
 
+// A spreadsheet puts a range on the clipboard as an HTML table beside its plain text, which writes a cell's line
+// break unquoted; the table's cells are the ones pasted.
+TEST_F(RangeTest, AnHtmlTableOnTheClipboardIsPastedInsteadOfItsText) {
+    select({1, 1, 3, 2});
+    fx.platform.clipboard = u"p\nq\tr\r\ns\tt\r\n";
+    fx.platform.clipboardTable = std::vector<std::vector<UString>>{{u"p\nq", u"r"}, {u"s", u"t"}};
+    press('V');
+    EXPECT_EQ(rowsOf(grid), (TextRows{{u"", u"1", u"2", u"3"}, {u"1", u"p\nq", u"r", u"c"}, {u"2", u"s", u"t", u"f"}}));
+}
+
 TEST_F(RangeTest, CellsPastedBeyondTheGridAreReported) {
     select({3, 2, 3, 2});
     fx.platform.clipboard = u"p\tq\tr\r\ns\r\n";

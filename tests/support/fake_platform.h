@@ -29,6 +29,8 @@ public:
     int clipboardBusyTries = 0; // this many clipboard accesses fail as busy
     std::vector<UString> clipboardWrites;
     // Runs inside ProcessMessages, as input arriving while a loop runs.
+    // The cells of the HTML table a spreadsheet puts on the clipboard beside the text.
+    std::optional<std::vector<std::vector<UString>>> clipboardTable;
     std::function<void()> onProcessMessages;
     // Where the main grid's client area lies on the screen.
     PixelPoint gridScreenOrigin{100, 200};
@@ -77,6 +79,13 @@ public:
             throw ClipboardBusy();
         }
         return clipboard;
+    }
+    std::optional<std::vector<std::vector<UString>>> ClipboardTable() override {
+        if (clipboardBusyTries > 0) {
+            --clipboardBusyTries;
+            throw ClipboardBusy();
+        }
+        return clipboardTable;
     }
     // Letter case of ASCII ignored, then code unit order: enough to check the sort uses this service.
     int CompareTextIgnoreCase(const UString& a, const UString& b) override {

@@ -377,6 +377,25 @@ go 4 5
 key ctrl+v
 [ "$(cell)" = "$multi" ] || fail "the grid's own copy of the multi-line cell did not paste back"
 
+# A real spreadsheet's clipboard: Gnumeric, on the same display, copies a block with a multi-line cell. Its plain
+# text writes the cell's line break unquoted; the HTML table beside it holds the cell whole.
+printf '"p\nq",r\ns,t\n' >"$work/block.csv"
+mkdir -p "$work/gnumeric"
+HOME="$work/gnumeric" GSETTINGS_BACKEND=memory gnumeric "$work/block.csv" >"$work/gnumeric.log" 2>&1 &
+pids+=($!)
+sheet="$(xdotool search --sync --onlyvisible --name 'block\.csv' | head -1)"
+xdotool windowactivate --sync "$sheet" 2>/dev/null || xdotool windowfocus --sync "$sheet"
+key ctrl+Home shift+Right shift+Down ctrl+c
+click_at 200 70
+go 2 5
+key ctrl+v
+[ "$(cell)" = "$(printf '"p\nq"')" ] || fail "Gnumeric's multi-line cell pasted as '$(cell)'"
+key Right
+expect_cell "the cell beside Gnumeric's multi-line cell" "r"
+key Down
+expect_cell "the row below Gnumeric's multi-line cell" "t"
+xdotool windowkill "$sheet" 2>/dev/null || true
+
 # 取得 given up in the host after edits: the person confirms that edits may be lost, then presses Escape in the
 # host's pick; nothing was picked, so the table and every edit stay as they were.
 go 3 4

@@ -1,5 +1,6 @@
 #include "ui/qt/qt_platform.h"
 
+#include "ui/qt/html_table.h"
 #include "ui/qt/input_list_window.h"
 #include "ui/qt/qt_text.h"
 #include "ui/qt/text_tikan_dialog.h"
@@ -8,6 +9,7 @@
 #include <QClipboard>
 #include <QLocale>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QThread>
@@ -111,6 +113,13 @@ void QtPlatform::SetClipboardText(const UString& text) {
 // the clipboard busy; it gives the empty text the form expects of an empty clipboard.
 UString QtPlatform::ClipboardText() {
     return fromQString(QGuiApplication::clipboard()->text());
+}
+
+std::optional<std::vector<std::vector<UString>>> QtPlatform::ClipboardTable() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data || !data->hasHtml())
+        return std::nullopt;
+    return htmlTableCells(data->html());
 }
 
 int QtPlatform::CompareTextIgnoreCase(const UString& a, const UString& b) {

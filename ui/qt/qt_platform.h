@@ -40,6 +40,7 @@ public:
     bool AskYesNo(const UString& text) override;
     void SetClipboardText(const UString& text) override;
     UString ClipboardText() override;
+    std::optional<std::vector<std::vector<UString>>> ClipboardTable() override;
     int CompareTextIgnoreCase(const UString& a, const UString& b) override;
     PixelPoint GridClientToScreen(PixelPoint point) override;
     ModalResult ShowModal(TInputListForm& form) override;

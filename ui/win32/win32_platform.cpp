@@ -1,5 +1,6 @@
 #include "ui/win32/win32_platform.h"
 
+#include "grid/html_table.h"
 #include "platform/win/win32_desktop.h"
 #include "ui/win32/candidate_popup.h"
 #include "ui/win32/grid_window.h"
@@ -7,6 +8,7 @@
 #include "ui/win32/wide_text.h"
 
 #include <cstring>
+#include <string_view>
 
 namespace qv::win32 {
 
@@ -116,6 +118,44 @@ UString Win32Platform::ClipboardText() {
     const UString text = fromWide({units, wcsnlen(units, capacity)});
     GlobalUnlock(memory);
     return text;
+}
+
+namespace {
+// The number after a name of the "HTML Format" header ("StartHTML:000000097"); -1 when it is missing.
+long long headerOffset(std::string_view data, std::string_view name) {
+    const std::size_t at = data.find(name);
+    if (at == std::string_view::npos)
+        return -1;
+    long long value = 0;
+    bool digits = false;
+    for (std::size_t p = at + name.size(); p < data.size() && data[p] >= '0' && data[p] <= '9'; ++p) {
+        value = value * 10 + (data[p] - '0');
+        digits = true;
+    }
+    return digits ? value : -1;
+}
+} // namespace
+
+// Spreadsheets put a copied range on the clipboard as "HTML Format" beside the text: UTF-8, after a header that
+// gives the byte offsets of the document.
+std::optional<std::vector<std::vector<UString>>> Win32Platform::ClipboardTable() {
+    static const UINT htmlFormat = RegisterClipboardFormatW(L"HTML Format");
+    OpenClipboardScope open(mainWindow_);
+    HANDLE memory = htmlFormat ? GetClipboardData(htmlFormat) : nullptr;
+    if (!memory)
+        return std::nullopt;
+    const auto* bytes = static_cast<const char*>(GlobalLock(memory));
+    if (!bytes)
+        return std::nullopt;
+    std::string_view data(bytes, strnlen(bytes, GlobalSize(memory)));
+    const long long start = headerOffset(data, "StartHTML:");
+    const long long end = headerOffset(data, "EndHTML:");
+    if (start >= 0 && static_cast<std::size_t>(start) < data.size())
+        data = data.substr(static_cast<std::size_t>(start),
+                           end > start ? static_cast<std::size_t>(end - start) : std::string_view::npos);
+    const UString html = fromUtf8(data);
+    GlobalUnlock(memory);
+    return ReadHtmlTable(html);
 }
 
 int Win32Platform::CompareTextIgnoreCase(const UString& a, const UString& b) {
