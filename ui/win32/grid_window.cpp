@@ -473,6 +473,8 @@ LRESULT GridWindow::startComposition(WPARAM wParam, LPARAM lParam) {
         return DefWindowProcW(handle(), WM_IME_STARTCOMPOSITION, wParam, lParam);
     if (GetFocus() != editor_)
         SetFocus(editor_);
+    // What is committed replaces the cell's text, as typing on a closed cell does.
+    SendMessageW(editor_, EM_SETSEL, 0, -1);
     return SendMessageW(editor_, WM_IME_STARTCOMPOSITION, wParam, lParam);
 }
 
