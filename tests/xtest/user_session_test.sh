@@ -396,6 +396,31 @@ key Down
 expect_cell "the row below Gnumeric's multi-line cell" "t"
 xdotool windowkill "$sheet" 2>/dev/null || true
 
+# Ctrl+Tab leaves the grid (Tab walks its cells): the keys that follow are the next control's, and Shift+Tab
+# comes back to the grid where it was.
+go 1 1
+key ctrl+Tab Down shift+Tab
+expect_cell "Ctrl+Tab, Down, Shift+Tab" "${first}!"
+
+# Shift+F10 opens the grid's menu at the current cell, not at the pointer.
+click_at 200 70
+eval "$(xdotool getmouselocation --shell)"
+cell_x=$X
+cell_y=$Y
+xdotool mousemove 1500 900
+key shift+F10
+menu="$(xdotool search --onlyvisible --class '^Qorvex_Vantoro$' | grep -vx "$window" | tail -1)"
+if [ -n "$menu" ]; then
+  eval "$(xdotool getwindowgeometry --shell "$menu")"
+  # At the cell's lower left corner: left of the point clicked in it by less than a wide column, just below it.
+  if [ "$X" -gt "$cell_x" ] || [ $((cell_x - X)) -gt 250 ] || [ $((Y - cell_y)) -gt 30 ] || [ "$Y" -lt "$cell_y" ]; then
+    fail "Shift+F10 opened the menu at $X,$Y, not at the current cell near $cell_x,$cell_y"
+  fi
+else
+  fail "Shift+F10 opened no menu"
+fi
+key Escape
+
 # 取得 given up in the host after edits: the person confirms that edits may be lost, then presses Escape in the
 # host's pick; nothing was picked, so the table and every edit stay as they were.
 go 3 4

@@ -1,5 +1,6 @@
 #include "ui/qt/grid_cell_editor.h"
 
+#include "ui/qt/key_input.h"
 #include "ui/qt/qt_text.h"
 
 namespace qv::qt {
@@ -26,6 +27,10 @@ void GridCellEditor::typeText(const QString& text) {
 }
 
 void GridCellEditor::keyPressEvent(QKeyEvent* event) {
+    if (isLeaveKey(*event) && onLeaveGrid) {
+        onLeaveGrid(isForwardLeaveKey(*event));
+        return;
+    }
     // The editor's undo is the grid's: one step that a second request re-applies.
     if (event->matches(QKeySequence::Undo)) {
         input_.undoEditor();

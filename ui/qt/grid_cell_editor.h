@@ -5,6 +5,8 @@
 
 #include <QLineEdit>
 
+#include <functional>
+
 namespace qv::qt {
 
 class GridCellEditor : public QLineEdit {
@@ -17,6 +19,8 @@ public:
     // A composition the grid widget received while it kept the focus: shown and committed as if it were the
     // editor's own.
     void compose(QInputMethodEvent* event) { inputMethodEvent(event); }
+    // Ctrl+Tab and Ctrl+Shift+Tab take the focus out of the grid as from the grid itself; forward for Ctrl+Tab.
+    std::function<void(bool forward)> onLeaveGrid;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -1,6 +1,7 @@
 #include "ui/qt/grid_widget.h"
 
 #include "ui/qt/grid_painter.h"
+#include "ui/qt/key_input.h"
 #include "ui/qt/qt_text.h"
 
 #include <QGuiApplication>
@@ -40,6 +41,7 @@ GridWidget::GridWidget(StringGrid& grid, GridInputRouter::Dispatch dispatch, QWi
         if (!synchronising_)
             scrollView([this, row] { grid_.setTopRow(row); });
     });
+    editor_->onLeaveGrid = [this](bool forward) { leaveGrid(forward); };
     modelSubscription_ = grid_.subscribe([this] { modelChanged(); });
     synchroniseScrollBars();
 }
@@ -287,8 +289,22 @@ void GridWidget::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void GridWidget::keyPressEvent(QKeyEvent* event) {
+    if (isLeaveKey(*event)) {
+        leaveGrid(isForwardLeaveKey(*event));
+        return;
+    }
     if (!input_.keyPress(*event))
         typeText(event->text());
+}
+
+void GridWidget::leaveGrid(bool forward) {
+    QWidget* next = this;
+    do {
+        next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
+    } while (next != this &&
+             (isAncestorOf(next) || !next->isVisible() || !next->isEnabled() || !(next->focusPolicy() & Qt::TabFocus)));
+    if (next != this)
+        next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
 void GridWidget::inputMethodEvent(QInputMethodEvent* event) {

@@ -58,6 +58,8 @@ private:
     void synchroniseScrollBars();
     void showEditor();
     void typeText(const QString& text);
+    // The window's next (previous) control that takes the focus by Tab, past the grid and its editor.
+    void leaveGrid(bool forward);
 
     StringGrid& grid_;
     Subscription modelSubscription_;

@@ -105,4 +105,13 @@ char16_t typedCharacterOf(const QKeyEvent& event) {
     return unit.unicode();
 }
 
+bool isLeaveKey(const QKeyEvent& event) {
+    return (event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab) &&
+           event.modifiers().testFlag(Qt::ControlModifier) && !event.modifiers().testFlag(Qt::AltModifier);
+}
+
+bool isForwardLeaveKey(const QKeyEvent& event) {
+    return event.key() == Qt::Key_Tab && !event.modifiers().testFlag(Qt::ShiftModifier);
+}
+
 } // namespace qv::qt

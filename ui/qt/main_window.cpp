@@ -124,7 +124,6 @@ QWidget* ZarnVNTWindow::buildFixedCountsPanel() {
     for (const Pair& pair : pairs) {
         auto* edit = named(new QLineEdit(panel), pair.editName);
         edit->setAlignment(Qt::AlignCenter);
-        edit->setFocusPolicy(Qt::ClickFocus);
         preferLatinInput(*edit);
         bindEdit(*edit, pair.edit, form_);
         edit->setGeometry(pair.left, 5, 34, 22);

@@ -16,7 +16,9 @@ MemoView::MemoView(MemoModel& model, QWidget* parent) : QPlainTextEdit(parent), 
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setFocusPolicy(Qt::ClickFocus);
+    // Reached by Tab as every control of the window is; Tab then goes on, as the log takes no typing.
+    setFocusPolicy(Qt::StrongFocus);
+    setTabChangesFocus(true);
     setAttribute(Qt::WA_InputMethodEnabled, false);
     setUndoRedoEnabled(false);
     synchronise();
