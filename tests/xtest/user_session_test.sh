@@ -81,6 +81,17 @@ fail() {
   echo "FAIL: $*"
   failures=$((failures + 1))
 }
+
+# The window opens where its settings put it: the top of its frame at Top (40), as it was saved.
+for _ in $(seq 50); do
+  extents="$(xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p')"
+  [ -n "$extents" ] && break
+  sleep 0.1
+done
+sleep 0.5
+client_top="$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left Y: *//p')"
+frame_top=$((client_top - $(cut -d, -f3 <<<"$extents")))
+[ "$frame_top" = 40 ] || fail "the window's frame opened at y = $frame_top, not at its saved 40"
 settle() { sleep 0.4; }
 key() {
   xdotool key --delay 60 "$@"

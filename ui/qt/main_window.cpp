@@ -74,10 +74,9 @@ ZarnVNTWindow::ZarnVNTWindow(TzarnVNTForm& form, QWidget* parent) : QWidget(pare
           Anchor::Bottom);
 
     resize(kClientSize);
-    // Positions the form keeps are those of the outer frame. Only a window that exists on the desktop places
-    // its frame there; before that Qt would place its client area and the frame would creep up and left by
-    // its own width at every start.
-    create();
+    // Positions the form keeps are those of the outer frame. Placed before the window exists, the position is
+    // handed to the window manager as the frame's; a window that exists already, before the window manager has
+    // framed it, would have its client area placed there instead and open one frame height too high.
     showWindowModel();
     form.Window.observe([window = QPointer<ZarnVNTWindow>(this)] {
         if (window)
