@@ -407,6 +407,37 @@ key Down
 expect_cell "the row below Gnumeric's multi-line cell" "t"
 xdotool windowkill "$sheet" 2>/dev/null || true
 
+# Ctrl+Z walks back typed cells and pastes in the order they were made, Ctrl+Y and Ctrl+Shift+Z forward.
+go 2 4
+typed_before="$(cell)"
+xdotool type --delay 60 "u1"
+settle
+key Return
+go 2 3
+pasted_before="$(cell)"
+put_clipboard "pasted"
+key ctrl+v
+key ctrl+z
+expect_cell "Ctrl+Z after the paste" "$pasted_before"
+key ctrl+z
+go 2 4
+expect_cell "a second Ctrl+Z" "$typed_before"
+key ctrl+y
+expect_cell "Ctrl+Y" "u1"
+key ctrl+shift+z
+go 2 3
+expect_cell "Ctrl+Shift+Z" "pasted"
+
+# Shift with the arrow keys extends the selection from the current cell.
+go 1 1
+key shift+Right shift+Down
+put_clipboard "-"
+key ctrl+c
+block="$(clipboard)"
+[ "$(wc -l <<<"$block")" = 2 ] && [ "$(head -1 <<<"$block" | awk -F'\t' '{ print NF }')" = 2 ] ||
+  fail "Shift+Right, Shift+Down copied '$block', not two rows of two cells"
+key Right
+
 # Ctrl+Tab leaves the grid (Tab walks its cells): the keys that follow are the next control's, and Shift+Tab
 # comes back to the grid where it was.
 go 1 1
