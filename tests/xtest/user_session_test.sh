@@ -451,7 +451,7 @@ cell_x=$X
 cell_y=$Y
 xdotool mousemove 1500 900
 key shift+F10
-menu="$(xdotool search --onlyvisible --class '^Qorvex_Vantoro$' | grep -vx "$window" | tail -1)"
+menu="$(xdotool search --onlyvisible --class '^Qorvex_Vantoro$' | grep -vx "$window" | tail -1 || true)"
 if [ -n "$menu" ]; then
   eval "$(xdotool getwindowgeometry --shell "$menu")"
   # At the cell's lower left corner: left of the point clicked in it by less than a wide column, just below it.

@@ -27,6 +27,10 @@ void GridCellEditor::typeText(const QString& text) {
 }
 
 void GridCellEditor::keyPressEvent(QKeyEvent* event) {
+    if (isMenuKey(*event) && onMenuKey) {
+        onMenuKey();
+        return;
+    }
     if (isLeaveKey(*event) && onLeaveGrid) {
         onLeaveGrid(isForwardLeaveKey(*event));
         return;

@@ -21,6 +21,8 @@ public:
     void compose(QInputMethodEvent* event) { inputMethodEvent(event); }
     // Ctrl+Tab and Ctrl+Shift+Tab take the focus out of the grid as from the grid itself; forward for Ctrl+Tab.
     std::function<void(bool forward)> onLeaveGrid;
+    // Shift+F10 and the menu key open the grid's menu, not the editor's own.
+    std::function<void()> onMenuKey;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -42,6 +42,7 @@ GridWidget::GridWidget(StringGrid& grid, GridInputRouter::Dispatch dispatch, QWi
             scrollView([this, row] { grid_.setTopRow(row); });
     });
     editor_->onLeaveGrid = [this](bool forward) { leaveGrid(forward); };
+    editor_->onMenuKey = [this] { openMenuAtCurrentCell(); };
     modelSubscription_ = grid_.subscribe([this] { modelChanged(); });
     synchroniseScrollBars();
 }
@@ -289,6 +290,10 @@ void GridWidget::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void GridWidget::keyPressEvent(QKeyEvent* event) {
+    if (isMenuKey(*event)) {
+        openMenuAtCurrentCell();
+        return;
+    }
     if (isLeaveKey(*event)) {
         leaveGrid(isForwardLeaveKey(*event));
         return;
@@ -305,6 +310,15 @@ void GridWidget::leaveGrid(bool forward) {
              (isAncestorOf(next) || !next->isVisible() || !next->isEnabled() || !(next->focusPolicy() & Qt::TabFocus)));
     if (next != this)
         next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+void GridWidget::openMenuAtCurrentCell() {
+    if (contextMenuPolicy() != Qt::CustomContextMenu)
+        return;
+    QRect cell = cellRect(grid_.Col(), grid_.Row());
+    if (cell.isEmpty())
+        cell = QRect(0, 0, 1, 1);
+    emit customContextMenuRequested(cell.bottomLeft());
 }
 
 void GridWidget::inputMethodEvent(QInputMethodEvent* event) {

@@ -60,6 +60,9 @@ private:
     void typeText(const QString& text);
     // The window's next (previous) control that takes the focus by Tab, past the grid and its editor.
     void leaveGrid(bool forward);
+    // The grid's menu asked for from the keyboard (Shift+F10, the menu key): at the current cell, where the user
+    // works, also from the open editor, whose own edit menu would otherwise answer.
+    void openMenuAtCurrentCell();
 
     StringGrid& grid_;
     Subscription modelSubscription_;

@@ -13,6 +13,8 @@ ShiftState shiftStateOf(Qt::KeyboardModifiers modifiers);
 std::uint16_t virtualKeyOf(const QKeyEvent& event);
 // 0 when the key types nothing: with Alt held, and for keys whose text is a control character (Delete).
 char16_t typedCharacterOf(const QKeyEvent& event);
+// Shift+F10 and the menu key, which open a control's menu from the keyboard.
+bool isMenuKey(const QKeyEvent& event);
 // Ctrl+Tab and Ctrl+Shift+Tab, which take the focus out of the grid, where Tab walks the cells; forward for
 // Ctrl+Tab.
 bool isLeaveKey(const QKeyEvent& event);
