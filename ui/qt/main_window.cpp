@@ -9,6 +9,7 @@
 
 #include <QCloseEvent>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
@@ -74,9 +75,12 @@ ZarnVNTWindow::ZarnVNTWindow(TzarnVNTForm& form, QWidget* parent) : QWidget(pare
           Anchor::Bottom);
 
     resize(kClientSize);
-    // Positions the form keeps are those of the outer frame. Placed before the window exists, the position is
-    // handed to the window manager as the frame's; a window that exists already, before the window manager has
-    // framed it, would have its client area placed there instead and open one frame height too high.
+    // Positions the form keeps are those of the outer frame. On X11 the position of a window not made yet goes to
+    // the window manager as its frame's; one made already, before the window manager has framed it, would have
+    // its client area placed there and open one frame height too high. Elsewhere only a window that exists
+    // places its frame at the position; before that its client area would go there.
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        create();
     showWindowModel();
     form.Window.observe([window = QPointer<ZarnVNTWindow>(this)] {
         if (window)
