@@ -175,7 +175,9 @@ private slots:
 
     void doubleClickOffersTheColumnsTexts() {
         EditingFixture fx;
+        fx.form().StringGrid1.setRowCount(4);
         fx.form().StringGrid1.setCell(1, 2, u"C");
+        fx.form().StringGrid1.setCell(1, 3, u"D");
         QStringList offered;
         // A person's double click: a click, then the second press that the platform reports as the double click.
         whileModal(
@@ -190,8 +192,9 @@ private slots:
                 list->setCurrentRow(1);
                 QTest::keyClick(list, Qt::Key_Return);
             });
-        QCOMPARE(offered, (QStringList{QStringLiteral("C"), QStringLiteral("表題")}));
-        QCOMPARE(fx.form().StringGrid1.cell(1, 2), u"表題");
+        // The header 表題 (row 1) is no candidate.
+        QCOMPARE(offered, (QStringList{QStringLiteral("C"), QStringLiteral("D")}));
+        QCOMPARE(fx.form().StringGrid1.cell(1, 2), u"D");
         QVERIFY(fx.log().contains(QStringLiteral("[DblClick]")));
     }
 
@@ -324,7 +327,11 @@ private slots:
 
     void theCandidatesAreThoseOfTheCurrentColumn() {
         EditingFixture fx;
-        fx.form().StringGrid1.setCell(2, 2, u"Z");
+        StringGrid& grid = fx.form().StringGrid1;
+        grid.setRowCount(4);
+        grid.setCell(2, 2, u"Z");
+        grid.setCell(1, 3, u"D");
+        grid.setCell(2, 3, u"Y");
         const auto offered = [&](int col, int pick) {
             QStringList items;
             fx.click(col, 2);
@@ -338,9 +345,9 @@ private slots:
                        });
             return items;
         };
-        QCOMPARE(offered(1, 0), (QStringList{QStringLiteral("C"), QStringLiteral("表題")}));
-        QCOMPARE(offered(2, 0), (QStringList{QStringLiteral("B"), QStringLiteral("Z")}));
-        QCOMPARE(fx.form().StringGrid1.cell(2, 2), u"B");
+        QCOMPARE(offered(1, 0), (QStringList{QStringLiteral("C"), QStringLiteral("D")}));
+        QCOMPARE(offered(2, 0), (QStringList{QStringLiteral("Y"), QStringLiteral("Z")}));
+        QCOMPARE(grid.cell(2, 2), u"Y");
     }
 
     void replaceDialogChangesTheSelection() {

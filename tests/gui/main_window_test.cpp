@@ -54,7 +54,7 @@ private slots:
         QCOMPARE(fx.child<QLineEdit>("Edit3").text(), QStringLiteral("0"));
         QCOMPARE(fx.child<QLineEdit>("Edit3").alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
         QCOMPARE(fx.child<QLineEdit>("Edit1").alignment() & Qt::AlignRight, Qt::AlignRight);
-        QCOMPARE(fx.child<QLineEdit>("Edit2").focusPolicy(), Qt::ClickFocus);
+        QCOMPARE(fx.child<QLineEdit>("Edit2").focusPolicy(), Qt::StrongFocus);
         QCOMPARE(fx.child<QToolButton>("SpeedButton1").focusPolicy(), Qt::NoFocus);
         QCOMPARE(fx.window().statusPanels().panel(0).text(), QString());
         QCOMPARE(fx.window().statusPanels().panel(2).text(), QStringLiteral("入力候補表示 = [Ctrl+Space] / DblClick"));
@@ -63,14 +63,15 @@ private slots:
             QCOMPARE(fx.window().statusPanels().panel(index).width(), width);
     }
 
-    void logIsReadOnlyWithoutWrapOrTabStop() {
+    void logIsReadOnlyWithoutWrapAndPassesTabOn() {
         GuiFixture fx;
         QPlainTextEdit& memo = fx.window().memo();
         QVERIFY(memo.isReadOnly());
         QCOMPARE(memo.lineWrapMode(), QPlainTextEdit::NoWrap);
         QCOMPARE(memo.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         QCOMPARE(memo.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-        QCOMPARE(memo.focusPolicy(), Qt::ClickFocus);
+        QCOMPARE(memo.focusPolicy(), Qt::StrongFocus);
+        QVERIFY(memo.tabChangesFocus());
         for (const char* name : {"Edit1", "Edit2", "Edit3", "Memo1"})
             QVERIFY2(fx.child<QWidget>(name).inputMethodHints() & Qt::ImhPreferLatin, name);
     }
