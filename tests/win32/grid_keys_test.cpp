@@ -4,7 +4,9 @@
 #include "tests/win32/shell_fixture.h"
 #include "ui/win32/wide_text.h"
 
+#include <cstring>
 #include <future>
+#include <string>
 #include <thread>
 
 namespace qv::win32::testing {
@@ -110,6 +112,33 @@ TEST_F(GridKeysTest, CtrlCPutsTheRangeOnTheSystemClipboardAndCtrlVTakesItBack) {
     grid().setSelection({1, 3, 1, 3});
     press('V', {VK_CONTROL});
     ASSERT_TRUE(pumpUntil([this] { return cellIs(1, 3, u"座金") && cellIs(2, 3, u"4"); }));
+}
+
+// What a spreadsheet puts on the Windows clipboard for a block whose first cell holds two lines: its text writes
+// the line break unquoted, its "HTML Format" (UTF-8 after a header of byte offsets) holds the cell whole.
+TEST_F(GridKeysTest, CtrlVTakesASpreadsheetsHtmlFormatBeforeItsText) {
+    const std::string html = "<html><body><!--StartFragment--><table><tr><td>p<br>\nq</td><td>r</td></tr>"
+                             "<tr><td>s</td><td>t</td></tr></table><!--EndFragment--></body></html>";
+    const std::string header = "Version:0.9\r\nStartHTML:0000000105\r\nEndHTML:0000000000\r\n"
+                               "StartFragment:0000000000\r\nEndFragment:0000000000\r\n";
+    ASSERT_EQ(header.size(), 105u);
+    std::string data = header + html;
+    const std::string end = std::to_string(data.size());
+    data.replace(data.find("EndHTML:") + 8 + 10 - end.size(), end.size(), end);
+    ASSERT_TRUE(setClipboardText(u"p\nq\tr\r\ns\tt\r\n"));
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, data.size() + 1);
+    std::memcpy(GlobalLock(memory), data.c_str(), data.size() + 1);
+    GlobalUnlock(memory);
+    ASSERT_TRUE(SetClipboardData(RegisterClipboardFormatW(L"HTML Format"), memory));
+    CloseClipboard();
+
+    grid().setSelection({1, 2, 1, 2});
+    press('V', {VK_CONTROL});
+    ASSERT_TRUE(pumpUntil([this] { return cellIs(1, 2, u"p\nq"); })) << toUtf8(grid().cell(1, 2));
+    EXPECT_EQ(grid().cell(2, 2), u"r");
+    EXPECT_EQ(grid().cell(1, 3), u"s");
+    EXPECT_EQ(grid().cell(2, 3), u"t");
 }
 
 TEST_F(GridKeysTest, ABusyClipboardIsReportedAsCannotOpen) {
