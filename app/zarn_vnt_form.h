@@ -129,7 +129,7 @@ public:
     void RedoChange();
     const GridHistory& History() const { return history_; }
 
-    // Ranges, the clipboard and the snapshot undo.
+    // Ranges and the clipboard.
     // Delete acts on its release; the Ctrl letter shortcuts act on their first press, so that letting go of
     // Ctrl before the letter does not lose the command and holding the keys down runs it once.
     void RangeKeyUp(StringGrid& grid, StringGrid& snapshot, std::uint16_t& key, ShiftState shift);
