@@ -39,6 +39,10 @@ void TzarnVNTForm::RangeKeyDown(StringGrid& grid, StringGrid& snapshot, std::uin
         break;
     case vk::letter('V'):
         Memo1.append(u"[Ctrl]+[V]");
+        // One cell's text goes into an open editor at its caret, as in any edit field, and the typed text stays;
+        // the editor pastes it itself, so the key is left to it.
+        if (grid.EditorMode() && IsOneCellText(services_.platform.ClipboardText()))
+            break;
         PasteClipboard(grid, snapshot);
         key = 0;
         break;

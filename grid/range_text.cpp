@@ -148,6 +148,16 @@ int PasteLines(StringGrid& grid, const GridRect& range, const std::vector<Clipbo
     return dropped;
 }
 
+bool IsOneCellText(std::u16string_view text) {
+    if (text.size() >= 2 && text.substr(text.size() - 2) == u"\r\n")
+        text.remove_suffix(2);
+    else if (!text.empty() && (text.back() == u'\n' || text.back() == u'\r'))
+        text.remove_suffix(1);
+    if (!text.empty() && text.front() == u'"')
+        return false;
+    return text.find_first_of(u"\t\r\n") == std::u16string_view::npos;
+}
+
 void ClearRange(StringGrid& grid, const GridRect& range) {
     grid.beginUpdate();
     for (int r = range.Top; r <= range.Bottom; ++r)

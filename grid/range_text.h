@@ -31,6 +31,10 @@ int PasteText(StringGrid& grid, const GridRect& range, std::u16string_view text)
 // The same for lines already split into fields, such as the rows of an HTML table.
 int PasteLines(StringGrid& grid, const GridRect& range, const std::vector<ClipboardLine>& lines);
 
+// True when the text is one cell's plain text, perhaps ended by one line break: no TAB, no further line break
+// and no opening quote. Pasted into an open cell editor such a text goes where the editor's caret is.
+bool IsOneCellText(std::u16string_view text);
+
 // Empties the texts of the rectangle; object references stay.
 void ClearRange(StringGrid& grid, const GridRect& range);
 

@@ -151,12 +151,40 @@ TEST_F(RangeTest, CellsPastedBeyondTheGridAreReported) {
     EXPECT_EQ(log(), (std::vector<UString>{u"[Ctrl]+[V]", u"グリッドの外のため貼り付けなかったセル = 3"}));
 }
 
-TEST_F(RangeTest, PasteWritesTheEditedCellAndTheEditorShowsIt) {
+TEST_F(RangeTest, ABlockPastedWithTheEditorOpenWritesTheEditedCellAndTheEditorShowsIt) {
     grid.keyPress(u'\r', kNone);
-    fx.platform.clipboard = u"pasted\r\n";
+    fx.platform.clipboard = u"pasted\tx\r\n";
     press('V');
     EXPECT_EQ(grid.EditorText(), u"pasted");
+    EXPECT_EQ(grid.cell(2, 1), u"x");
     EXPECT_EQ(log(), (std::vector<UString>{u"[Ctrl]+[V]"}));
+}
+
+TEST_F(RangeTest, OneCellsTextIsLeftToTheOpenEditorWhichPastesItAtItsCaret) {
+    const struct {
+        const char16_t* clipboard;
+        bool editors;
+    } cases[] = {
+        {u"XY", true},    {u"XY\r\n", true},      {u"XY\n", true},       {u"", true},
+        {u"X\tY", false}, {u"X\r\nY\r\n", false}, {u"\"X\"\r\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(toUtf8(c.clipboard));
+        grid.hideEditor();
+        setRows(grid, kSmallTable);
+        grid.setSelection({1, 1, 1, 1});
+        grid.keyPress(u'\r', kNone);
+        grid.editorTextChanged(u"a12");
+        fx.platform.clipboard = c.clipboard;
+        const bool used = grid.keyDown(vk::letter('V'), kCtrl);
+        EXPECT_EQ(used, !c.editors);
+        EXPECT_TRUE(grid.EditorMode());
+        if (c.editors)
+            EXPECT_EQ(grid.cell(1, 1), u"a12");
+        else
+            EXPECT_NE(grid.cell(1, 1), u"a12");
+        EXPECT_EQ(log().back(), u"[Ctrl]+[V]");
+    }
 }
 
 TEST_F(RangeTest, MenuEntriesRunTheSameOperationsWithoutLogging) {
