@@ -15,6 +15,14 @@ private:
     UString message_;
 };
 
+// The host's automation server is not registered on this machine: the host is not installed, or not as the
+// tool needs it. The user reads it in the tool's words, with the system's own after them.
+class HostNotInstalled : public HostError {
+public:
+    explicit HostNotInstalled(const UString& detail) : HostError(UString(kMessage) + u"\n" + detail) {}
+    static constexpr char16_t kMessage[] = u"ホスト CAD が見つかりません。インストールされているか確認してください。";
+};
+
 // The host took a call and gave no answer in time: it hangs. Deliberately not a HostError, which is the host's
 // refusal of one call and may be confined to one cell or one entity; a host that does not answer ends the whole
 // command, and the user is told so plainly.

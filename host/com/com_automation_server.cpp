@@ -12,7 +12,8 @@ namespace {
 
 CLSID classOf(const UString& progId) {
     CLSID id{};
-    check(CLSIDFromProgID(wide(progId), &id), u"CLSIDFromProgID " + progId);
+    if (const HRESULT result = CLSIDFromProgID(wide(progId), &id); FAILED(result))
+        throw HostNotInstalled(failureText(result, u"CLSIDFromProgID " + progId));
     return id;
 }
 

@@ -71,6 +71,10 @@ bool hostIsGone(HRESULT result) {
 
 } // namespace
 
+UString failureText(HRESULT result, std::u16string_view what) {
+    return composeMessage(result, what, {});
+}
+
 void check(HRESULT result, std::u16string_view what) {
     if (!FAILED(result))
         return;

@@ -22,6 +22,9 @@ private:
 // The system's message for an HRESULT, empty when it has none.
 UString systemMessage(HRESULT result);
 
+// The message of a failed call as ComError words it, for errors that carry it after words of their own.
+UString failureText(HRESULT result, std::u16string_view what);
+
 // Throws ComError when result is a failure, HostGone when it says the host's process is gone.
 void check(HRESULT result, std::u16string_view what);
 

@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <initializer_list>
+
 namespace qv::wincom {
 namespace {
 
@@ -175,9 +178,26 @@ TEST_F(ComRound, CallsIntoAHostThatQuitEndTheCommand) {
     }
 }
 
+// A ProgID no one registered is a host that is not installed, said in the user's words with the system's after.
+TEST_F(ComRound, AHostThatIsNotInstalledIsSaidSoInTheUsersWords) {
+    ComAutomationServer server;
+    for (const auto& call :
+         std::initializer_list<std::function<void()>>{[&] { server.hasActiveObject(u"Qorvex.NoSuchHost"); },
+                                                      [&] { server.activeObject(u"Qorvex.NoSuchHost"); }}) {
+        try {
+            call();
+            FAIL() << "an unknown ProgID must fail";
+        } catch (const host::HostNotInstalled& error) {
+            const UString& message = error.message();
+            EXPECT_EQ(message.rfind(UString(host::HostNotInstalled::kMessage) + u"\n", 0), 0u) << error.what();
+            EXPECT_NE(message.find(u"HRESULT 0x800401F3"), UString::npos) << error.what();
+            EXPECT_NE(message.find(u"Qorvex.NoSuchHost"), UString::npos) << error.what();
+        }
+    }
+}
+
 TEST_F(ComRound, RunningStateFollowsTheHostProcess) {
     ComAutomationServer server;
-    EXPECT_THROW(server.hasActiveObject(u"Qorvex.NoSuchHost"), ComError);
     {
         TestHostProcess process;
         EXPECT_TRUE(host::IsHostRunning(server));
