@@ -200,6 +200,10 @@ private:
     // Asks before edits not yet written are thrown away; true when there are none or the user agrees.
     bool mayDropPending(const UString& consequence);
     void acquireFromHost();
+    // The cancel command to the host's main window, found by its title and class or else as the frame the host
+    // reports; the application object, attached to on the way when the report was needed (reportedFrame is then
+    // the frame it reported).
+    std::unique_ptr<host::Application> cancelHostCommand(std::optional<host::WindowHandle>& reportedFrame);
     PickedEntities readPicked(host::SelectionSet& set, int count);
     void finishAcquisition();
     double tolerance() const;

@@ -75,12 +75,24 @@ void TzarnVNTForm::Button1Click() {
     UpDown2.setEnabled(StringGrid1.ColCount() >= 3);
 }
 
+std::unique_ptr<host::Application> TzarnVNTForm::cancelHostCommand(std::optional<host::WindowHandle>& reportedFrame) {
+    std::unique_ptr<host::Application> application;
+    acadCtrl_.SendAcadCommand(host::kCancelCommand, [&] {
+        application = services_.server.activeObject(host::kHostProgId);
+        reportedFrame = application->HWND();
+        return *reportedFrame;
+    });
+    if (!application)
+        application = services_.server.activeObject(host::kHostProgId);
+    return application;
+}
+
 void TzarnVNTForm::acquireFromHost() {
     Platform& platform = services_.platform;
     host::WindowSystem& windows = services_.windows;
-    acadCtrl_.SendAcadCommand(host::kCancelCommand);
-    const auto application = services_.server.activeObject(host::kHostProgId);
-    const host::WindowHandle hostWindow = application->HWND();
+    std::optional<host::WindowHandle> reportedFrame;
+    auto application = cancelHostCommand(reportedFrame);
+    const host::WindowHandle hostWindow = reportedFrame ? *reportedFrame : application->HWND();
     windows.setForeground(hostWindow);
     const auto document = application->ActiveDocument();
     const UString drawingName = document->FullName();
@@ -226,8 +238,8 @@ void TzarnVNTForm::Button2Click() {
         ProgressBar1.setPosition(0);
         return;
     }
-    acadCtrl_.SendAcadCommand(host::kCancelCommand);
-    const auto application = services_.server.activeObject(host::kHostProgId);
+    std::optional<host::WindowHandle> reportedFrame;
+    const auto application = cancelHostCommand(reportedFrame);
     const auto document = application->ActiveDocument();
     if (!isTableSource(*document))
         return;

@@ -40,8 +40,14 @@ WindowHandle AcadCtrl2016::FindAcadWindow() {
     return acadWindow_;
 }
 
-bool AcadCtrl2016::SendAcadCommand(std::u16string_view command) {
+bool AcadCtrl2016::SendAcadCommand(std::u16string_view command, const std::function<WindowHandle()>& reportedFrame) {
     FindAcadWindow();
+    if ((acadWindow_ == 0 || !windows_.isWindow(acadWindow_)) && reportedFrame) {
+        const WindowHandle frame = reportedFrame();
+        if (frame != 0 && windows_.isWindow(frame) &&
+            classIsHostFrame(windows_.className(frame, kWindowTextBufferUnits)) && !windows_.ownedByThisProcess(frame))
+            acadWindow_ = frame;
+    }
     if (acadWindow_ == 0 || !windows_.isWindow(acadWindow_))
         return false;
     const auto record = makeCopyDataRecord(command);

@@ -2,6 +2,7 @@
 // Finding the host's main window and posting a command string to it.
 #include "host/host_system.h"
 
+#include <functional>
 #include <optional>
 
 namespace qv::host {
@@ -21,8 +22,10 @@ public:
 
     // Returns the first passing top-level window, or the one kept from an earlier search when none passes now.
     WindowHandle FindAcadWindow();
-    // True when the command went to an existing host window.
-    bool SendAcadCommand(std::u16string_view command);
+    // True when the command went to an existing host window. When no window passes the window test (the host
+    // titles its frame with a name of its own), reportedFrame, when given, names the frame the host's automation
+    // server reports; it is taken when its class is a host frame's and it is not one of the tool's own windows.
+    bool SendAcadCommand(std::u16string_view command, const std::function<WindowHandle()>& reportedFrame = nullptr);
     // The command to the window the last search found, without waiting for the host: for a host that may have
     // stopped answering. False when no window was found yet.
     bool PostAcadCommand(std::u16string_view command);

@@ -47,6 +47,8 @@ public:
     virtual void setForeground(WindowHandle window) = 0;
     virtual bool isIconic(WindowHandle window) = 0;
     virtual void openIcon(WindowHandle window) = 0;
+    // True for a window of the tool's own process; the windows the other backends list are never the tool's.
+    virtual bool ownedByThisProcess(WindowHandle) { return false; }
 };
 
 } // namespace qv::host

@@ -71,4 +71,9 @@ void MemoryWindowSystem::openIcon(WindowHandle window) {
         w->iconic = false;
 }
 
+bool MemoryWindowSystem::ownedByThisProcess(WindowHandle window) {
+    const FakeWindow* w = find(window);
+    return w && w->own;
+}
+
 } // namespace qv::host::memory

@@ -13,6 +13,8 @@ struct FakeWindow {
     UString className;
     bool exists = true;
     bool iconic = false;
+    // A window of the tool's own process.
+    bool own = false;
 };
 
 class MemoryWindowSystem : public WindowSystem {
@@ -37,6 +39,7 @@ public:
     void setForeground(WindowHandle window) override;
     bool isIconic(WindowHandle window) override;
     void openIcon(WindowHandle window) override;
+    bool ownedByThisProcess(WindowHandle window) override;
 
 private:
     FakeWindow* find(WindowHandle window);

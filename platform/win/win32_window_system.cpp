@@ -87,4 +87,10 @@ void Win32WindowSystem::openIcon(host::WindowHandle window) {
     OpenIcon(handleOf(window));
 }
 
+bool Win32WindowSystem::ownedByThisProcess(host::WindowHandle window) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(handleOf(window), &process);
+    return process == GetCurrentProcessId();
+}
+
 } // namespace qv::platform::win

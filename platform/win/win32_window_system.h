@@ -21,6 +21,7 @@ public:
     void setForeground(host::WindowHandle window) override;
     bool isIconic(host::WindowHandle window) override;
     void openIcon(host::WindowHandle window) override;
+    bool ownedByThisProcess(host::WindowHandle window) override;
 };
 
 } // namespace qv::platform::win

@@ -81,6 +81,41 @@ TEST_F(AcadCtrlTest, NoWindowOrOverlongCommandSendsNothing) {
     EXPECT_EQ(windows.copyData.size(), 1u);
 }
 
+TEST_F(AcadCtrlTest, TheReportedFrameIsTakenOnlyWhenTheTitleTestFindsNoneAndItIsAHostFrameOfAnotherProgram) {
+    const struct Case {
+        const char* what;
+        std::vector<memory::FakeWindow> windows;
+        WindowHandle reported;
+        WindowHandle expected; // 0: nothing sent
+        bool asked;            // whether the reported frame was asked for
+    } cases[] = {
+        {"titled by the rule",
+         {{3, u"AutoCAD 2016", u"AfxMDIFrame"}, {4, u"BricsCAD V23", u"AfxMDIFrame"}},
+         4,
+         3,
+         false},
+        {"titled with the host's name", {{4, u"BricsCAD V23", u"Afx:1:8:2"}}, 4, 4, true},
+        {"not a host frame's class", {{4, u"BricsCAD V23", u"#32770"}}, 4, 0, true},
+        {"the tool's own window", {{4, u"BricsCAD V23", u"AfxMDIFrame", true, false, true}}, 4, 0, true},
+        {"no longer there", {{4, u"BricsCAD V23", u"AfxMDIFrame", false}}, 4, 0, true},
+        {"no frame reported", {}, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryWindowSystem system;
+        system.windows = c.windows;
+        AcadCtrl2016 search(system);
+        bool asked = false;
+        const bool sent = search.SendAcadCommand(u"\u0003", [&] {
+            asked = true;
+            return c.reported;
+        });
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(sent, c.expected != 0);
+        EXPECT_EQ(system.copyData.empty() ? 0 : system.copyData.back().window, c.expected);
+    }
+}
+
 TEST_F(AcadCtrlTest, TitlesAreReadThroughA255UnitBuffer) {
     // A prefix beyond the 254 characters looked at cannot count; the class is clipped the same way.
     windows.windows = {{5, u"AutoCAD 2016", UString(u"AfxMDIFrame")}, {6, u"x", u"y"}};

@@ -105,6 +105,21 @@ TEST_F(ComRound, AcquisitionAndUpdateAcrossProcessesMatchTheInProcessHost) {
     EXPECT_EQ(application.get(u"ReceivedCommands").toString(u"ReceivedCommands"), u"1:4:\u0003\n1:4:\u0003\n");
 }
 
+// The real host titles its frame with its own name, which the title test does not know: the cancel command goes to
+// the frame the automation server reports, once its class and process pass.
+TEST_F(ComRound, AFrameTitledWithTheHostsOwnNameGetsTheCancelCommandThroughTheReportedHandle) {
+    TestHostProcess process(L"/own-name");
+    ComAutomationServer server;
+    platform::win::Win32WindowSystem windows;
+    const RoundResult round = runRound(server, windows);
+    const Dispatch application = testHostApplication();
+    EXPECT_TRUE(round.errors.empty()) << toUtf8(round.errors.empty() ? u"" : round.errors.front());
+    const auto frame = static_cast<host::WindowHandle>(application.get(u"HWND").toInt64(u"HWND"));
+    EXPECT_EQ(windows.windowTitle(frame, host::kWindowTextBufferUnits), kOwnNameFrameTitle);
+    EXPECT_EQ(round.hostWindow, frame);
+    EXPECT_EQ(application.get(u"ReceivedCommands").toString(u"ReceivedCommands"), u"1:4:\u0003\n1:4:\u0003\n");
+}
+
 TEST_F(ComRound, HostFailuresCarryTheHostsTextAndResult) {
     TestHostProcess process;
     ComAutomationServer server;

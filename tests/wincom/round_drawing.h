@@ -14,6 +14,8 @@ inline constexpr CLSID kTestHostClass{0x6A3F1C52, 0x8E0B, 0x4D7A, {0x9C, 0x21, 0
 
 inline constexpr char16_t kHostFrameTitle[] = u"AutoCAD 2016 - [round.dwg]";
 inline constexpr char16_t kHostFrameClass[] = u"Afx:00400000:8:00010003:00000000:00000000";
+// The frame as the host we automate titles it, with its own name: the title test passes over it.
+inline constexpr char16_t kOwnNameFrameTitle[] = u"BricsCAD V23 x64 - [round.dwg]";
 // Passes the title test, fails the class test (no ":8:"): the search must pass over it.
 inline constexpr char16_t kDecoyTitle[] = u"AutoCAD 2016 - [decoy.dwg]";
 inline constexpr char16_t kDecoyClass[] = u"Afx:00400000:0:00010003:00000000:00000000";

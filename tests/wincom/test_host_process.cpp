@@ -28,8 +28,8 @@ host::com::ComPtr<IUnknown> runningHost() {
 
 } // namespace
 
-TestHostProcess::TestHostProcess() {
-    std::wstring commandLine = L"\"" + besideThisProgram(L"wincom_test_host.exe") + L"\"";
+TestHostProcess::TestHostProcess(const wchar_t* arguments) {
+    std::wstring commandLine = L"\"" + besideThisProgram(L"wincom_test_host.exe") + L"\" " + arguments;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process_))

@@ -7,8 +7,8 @@ namespace qv::wincom {
 
 class TestHostProcess {
 public:
-    // Starts the program and waits until its application object is registered as running.
-    TestHostProcess();
+    // Starts the program with the given arguments and waits until its application object is registered as running.
+    explicit TestHostProcess(const wchar_t* arguments = L"");
     TestHostProcess(const TestHostProcess&) = delete;
     TestHostProcess& operator=(const TestHostProcess&) = delete;
     // Asks the host to quit, and ends the process when it does not.

@@ -46,13 +46,14 @@ HWND makeWindow(const char16_t* className, const char16_t* title) {
                            0, 0, 200, 100, nullptr, nullptr, windowClass.hInstance, nullptr);
 }
 
-int serve() {
+// frameTitle: the frame's title, the one the title test looks for unless told otherwise.
+int serve(const char16_t* frameTitle) {
     host::com::ComApartment apartment;
     host::memory::MemoryDrawing drawing(u"C:\\drawings\\round.dwg");
     buildRoundDrawing(drawing);
     TestHostState state{drawing, nullptr, {}};
     gState = &state;
-    state.frame = makeWindow(kHostFrameClass, kHostFrameTitle);
+    state.frame = makeWindow(kHostFrameClass, frameTitle);
     const HWND decoy = makeWindow(kDecoyClass, kDecoyTitle);
     if (!state.frame || !decoy) {
         std::fprintf(stderr, "test host: cannot create its windows\n");
@@ -80,7 +81,8 @@ int serve() {
 
 } // namespace
 
-// With "/register <type library path>" it only registers itself in the prefix and ends.
+// With "/register <type library path>" it only registers itself in the prefix and ends; with "/own-name" its frame
+// is titled as the real host titles it.
 int wmain(int argc, wchar_t** argv) {
     try {
         if (argc == 3 && std::wstring(argv[1]) == L"/register") {
@@ -88,7 +90,8 @@ int wmain(int argc, wchar_t** argv) {
             registerTestHost(argv[2]);
             return 0;
         }
-        return serve();
+        const bool ownName = argc == 2 && std::wstring(argv[1]) == L"/own-name";
+        return serve(ownName ? kOwnNameFrameTitle : kHostFrameTitle);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "test host: %s\n", error.what());
         return 1;
