@@ -381,6 +381,20 @@ private slots:
         QCOMPARE(fx.form().StringGrid1.cell(2, 1), u"Y");
     }
 
+    void escapeInTheReplaceDialogClosesItAsCancelled() {
+        EditingFixture fx;
+        fx.form().StringGrid1.setSelection({2, 1, 2, 1});
+        QAction* replace = fx.window().popupMenu().findChild<QAction*>(QStringLiteral("N21"));
+        whileModal([&] { replace->trigger(); },
+                   [&](QWidget& dialog) {
+                       auto* edit2 = dialog.findChild<QLineEdit*>(QStringLiteral("Edit2"));
+                       QTest::keyClicks(edit2, "Y");
+                       QTest::keyClick(edit2, Qt::Key_Escape);
+                   });
+        QCOMPARE(fx.form().nTextTikanForm.modalResult(), ModalResult::Cancel);
+        QCOMPARE(fx.form().StringGrid1.cell(2, 1), u"B");
+    }
+
     void cancelledReplaceDialogChangesNothing() {
         EditingFixture fx;
         fx.form().StringGrid1.setSelection({1, 1, 2, 2});

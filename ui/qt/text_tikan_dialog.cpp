@@ -5,7 +5,6 @@
 #include "ui/qt/fonts.h"
 #include "ui/qt/qt_text.h"
 
-#include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
 
@@ -79,17 +78,6 @@ void TextTikanDialog::reject() {
     if (form_.modalResult() == ModalResult::None)
         form_.setModalResult(ModalResult::Cancel);
     QDialog::reject();
-}
-
-} // namespace qv::qt
-
-namespace qv::qt {
-
-// Neither button is the dialog's cancel button, so Escape closes nothing.
-void TextTikanDialog::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape)
-        return;
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace qv::qt

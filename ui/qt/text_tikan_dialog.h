@@ -21,7 +21,6 @@ public:
 
 protected:
     void reject() override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     TnTextTikanForm& form_;

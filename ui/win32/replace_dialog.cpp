@@ -33,7 +33,7 @@ ReplaceDialog::ReplaceDialog(TnTextTikanForm& form, TzarnVNTForm& owner, HWND ow
         add(L"EDIT", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, at(74, 31, 121, 22), kEdit1, fonts_.replaceEdits());
     HWND edit2 =
         add(L"EDIT", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, at(74, 58, 121, 22), kEdit2, fonts_.replaceEdits());
-    HWND run = add(L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0, at(23, 95, 75, 25), kButton1, fonts_.window());
+    HWND run = add(L"BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP, 0, at(23, 95, 75, 25), kButton1, fonts_.window());
     HWND cancel = add(L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0, at(104, 95, 75, 25), kButton2, fonts_.window());
     HWND ignoreCase = add(L"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP, 0, at(74, 8, 137, 17), kCheckBox1, fonts_.window());
     bindLabel(add(L"STATIC", SS_LEFT, 0, at(8, 34, 60, 13), kLabel1, fonts_.window()), form.Label1);
@@ -62,9 +62,16 @@ ModalResult ReplaceDialog::showModal() {
 
 LRESULT ReplaceDialog::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    case DM_GETDEFID:
+        // Enter runs the replace wherever the focus is, but on the other button.
+        return MAKELRESULT(kButton1, DC_HASDEFID);
     case WM_COMMAND:
-        // Neither button is the dialog's default or cancel button: Enter and Escape end nothing.
-        if (lParam == 0 && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL))
+        // Escape closes the dialog as its cancel button does.
+        if (LOWORD(wParam) == IDCANCEL) {
+            form_.Button2Click();
+            return 0;
+        }
+        if (LOWORD(wParam) == IDOK)
             return 0;
         if (commands_.route(wParam, lParam))
             return 0;
