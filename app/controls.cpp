@@ -123,6 +123,13 @@ void WindowModel::setCaption(const UString& caption) {
     notify();
 }
 
+void WindowModel::setMaximized(bool maximized) {
+    if (maximized_ == maximized)
+        return;
+    maximized_ = maximized;
+    notify();
+}
+
 void WindowModel::setBounds(int left, int top, int width, int height) {
     left_ = left;
     top_ = top;

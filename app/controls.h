@@ -154,9 +154,13 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
     void setBounds(int left, int top, int width, int height);
+    // The bounds are then those the window comes back to from its maximised state.
+    bool Maximized() const { return maximized_; }
+    void setMaximized(bool maximized);
 
 private:
     UString caption_;
+    bool maximized_ = false;
     int left_ = 0;
     int top_ = 0;
     int width_;

@@ -34,8 +34,14 @@ void TzarnVNTForm::FormCreate() {
 
     IniFile& ini = services_.settings;
     const ScreenSize screen = services_.platform.PrimaryScreen();
-    const int width = Window.Width();
-    const int height = Window.Height();
+    // The size the user gave the window last time, at the design's 96 dots per inch; the design's own when none
+    // was kept or what was kept is smaller than anything usable.
+    int width = ini.readInteger(kSection, u"Width", Window.Width());
+    int height = ini.readInteger(kSection, u"Height", Window.Height());
+    if (width < kMinimumWidth || height < kMinimumHeight) {
+        width = Window.Width();
+        height = Window.Height();
+    }
     int left = ini.readInteger(kSection, u"Left", (screen.width - width) / 2);
     int top = ini.readInteger(kSection, u"Top", (screen.height - height) / 2);
     if (left + width > screen.width)
@@ -43,6 +49,7 @@ void TzarnVNTForm::FormCreate() {
     if (top + height > screen.height)
         top = screen.height - height;
     Window.setBounds(left, top, width, height);
+    Window.setMaximized(ini.readBool(kSection, u"Maximized", false));
 
     CheckBox2.setChecked(ini.readBool(kSection, u"chk2", false));
     CheckBox3.setChecked(ini.readBool(kSection, u"chk3", false));
@@ -62,6 +69,9 @@ void TzarnVNTForm::FormCloseQuery(bool& canClose) {
     ini.writeBool(kSection, u"chk3", CheckBox3.Checked());
     ini.writeBool(kSection, u"chk4", CheckBox4.Checked());
     ini.write(kSection, u"edt1", Edit1.Text());
+    ini.writeInteger(kSection, u"Width", Window.Width());
+    ini.writeInteger(kSection, u"Height", Window.Height());
+    ini.writeBool(kSection, u"Maximized", Window.Maximized());
     // Losing the settings is no reason to keep the user from closing; they learn of it and the window closes.
     try {
         ini.flush();

@@ -36,6 +36,8 @@ class TzarnVNTForm {
 public:
     static constexpr int kWidth = 651; // outer size for a client area of 635 x 349
     static constexpr int kHeight = 388;
+    static constexpr int kMinimumWidth = 200;
+    static constexpr int kMinimumHeight = 150;
     // The status bar's panel that counts the cells 更新 has yet to write.
     static constexpr int kPendingPanel = 3;
 

@@ -86,6 +86,36 @@ TEST(Settings, WrittenAtCloseAndReadBack) {
     EXPECT_EQ(again.form.Edit1.Text(), u"abc");
 }
 
+TEST(Settings, SizeAndMaximisedStateAreKeptAndUnusableSizesIgnored) {
+    FormFixture fx;
+    fx.form.Window.setBounds(12, 34, 900, 500);
+    fx.form.Window.setMaximized(true);
+    bool canClose = false;
+    fx.form.FormCloseQuery(canClose);
+    EXPECT_EQ(fx.ini.values[std::pair(kSection, UString(u"Width"))], u"900");
+    EXPECT_EQ(fx.ini.values[std::pair(kSection, UString(u"Height"))], u"500");
+    EXPECT_EQ(fx.ini.values[std::pair(kSection, UString(u"Maximized"))], u"1");
+
+    FormFixture again;
+    again.ini.values = fx.ini.values;
+    again.form.FormCreate();
+    EXPECT_EQ(again.form.Window.Width(), 900);
+    EXPECT_EQ(again.form.Window.Height(), 500);
+    EXPECT_TRUE(again.form.Window.Maximized());
+
+    const struct {
+        const char16_t* width;
+        int expectedHeight;
+    } cases[] = {
+        {u"0", TzarnVNTForm::kHeight}, {u"-5", TzarnVNTForm::kHeight}, {u"199", TzarnVNTForm::kHeight}, {u"junk", 500}};
+    for (const auto& c : cases) {
+        StoredSettings stored({{u"Width", c.width}, {u"Height", u"500"}});
+        EXPECT_EQ(stored.form.Window.Width(), TzarnVNTForm::kWidth) << toUtf8(c.width);
+        EXPECT_EQ(stored.form.Window.Height(), c.expectedHeight) << toUtf8(c.width);
+        EXPECT_FALSE(stored.form.Window.Maximized());
+    }
+}
+
 TEST(Settings, AFileThatCannotBeWrittenIsReportedAndClosingGoesOn) {
     FormFixture fx;
     fx.ini.failFlush = true;

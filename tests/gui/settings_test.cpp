@@ -46,7 +46,8 @@ private slots:
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(),
-                 QByteArray("[AcadVNT]\r\nLeft=30\r\nTop=40\r\nchk2=0\r\nchk3=1\r\nchk4=1\r\nedt1=abc\r\n"));
+                 QByteArray("[AcadVNT]\r\nLeft=30\r\nTop=40\r\nchk2=0\r\nchk3=1\r\nchk4=1\r\nedt1=abc\r\nWidth=651\r\n"
+                            "Height=388\r\nMaximized=0\r\n"));
 
         const auto settings = qt::openSettingsFile(path);
         GuiFixture fx(*settings);
