@@ -22,6 +22,19 @@ void whenShown(HWND window, std::function<void()> action) {
     });
 }
 
+// A dialog that a key failed to end is closed by its close box after a while, so that the test fails, not hangs.
+bool closedByTheTest = false;
+void closeIfStillShown(HWND window) {
+    closedByTheTest = false;
+    SetTimer(window, 2, 2000, [](HWND shown, UINT, UINT_PTR timer, DWORD) {
+        KillTimer(shown, timer);
+        if (IsWindowVisible(shown)) {
+            closedByTheTest = true;
+            PostMessageW(shown, WM_CLOSE, 0, 0);
+        }
+    });
+}
+
 class DialogsTest : public ShellTest {
 protected:
     void SetUp() override {
@@ -104,19 +117,55 @@ TEST_F(DialogsTest, ReplaceDialogReplacesInTheSelectionWithTheTypedTexts) {
     EXPECT_EQ(grid().cell(1, 1), u"品名");
 }
 
-TEST_F(DialogsTest, EscapeDoesNotEndTheReplaceDialogButItsCloseBoxCancels) {
+TEST_F(DialogsTest, EnterRunsTheReplaceDialogFromEitherField) {
     ReplaceDialog& dialog = program().replaceDialog();
     grid().setSelection({1, 2, 1, 2});
     whenShown(dialog.handle(), [&dialog] {
+        type(u"ト");
+        press(VK_TAB);
+        type(u"と");
+        press(VK_RETURN);
+        closeIfStillShown(dialog.handle());
+    });
+    PostMessageW(mainWindow().handle(), WM_COMMAND, PopupMenu::kFirstId + 8, 0);
+    ASSERT_TRUE(pumpUntil([this] { return form().nTextTikanForm.modalResult() != ModalResult::None; }));
+    EXPECT_EQ(form().nTextTikanForm.modalResult(), ModalResult::OK);
+    EXPECT_TRUE(pumpUntil([this] { return grid().cell(1, 2) == u"ボルと"; })) << toUtf8(grid().cell(1, 2));
+    EXPECT_FALSE(closedByTheTest) << "Enter did not end the dialog";
+}
+
+TEST_F(DialogsTest, EscapeClosesTheReplaceDialogAsCancelledAndTheGridHasTheKeysAgain) {
+    ReplaceDialog& dialog = program().replaceDialog();
+    grid().setSelection({1, 2, 1, 2});
+    whenShown(dialog.handle(), [&dialog] {
+        type(u"ト");
         press(VK_ESCAPE);
-        SetTimer(dialog.handle(), 1, 300, [](HWND window, UINT, UINT_PTR timer, DWORD) {
-            KillTimer(window, timer);
-            EXPECT_TRUE(IsWindowVisible(window)) << "Escape closed the dialog";
-            PostMessageW(window, WM_CLOSE, 0, 0);
-        });
+        closeIfStillShown(dialog.handle());
     });
     PostMessageW(mainWindow().handle(), WM_COMMAND, PopupMenu::kFirstId + 8, 0);
     ASSERT_TRUE(pumpUntil([this] { return form().nTextTikanForm.modalResult() == ModalResult::Cancel; }));
+    EXPECT_TRUE(pumpUntil([&dialog] { return !IsWindowVisible(dialog.handle()); }));
+    EXPECT_FALSE(closedByTheTest) << "Escape did not end the dialog";
+    EXPECT_EQ(grid().cell(1, 2), u"ボルト");
+    // The grid the dialog was opened from takes the next keys.
+    type(u"座");
+    EXPECT_TRUE(pumpUntil([this] { return grid().EditorMode() && grid().EditorText() == u"座"; }))
+        << toUtf8(grid().EditorText());
+}
+
+TEST_F(DialogsTest, DoubleClickOnTheCellBeingEditedOffersTheList) {
+    grid().setSelection({1, 2, 1, 2});
+    press(VK_F2);
+    ASSERT_TRUE(pumpUntil([this] { return grid().EditorMode() && IsWindowVisible(mainWindow().grid().editor()); }));
+    bool shown = false;
+    whenShown(popup(), [this, &shown] {
+        shown = true;
+        press(VK_ESCAPE);
+        closeIfStillShown(popup());
+    });
+    clickCell(1, 2, 2);
+    EXPECT_TRUE(pumpUntil([&shown] { return shown; })) << "no list for a double click on the editor";
+    EXPECT_TRUE(pumpUntil([this] { return !IsWindowVisible(popup()); }));
     EXPECT_EQ(grid().cell(1, 2), u"ボルト");
 }
 

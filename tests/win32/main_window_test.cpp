@@ -60,8 +60,11 @@ TEST_F(MainWindowTest, EveryControlStandsAtItsPlaceWithItsCaptionAndState) {
     // A run on a display set to another resolution says which, so that it cannot pass at 96 unnoticed.
     if (const char* expected = std::getenv("QV_EXPECT_DPI"))
         EXPECT_EQ(scale.dpi(), std::atoi(expected));
-    EXPECT_EQ(client.right, scale.px(635));
+    // The window is the design's size, wider only where the upper strip's captions need it.
+    EXPECT_GE(client.right, scale.px(635));
     EXPECT_EQ(client.bottom, scale.px(349));
+    const int extra = client.right - scale.px(635);
+    int lastShift = 0;
     for (const Expected& e : kControls) {
         SCOPED_TRACE(e.id);
         HWND c = control(e.id);
@@ -74,10 +77,34 @@ TEST_F(MainWindowTest, EveryControlStandsAtItsPlaceWithItsCaptionAndState) {
         EXPECT_TRUE(IsWindowVisible(c));
         const RECT expected = scale.px(e.designed);
         const RECT placed = placeInParent(c);
-        EXPECT_EQ(placed.left, expected.left);
         EXPECT_EQ(placed.top, expected.top);
-        EXPECT_EQ(placed.right, expected.right);
         EXPECT_EQ(placed.bottom, expected.bottom);
+        if (e.designed.top >= 41) {
+            // Below the strip: at the designed place, stretched with the window.
+            EXPECT_EQ(placed.left, expected.left);
+            EXPECT_EQ(placed.right, e.id == kStringGrid1 || e.id == kMemo1 || e.id == kProgressBar1
+                                        ? expected.right + extra
+                                        : expected.right);
+            continue;
+        }
+        // In the strip: at the designed place or, where a caption needs more room than the design gives it,
+        // moved right with the controls before it and widened, never narrower and always within the window.
+        EXPECT_GE(placed.left, expected.left);
+        EXPECT_GE(placed.left - expected.left, lastShift);
+        lastShift = placed.left - expected.left;
+        EXPECT_GE(placed.right - placed.left, expected.right - expected.left);
+        EXPECT_LE(placed.right, client.right);
+        if (!e.text[0])
+            continue;
+        HDC dc = GetDC(c);
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(c, WM_GETFONT, 0, 0)));
+        SIZE caption{};
+        GetTextExtentPoint32W(dc, wide(e.text), static_cast<int>(UString(e.text).size()), &caption);
+        SelectObject(dc, old);
+        ReleaseDC(c, dc);
+        const bool checkBox = e.id == kCheckBox2 || e.id == kCheckBox3 || e.id == kCheckBox4;
+        const int box = checkBox ? GetSystemMetricsForDpi(SM_CXMENUCHECK, static_cast<UINT>(scale.dpi())) : 0;
+        EXPECT_LE(caption.cx + box, placed.right - placed.left) << "the caption is cut";
     }
     EXPECT_TRUE(GetWindowLongW(control(kMemo1), GWL_STYLE) & ES_READONLY);
     EXPECT_TRUE(GetWindowLongW(control(kEdit1), GWL_STYLE) & ES_RIGHT);
@@ -106,24 +133,39 @@ TEST_F(MainWindowTest, ControlsUseTheDesignedFonts) {
     EXPECT_EQ(fontOf(mainWindow().grid().editor()).lfHeight, -scale.px(13));
 }
 
-TEST_F(MainWindowTest, StatusPanelsShowTheFormsTextsBesideTheHint) {
+TEST_F(MainWindowTest, FourStatusPanelsShowTheFormsTextsBesideTheHintAndNoTextIsCut) {
     HWND bar = control(kStatusBar1);
-    int edges[3]{};
-    ASSERT_EQ(SendMessageW(bar, SB_GETPARTS, 3, reinterpret_cast<LPARAM>(edges)), 3);
-    const DpiScale scale = mainWindow().fonts().scale();
-    EXPECT_EQ(edges[0], scale.px(120));
-    EXPECT_EQ(edges[1], scale.px(240));
-    EXPECT_EQ(edges[2], scale.px(490));
     auto panel = [bar](int index) {
         wchar_t text[128]{};
         SendMessageW(bar, SB_GETTEXTW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
         return fromWide(text);
     };
-    EXPECT_EQ(panel(2), UString(u"\t") + kStatusHint);
     form().StatusBar1.setPanel(0, u" ID = 0000002A");
     form().StatusBar1.setPanel(1, u"新規作成不可");
+    form().StatusBar1.setPanel(3, u"未更新 1234 件");
     EXPECT_EQ(panel(0), u" ID = 0000002A");
     EXPECT_EQ(panel(1), u"\t新規作成不可");
+    EXPECT_EQ(panel(2), UString(u"\t") + kStatusHint);
+    EXPECT_EQ(panel(3), u"\t未更新 1234 件");
+
+    int edges[4]{};
+    ASSERT_EQ(SendMessageW(bar, SB_GETPARTS, 4, reinterpret_cast<LPARAM>(edges)), 4);
+    const DpiScale scale = mainWindow().fonts().scale();
+    const int designed[] = {120, 120, 250, 130};
+    HDC dc = GetDC(bar);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(bar, WM_GETFONT, 0, 0)));
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        RECT part{};
+        SendMessageW(bar, SB_GETRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&part));
+        const UString text = panel(i);
+        SIZE size{};
+        GetTextExtentPoint32W(dc, wide(text), static_cast<int>(text.size()), &size);
+        EXPECT_GE(edges[i] - (i > 0 ? edges[i - 1] : 0), scale.px(designed[i]));
+        EXPECT_LT(size.cx, part.right - part.left) << toUtf8(text);
+    }
+    SelectObject(dc, old);
+    ReleaseDC(bar, dc);
 }
 
 TEST_F(MainWindowTest, ContextMenuMirrorsTheMenuModels) {
@@ -231,7 +273,7 @@ TEST_F(MainWindowTest, MovingToAMonitorOfAnotherResolutionScalesTheWindowAndLeav
     EXPECT_EQ(fontOf(control(kButton1)).lfHeight, -scale.px(11));
     EXPECT_EQ(fontOf(control(kLabel1)).lfHeight, -scale.px(13));
     EXPECT_EQ(fontOf(mainWindow().grid().editor()).lfHeight, -scale.px(13));
-    EXPECT_EQ(placeInParent(control(kEdit1)).left, scale.px(545));
+    EXPECT_GE(placeInParent(control(kEdit1)).left, scale.px(545));
     // The dialogs made at the old resolution still draw with fonts that exist.
     for (HWND dialogControl :
          {program().replaceDialog().control(ReplaceDialog::kEdit1), program().candidatePopup().listBox()}) {

@@ -9,7 +9,11 @@ namespace {
 constexpr host::WindowHandle kHostFrame = 0x4711;
 } // namespace
 
-ShellTest::ShellTest() {
+ShellTest::ShellTest() : ShellTest({}) {}
+
+ShellTest::ShellTest(std::initializer_list<std::pair<const char16_t*, const char16_t*>> stored) {
+    for (const auto& [key, value] : stored)
+        settings_.values[{u"AcadVNT", key}] = value;
     // As the program's manifest declares it, so that the layout is scaled on a display that is not at 96 dots
     // per inch.
     SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);

@@ -10,13 +10,17 @@
 
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 namespace qv::win32::testing {
 
 class ShellTest : public ::testing::Test {
 protected:
     ShellTest();
+    // Over a settings file that holds these keys of the section AcadVNT.
+    explicit ShellTest(std::initializer_list<std::pair<const char16_t*, const char16_t*>> stored);
     ~ShellTest() override;
 
     TzarnVNTForm& form() { return program_->form(); }

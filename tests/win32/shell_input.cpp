@@ -1,5 +1,6 @@
 #include "tests/win32/shell_input.h"
 
+#include "ui/win32/main_window.h"
 #include "ui/win32/wide_text.h"
 
 #include <cstring>
@@ -29,6 +30,8 @@ bool pumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds
     for (;;) {
         MSG message{};
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (routeDialogKeys(message))
+                continue;
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -65,11 +66,26 @@ bool writeBmp(const wchar_t* path, HWND window) {
     return written;
 }
 
+// One cell of each state 更新 shows: a rewrite the drawing refused (failed), then a changed, an emptied and a new
+// cell not yet written.
+void makePendingEdits(qv::TzarnVNTForm& form, qv::host::memory::MemoryDrawing& drawing) {
+    qv::StringGrid& grid = form.StringGrid1;
+    grid.setCell(1, 1, u"部品名");
+    drawing.failOn("Text.setTextString");
+    form.dispatch([&form] { form.Button2Click(); });
+    drawing.clearFailures();
+    grid.setCell(2, 2, u"15");
+    grid.setCell(1, 2, u"");
+    grid.setCell(2, 3, u"8 \U0001F529");
+    form.Memo1.clear();
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc != 2) {
-        std::fputs("usage: win32_window_picture OUT.bmp\n", stderr);
+    const bool pending = argc == 3 && std::wstring_view(argv[2]) == L"--pending";
+    if (argc < 2 || (argc > 2 && !pending)) {
+        std::fputs("usage: win32_window_picture OUT.bmp [--pending]\n", stderr);
         return 2;
     }
     const INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
@@ -87,6 +103,8 @@ int wmain(int argc, wchar_t** argv) {
     program.show();
     qv::TzarnVNTForm& form = program.form();
     form.dispatch([&form] { form.Button1Click(); });
+    if (pending)
+        makePendingEdits(form, drawing);
     form.StringGrid1.setSelection({1, 2, 2, 3});
     SetForegroundWindow(program.mainWindow().handle());
     SetFocus(program.mainWindow().grid().handle());

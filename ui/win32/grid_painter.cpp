@@ -85,10 +85,13 @@ void GridPainter::paintCell(HDC dc, const CellSpan& col, const CellSpan& row) {
 
     const DrawState state{inside(selection_, col.index, row.index), current && focused_, fixed};
     const PixelRect rect{col.start, row.start, col.end(), row.end()};
+    const PendingState pending = grid_.cellPending(col.index, row.index).state;
     if (const auto over = grid_.drawCell(col.index, row.index, rect, state)) {
         paintOver(dc, *over, textColour);
+        paintPending(dc, cell, pending);
         return;
     }
+    paintPending(dc, cell, pending);
     if (current && focused_ && !fixed) {
         SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
         SetBkColor(dc, GetSysColor(COLOR_WINDOW));
@@ -108,6 +111,54 @@ void GridPainter::paintNoteMark(HDC dc, const RECT& cell) {
     SelectObject(dc, oldPen);
     SelectObject(dc, oldBrush);
     DeleteObject(brush);
+}
+
+// A cell the update has yet to write gets the tint of its kind laid over it, a failed one a red frame.
+void GridPainter::paintPending(HDC dc, const RECT& cell, PendingState state) {
+    const PendingLook look = pendingLook(state);
+    if (look.alpha == 0)
+        return;
+    const COLORREF colour = RGB(look.red, look.green, look.blue);
+    if (look.frame) {
+        const int w = scale_.px(PendingLook::kFrameWidth);
+        const LONG width = cell.right - cell.left;
+        const LONG height = cell.bottom - cell.top;
+        SetBkColor(dc, colour);
+        const RECT edges[] = {{cell.left, cell.top, cell.right, cell.top + w},
+                              {cell.left, cell.bottom - w, cell.right, cell.bottom},
+                              {cell.left, cell.top, cell.left + w, cell.bottom},
+                              {cell.right - w, cell.top, cell.right, cell.bottom}};
+        if (width > 0 && height > 0)
+            for (const RECT& edge : edges)
+                ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &edge, nullptr, 0, nullptr);
+        return;
+    }
+    // One pixel of the colour, stretched over the cell at the tint's strength.
+    if (!tint_) {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(info.bmiHeader);
+        info.bmiHeader.biWidth = 1;
+        info.bmiHeader.biHeight = 1;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        tint_ = CreateDIBSection(dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&tintPixel_), nullptr, 0);
+        tintDc_ = CreateCompatibleDC(dc);
+        oldTintBitmap_ = SelectObject(tintDc_, tint_);
+    }
+    GdiFlush();
+    *tintPixel_ =
+        (static_cast<std::uint32_t>(look.red) << 16) | (static_cast<std::uint32_t>(look.green) << 8) | look.blue;
+    const BLENDFUNCTION blend{AC_SRC_OVER, 0, look.alpha, 0};
+    GdiAlphaBlend(dc, cell.left, cell.top, cell.right - cell.left, cell.bottom - cell.top, tintDc_, 0, 0, 1, 1, blend);
+}
+
+GridPainter::~GridPainter() {
+    if (!tintDc_)
+        return;
+    SelectObject(tintDc_, oldTintBitmap_);
+    DeleteDC(tintDc_);
+    DeleteObject(tint_);
 }
 
 void GridPainter::paintOver(HDC dc, const CellOverpaint& over, COLORREF text) {

@@ -1,9 +1,10 @@
 #pragma once
 // Draws the visible cells of a string grid with GDI the classic way: raised sky-blue fixed cells with dark
 // lines, white data cells with light lines, the selection in the highlight colour and the current cell, while
-// the grid has the focus, with a focus frame instead; a cell with a note gets a corner mark. Coordinates are
-// designed pixels, drawn scaled.
+// the grid has the focus, with a focus frame instead; a cell with a note gets a corner mark, and a cell the update
+// has yet to write the mark of its kind. Coordinates are designed pixels, drawn scaled.
 #include "grid/grid_geometry.h"
+#include "grid/pending_look.h"
 #include "ui/win32/dpi_scale.h"
 
 #include "ui/win32/windows_api.h"
@@ -15,6 +16,9 @@ inline constexpr COLORREF kFixedCellColour = RGB(166, 202, 240);
 class GridPainter {
 public:
     GridPainter(StringGrid& grid, const GridGeometry& geometry, DpiScale scale, bool focused);
+    GridPainter(const GridPainter&) = delete;
+    GridPainter& operator=(const GridPainter&) = delete;
+    ~GridPainter();
 
     // Paints every visible cell and the empty area past the last ones; the font is selected into dc.
     void paint(HDC dc, const RECT& client);
@@ -24,6 +28,7 @@ private:
     void paintCell(HDC dc, const CellSpan& col, const CellSpan& row);
     void paintOver(HDC dc, const CellOverpaint& over, COLORREF text);
     void paintNoteMark(HDC dc, const RECT& cell);
+    void paintPending(HDC dc, const RECT& cell, PendingState state);
     RECT device(int left, int top, int width, int height) const;
 
     StringGrid& grid_;
@@ -31,6 +36,11 @@ private:
     DpiScale scale_;
     bool focused_;
     GridRect selection_;
+    // The tint's one pixel, made at the first tinted cell of a paint.
+    HBITMAP tint_ = nullptr;
+    std::uint32_t* tintPixel_ = nullptr;
+    HDC tintDc_ = nullptr;
+    HGDIOBJ oldTintBitmap_ = nullptr;
 };
 
 } // namespace qv::win32

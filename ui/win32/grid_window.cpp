@@ -32,6 +32,18 @@ SCROLLINFO scrollInfo(UINT mask) {
 GridCellRef orNone(std::optional<GridCellRef> cell) {
     return cell.value_or(GridCellRef{-1, -1});
 }
+// Removes the WM_CHAR of a control character waiting for the window, if one is next.
+void dropQueuedControlCharacter(HWND window) {
+    MSG next{};
+    if (PeekMessageW(&next, window, WM_CHAR, WM_CHAR, PM_NOREMOVE) && next.wParam < u' ')
+        PeekMessageW(&next, window, WM_CHAR, WM_CHAR, PM_REMOVE);
+}
+
+bool isCtrlTab(LPARAM lParam) {
+    const auto* message = reinterpret_cast<const MSG*>(lParam);
+    return message && (message->message == WM_KEYDOWN || message->message == WM_CHAR) && message->wParam == VK_TAB &&
+           keyboardShiftState().Ctrl;
+}
 } // namespace
 
 GridWindow::GridWindow(HWND parent, int id, const RECT& designed, StringGrid& grid, Dispatch dispatch,
@@ -68,7 +80,8 @@ void GridWindow::createNoteTip() {
 }
 
 void GridWindow::noteTipText(NMTTDISPINFOW& request) {
-    shownNote_ = pointedCell_ ? grid_.cellNote(pointedCell_->col, pointedCell_->row) : UString();
+    // A failed cell's reason comes first, before the texts it hides.
+    shownNote_ = pointedCell_ ? grid_.cellTip(pointedCell_->col, pointedCell_->row) : UString();
     request.lpszText = const_cast<wchar_t*>(wide(shownNote_));
 }
 
@@ -430,8 +443,13 @@ LRESULT GridWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_GETDLGCODE:
-        return DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_WANTTAB;
+        return dialogCode(lParam);
     case WM_SETFOCUS:
+        // The focus that comes to the grid while its editor is open belongs in the editor.
+        if (IsWindowVisible(editor_))
+            SetFocus(editor_);
+        InvalidateRect(handle(), nullptr, FALSE);
+        return 0;
     case WM_KILLFOCUS:
         InvalidateRect(handle(), nullptr, FALSE);
         return 0;
@@ -478,6 +496,36 @@ LRESULT GridWindow::startComposition(WPARAM wParam, LPARAM lParam) {
     return SendMessageW(editor_, WM_IME_STARTCOMPOSITION, wParam, lParam);
 }
 
+LRESULT GridWindow::dialogCode(LPARAM lParam) const {
+    // Tab walks the cells, as in a spreadsheet; Ctrl+Tab, the way out of a control that takes Tab, goes on to the
+    // window's next control.
+    if (isCtrlTab(lParam))
+        return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    return DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_WANTTAB;
+}
+
+void GridWindow::leaveByTab(bool backwards) {
+    const HWND window = GetAncestor(handle(), GA_ROOT);
+    if (const HWND next = GetNextDlgTabItem(window, handle(), backwards ? TRUE : FALSE); next && next != handle())
+        SetFocus(next);
+}
+
+void GridWindow::pasteIntoEditor() {
+    if (!OpenClipboard(editor_))
+        return;
+    UString text;
+    if (HANDLE memory = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* units = static_cast<const wchar_t*>(GlobalLock(memory))) {
+            text = fromWide({units, wcsnlen(units, GlobalSize(memory) / sizeof(wchar_t))});
+            GlobalUnlock(memory);
+        }
+    }
+    CloseClipboard();
+    // A cell holds one line: the paste ends where the copied line does.
+    text = text.substr(0, text.find_first_of(u"\r\n"));
+    SendMessageW(editor_, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(wide(text)));
+}
+
 LRESULT CALLBACK GridWindow::editorProcedure(HWND, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                              DWORD_PTR self) {
     return reinterpret_cast<GridWindow*>(self)->editorMessage(message, wParam, lParam);
@@ -492,12 +540,28 @@ LRESULT GridWindow::editorMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         // Ctrl+Z in the editor is the editor's undo alone (its WM_CHAR), not the grid's snapshot undo.
         if (shift.Ctrl && wParam == 'Z')
             break;
+        // Tab walks the cells; Ctrl+Tab leaves the grid for the window's next control.
+        if (wParam == VK_TAB && shift.Ctrl) {
+            leaveByTab(shift.Shift);
+            return 0;
+        }
         const bool repeated = isRepeat(lParam);
         dispatch_([&] { used = grid_.keyDown(static_cast<std::uint16_t>(wParam), shift, repeated); });
-        if (used)
-            return 0;
-        break;
+        if (!used)
+            break;
+        // The control character the system made of a Ctrl shortcut the grid took would make the edit cut or
+        // paste a second time.
+        if (shift.Ctrl)
+            dropQueuedControlCharacter(editor_);
+        return 0;
     }
+    case WM_PASTE:
+        pasteIntoEditor();
+        return 0;
+    case WM_LBUTTONDBLCLK:
+        // The editor stands on the current cell: a double click on it is the grid's, as on any other cell.
+        dispatch_([&] { grid_.doubleClick(); });
+        return 0;
     case WM_CHAR: {
         const auto key = static_cast<char16_t>(wParam);
         // The editor's undo is the grid's: one step that a second request re-applies.
@@ -526,6 +590,7 @@ LRESULT GridWindow::editorMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         dispatch_([&] { grid_.undoEditor(); });
         return TRUE;
     case WM_GETDLGCODE:
+        // Every key, Tab included: the editor itself sends Ctrl+Tab on to the next control.
         return DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_WANTTAB;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:

@@ -53,6 +53,11 @@ private:
                                             DWORD_PTR self);
     LRESULT editorMessage(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT startComposition(WPARAM wParam, LPARAM lParam);
+    // What the grid and its editor want of the keys a dialog loop would take.
+    LRESULT dialogCode(LPARAM lParam) const;
+    void leaveByTab(bool backwards);
+    // The clipboard's first line at the editor's caret.
+    void pasteIntoEditor();
     void paint();
     void modelChanged();
     void synchroniseScrollBars();

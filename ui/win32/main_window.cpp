@@ -4,7 +4,11 @@
 #include "ui/win32/status_bar.h"
 #include "ui/win32/wide_text.h"
 
+#include <algorithm>
+
 #include <commctrl.h>
+
+#include <string_view>
 
 namespace qv::win32 {
 
@@ -37,7 +41,28 @@ LRESULT CALLBACK focusless(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     return DefSubclassProc(window, message, wParam, lParam);
 }
 
+bool isPlainTab(LPARAM lParam) {
+    const auto* message = reinterpret_cast<const MSG*>(lParam);
+    return message && message->message == WM_KEYDOWN && message->wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0;
+}
+
+// A multi-line edit takes every key, Tab too; in the log a plain Tab goes on to the next control.
+LRESULT CALLBACK tabMovesOn(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    if (message == WM_GETDLGCODE && isPlainTab(lParam))
+        return DefSubclassProc(window, message, wParam, lParam) & ~(DLGC_WANTALLKEYS | DLGC_WANTTAB);
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
 } // namespace
+
+bool routeDialogKeys(MSG& message) {
+    if (message.message < WM_KEYFIRST || message.message > WM_KEYLAST || !message.hwnd)
+        return false;
+    const HWND root = GetAncestor(message.hwnd, GA_ROOT);
+    wchar_t className[32]{};
+    GetClassNameW(root, className, 32);
+    return std::wstring_view(className) == MainWindow::kClassName && IsDialogMessageW(root, &message);
+}
 
 MainWindow::MainWindow(TzarnVNTForm& form)
     : form_(form), fonts_(std::make_unique<FontSet>(DpiScale::of(nullptr))), commands_(form), popup_(form) {
@@ -52,10 +77,20 @@ MainWindow::MainWindow(TzarnVNTForm& form)
         const SIZE size = outerSize(own);
         SetWindowPos(handle(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
+    // The form places the window by its outer size, which depends on the system's frame: the design's size at 96
+    // dots per inch as this system makes it.
+    {
+        RECT outer{};
+        GetWindowRect(handle(), &outer);
+        const DpiScale scale = fonts_->scale();
+        form.Window.setBounds(outer.left, outer.top, scale.designed(outer.right - outer.left),
+                              scale.designed(outer.bottom - outer.top));
+    }
     buildTopStrip();
     buildFixedCountsPanel();
     buildOptionsPanel();
     buildLowerPart();
+    fitStrip();
     layOut();
     showWindowModel();
     form.Window.observe([this] {
@@ -72,10 +107,17 @@ HWND MainWindow::add(const wchar_t* className, DWORD style, DWORD exStyle, const
 }
 
 void MainWindow::buildTopStrip() {
+    // After either command the user goes on in the grid.
     HWND acquire = add(L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0, strip(5, 65), kButton1);
-    commands_.bindButton(acquire, form_.Button1, [this] { form_.Button1Click(); });
+    commands_.bindButton(acquire, form_.Button1, [this] {
+        form_.Button1Click();
+        focusGrid();
+    });
     HWND update = add(L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0, strip(71, 99), kButton2);
-    commands_.bindButton(update, form_.Button2, [this] { form_.Button2Click(); });
+    commands_.bindButton(update, form_.Button2, [this] {
+        form_.Button2Click();
+        focusGrid();
+    });
     HWND undo = add(L"BUTTON", BS_PUSHBUTTON, 0, strip(587, 38), kSpeedButton1);
     SetWindowSubclass(undo, focusless, 1, 0);
     commands_.bindButton(undo, form_.SpeedButton1, [this] { form_.SpeedButton1Click(); });
@@ -96,7 +138,8 @@ void MainWindow::buildFixedCountsPanel() {
         {form_.Edit2, form_.UpDown1, kEdit2, kUpDown1, 0, 240, 16},
     };
     for (const Pair& pair : pairs) {
-        HWND edit = add(L"EDIT", ES_CENTER | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, at(pair.left, 8, 34, 22), pair.editId);
+        HWND edit = add(L"EDIT", ES_CENTER | ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, at(pair.left, 8, 34, 22),
+                        pair.editId);
         closeInputMethodOnFocus(edit);
         commands_.bindEdit(edit, pair.edit);
         HWND arrows = add(UPDOWN_CLASSW, pair.orientation | UDS_ARROWKEYS | UDS_NOTHOUSANDS, 0,
@@ -138,17 +181,92 @@ void MainWindow::buildLowerPart() {
         [this](const std::function<void()>& handler) { form_.dispatchInput(handler); }, *fonts_);
     placed_.push_back({grid_->handle(), gridPlace, Anchor::AllSides});
 
-    HWND memo = add(L"EDIT", ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL | ES_AUTOVSCROLL | WS_HSCROLL | WS_VSCROLL,
+    HWND memo = add(L"EDIT",
+                    ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL | ES_AUTOVSCROLL | WS_HSCROLL | WS_VSCROLL | WS_TABSTOP,
                     WS_EX_CLIENTEDGE, at(0, 259, 635, 61), kMemo1, Anchor::LeftRightBottom);
     closeInputMethodOnFocus(memo);
+    SetWindowSubclass(memo, tabMovesOn, 1, 0);
     memo_ = std::make_unique<MemoView>(memo, form_.Memo1);
 
     HWND progress = add(PROGRESS_CLASSW, 0, 0, at(0, 319, 635, 12), kProgressBar1, Anchor::LeftRightBottom);
     bindProgressBar(progress, form_.ProgressBar1);
 
     statusBar_ = createStatusBar(handle(), kStatusBar1, fonts_->window());
-    layOutStatusPanels(statusBar_, fonts_->scale());
-    bindStatusBar(statusBar_, form_.StatusBar1);
+    bindStatusBar(statusBar_, form_.StatusBar1, [this] { return fonts_->scale(); });
+}
+
+int MainWindow::captionOverflow(const Placed& p) const {
+    const int id = GetDlgCtrlID(p.control);
+    const bool button = id == kButton1 || id == kButton2 || id == kSpeedButton1;
+    const bool checkBox = id == kCheckBox2 || id == kCheckBox3 || id == kCheckBox4;
+    if (!button && !checkBox && id != kLabel1)
+        return 0;
+    const UString caption = windowText(p.control);
+    HDC dc = GetDC(p.control);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(p.control, WM_GETFONT, 0, 0)));
+    SIZE text{};
+    GetTextExtentPoint32W(dc, wide(caption), static_cast<int>(caption.size()), &text);
+    SelectObject(dc, old);
+    ReleaseDC(p.control, dc);
+    const DpiScale scale = fonts_->scale();
+    // What a button's edges and a check box's box and gap take besides the caption.
+    const int chrome = button     ? scale.px(10)
+                       : checkBox ? static_cast<int>(GetSystemMetricsForDpi(SM_CXMENUCHECK, scale.dpi())) + scale.px(6)
+                                  : 0;
+    const RECT designed = scale.px(p.designed);
+    return std::max(0, static_cast<int>(text.cx) + chrome - static_cast<int>(designed.right - designed.left));
+}
+
+std::vector<int> MainWindow::stripShifts(std::vector<int>& widening) const {
+    // A caption wider than its designed place (another font than the design's, or a coarser resolution) widens
+    // its control; what stands right of it in the upper strip moves along, and a panel widens with what it holds.
+    const std::size_t n = placed_.size();
+    std::vector<int> overflow(n, 0);
+    for (std::size_t i = 0; i < n; ++i)
+        if (placed_[i].anchor == Anchor::TopLeft)
+            overflow[i] = captionOverflow(placed_[i]);
+    std::vector<int> shifts(n, 0);
+    widening = overflow;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (placed_[i].anchor != Anchor::TopLeft)
+            continue;
+        const RECT& d = placed_[i].designed;
+        for (std::size_t j = 0; j < n; ++j) {
+            const RECT& other = placed_[j].designed;
+            if (overflow[j] == 0 || j == i)
+                continue;
+            if (other.right <= d.left)
+                shifts[i] += overflow[j];
+            else if (other.left >= d.left && other.right <= d.right)
+                widening[i] += overflow[j];
+        }
+    }
+    return shifts;
+}
+
+int MainWindow::stripOverflow() const {
+    std::vector<int> widening;
+    const std::vector<int> shifts = stripShifts(widening);
+    const DpiScale scale = fonts_->scale();
+    int overflow = 0;
+    for (std::size_t i = 0; i < placed_.size(); ++i)
+        if (placed_[i].anchor == Anchor::TopLeft)
+            overflow = std::max(overflow, scale.px(placed_[i].designed.right) + shifts[i] + widening[i] -
+                                              scale.px(kClientSize.cx - kStripMargin));
+    return overflow;
+}
+
+void MainWindow::fitStrip() {
+    const int overflow = stripOverflow();
+    RECT client{};
+    GetClientRect(handle(), &client);
+    const int needed = fonts_->scale().px(kClientSize.cx) + overflow;
+    if (overflow <= 0 || client.right >= needed)
+        return;
+    RECT outer{};
+    GetWindowRect(handle(), &outer);
+    SetWindowPos(handle(), nullptr, 0, 0, outer.right - outer.left + needed - client.right, outer.bottom - outer.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void MainWindow::layOut() {
@@ -157,11 +275,16 @@ void MainWindow::layOut() {
     const DpiScale scale = fonts_->scale();
     const int dw = client.right - scale.px(kClientSize.cx);
     const int dh = client.bottom - scale.px(kClientSize.cy);
+    std::vector<int> widening;
+    const std::vector<int> shifts = stripShifts(widening);
     HDWP positions = BeginDeferWindowPos(static_cast<int>(placed_.size()));
-    for (const Placed& p : placed_) {
+    for (std::size_t i = 0; i < placed_.size(); ++i) {
+        const Placed& p = placed_[i];
         RECT r = scale.px(p.designed);
         switch (p.anchor) {
         case Anchor::TopLeft:
+            r.left += shifts[i];
+            r.right += shifts[i] + widening[i];
             break;
         case Anchor::AllSides:
             r.right += dw;
@@ -188,7 +311,7 @@ void MainWindow::applyFonts() {
         SendMessageW(p.control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     }
     SendMessageW(statusBar_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_->window()), TRUE);
-    layOutStatusPanels(statusBar_, fonts_->scale());
+    layOutStatusPanels(statusBar_, fonts_->scale(), form_.StatusBar1);
     grid_->setFonts(*fonts_);
 }
 
@@ -200,31 +323,100 @@ void MainWindow::changeResolution(int dpi, const RECT& suggested) {
     fonts.reset();
     SetWindowPos(handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    fitStrip();
     layOut();
 }
 
+int MainWindow::minimumWidth() const {
+    return outerSize(fonts_->scale()).cx + std::max(0, stripOverflow());
+}
+
+RECT MainWindow::normalBounds() const {
+    // A maximised or minimised window keeps the place it comes back to in its placement.
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof(placement);
+    GetWindowPlacement(handle(), &placement);
+    return placement.rcNormalPosition;
+}
+
 void MainWindow::showWindowModel() {
+    if (showingModel_)
+        return;
     showingModel_ = true;
-    const WindowModel& model = form_.Window;
+    WindowModel& model = form_.Window;
     if (windowText(handle()) != model.Caption())
         SetWindowTextW(handle(), wide(model.Caption()));
-    RECT r{};
-    GetWindowRect(handle(), &r);
-    // The size stays this window's own: the outer size the form keeps is the design's at 96 dots per inch.
-    if (r.left != model.Left() || r.top != model.Top())
-        SetWindowPos(handle(), nullptr, model.Left(), model.Top(), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The form keeps the size at the design's 96 dots per inch; the window has it at its own resolution, and no
+    // less than the upper strip needs.
+    const DpiScale scale = fonts_->scale();
+    const RECT now = normalBounds();
+    // A size that rounds to the kept one is the kept one: scaling it back and forth must not change it.
+    const auto pixels = [scale](int designed, LONG current) {
+        return scale.designed(current) == designed ? current : scale.px(designed);
+    };
+    const RECT wanted{model.Left(), model.Top(),
+                      model.Left() + std::max<LONG>(pixels(model.Width(), now.right - now.left), minimumWidth()),
+                      model.Top() + pixels(model.Height(), now.bottom - now.top)};
+    const RECT placed = onWorkArea(wanted);
+    if (!EqualRect(&now, &placed)) {
+        WINDOWPLACEMENT placement{};
+        placement.length = sizeof(placement);
+        GetWindowPlacement(handle(), &placement);
+        placement.rcNormalPosition = placed;
+        // Hidden until the program shows it; the state it opens in is the one it was closed in.
+        if (!IsWindowVisible(handle()))
+            placement.showCmd = SW_HIDE;
+        SetWindowPlacement(handle(), &placement);
+    }
+    // Where the window had to be moved onto a screen, the form keeps the place it really has.
+    if (placed.left != model.Left() || placed.top != model.Top())
+        model.setBounds(placed.left, placed.top, model.Width(), model.Height());
     showingModel_ = false;
 }
 
+RECT MainWindow::onWorkArea(const RECT& wanted) const {
+    // A position kept from a monitor that is gone, or a window larger than the monitor at its resolution, would
+    // leave the window or its close box where no one sees it.
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    GetMonitorInfoW(MonitorFromRect(&wanted, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& work = monitor.rcWork;
+    const LONG width = std::min(wanted.right - wanted.left, work.right - work.left);
+    const LONG height = std::min(wanted.bottom - wanted.top, work.bottom - work.top);
+    const LONG left = std::clamp(wanted.left, work.left, work.right - width);
+    const LONG top = std::clamp(wanted.top, work.top, work.bottom - height);
+    return {left, top, left + width, top + height};
+}
+
 void MainWindow::windowMoved() {
-    // A minimised window is parked far off the screen; the position worth keeping is the one it comes back to.
-    if (showingModel_ || IsIconic(handle()))
+    // A minimised window is parked far off the screen; the place worth keeping is the one it comes back to.
+    if (showingModel_ || IsIconic(handle()) || !IsWindowVisible(handle()))
         return;
-    RECT r{};
-    GetWindowRect(handle(), &r);
+    const bool maximized = IsZoomed(handle()) != FALSE;
+    const RECT r = normalBounds();
+    const DpiScale scale = fonts_->scale();
+    const int width = scale.designed(r.right - r.left);
+    const int height = scale.designed(r.bottom - r.top);
     WindowModel& model = form_.Window;
-    if (r.left != model.Left() || r.top != model.Top())
-        form_.dispatchInput([&model, r] { model.setBounds(r.left, r.top, model.Width(), model.Height()); });
+    if (r.left != model.Left() || r.top != model.Top() || width != model.Width() || height != model.Height() ||
+        maximized != model.Maximized())
+        form_.dispatchInput([&model, r, width, height, maximized] {
+            model.setBounds(r.left, r.top, width, height);
+            model.setMaximized(maximized);
+        });
+}
+
+void MainWindow::restoreFocus() {
+    HWND target = lastFocus_;
+    if (!target || !IsChild(handle(), target) || !IsWindowVisible(target) || !IsWindowEnabled(target))
+        target = grid_->handle();
+    SetFocus(target);
+}
+
+void MainWindow::focusGrid() {
+    lastFocus_ = grid_->handle();
+    if (GetActiveWindow() == handle())
+        SetFocus(grid_->handle());
 }
 
 bool MainWindow::notify(const NMHDR& header) {
@@ -261,8 +453,23 @@ LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         break;
+    case WM_ACTIVATE:
+        // The window keeps the control the user was in while another window is active, as a dialog does.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            if (const HWND focus = GetFocus(); focus && IsChild(handle(), focus))
+                lastFocus_ = focus;
+            return 0;
+        }
+        if (!HIWORD(wParam))
+            restoreFocus();
+        return 0;
+    case WM_SETFOCUS:
+        // A window restored from its icon gets the focus itself; the control the user was in takes it.
+        restoreFocus();
+        return 0;
     case WM_SIZE:
         layOut();
+        windowMoved();
         return 0;
     case WM_MOVE:
         windowMoved();

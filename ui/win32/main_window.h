@@ -43,6 +43,8 @@ class MainWindow : public NativeWindow {
 public:
     static constexpr wchar_t kClassName[] = L"TzarnVNTForm";
     static constexpr SIZE kClientSize{635, 349};
+    // Right of the upper strip's last control.
+    static constexpr int kStripMargin = 10;
 
     explicit MainWindow(TzarnVNTForm& form);
 
@@ -68,11 +70,28 @@ private:
     void buildOptionsPanel();
     void buildLowerPart();
     void layOut();
+    // How much wider than its designed place a control must be for its whole caption, in pixels.
+    int captionOverflow(const Placed& p) const;
+    // For each placed control, how far it moves right and how much wider it gets for the captions that do not fit.
+    std::vector<int> stripShifts(std::vector<int>& widening) const;
+    // How far the upper strip reaches past the design's right margin.
+    int stripOverflow() const;
+    // Widens the window when the upper strip needs more room than the design gives it.
+    void fitStrip();
     void applyFonts();
     void showWindowModel();
+    // The window's bounds when neither maximised nor minimised.
+    RECT normalBounds() const;
+    // The outer width the design and the upper strip's captions need.
+    int minimumWidth() const;
+    // The bounds moved and, if need be, shrunk onto the work area of the monitor nearest to them.
+    RECT onWorkArea(const RECT& wanted) const;
     void windowMoved();
     bool notify(const NMHDR& header);
     void changeResolution(int dpi, const RECT& suggested);
+    // The control that had the focus when the window was last active, else the grid, takes it.
+    void restoreFocus();
+    void focusGrid();
 
     TzarnVNTForm& form_;
     std::unique_ptr<FontSet> fonts_;
@@ -82,7 +101,12 @@ private:
     std::unique_ptr<MemoView> memo_;
     std::vector<Placed> placed_;
     HWND statusBar_ = nullptr;
+    HWND lastFocus_ = nullptr;
     bool showingModel_ = false;
 };
+
+// Tab and Shift+Tab between the main window's controls, for every message loop of the program: true when the
+// message was such a key and has been handled.
+bool routeDialogKeys(MSG& message);
 
 } // namespace qv::win32

@@ -17,7 +17,7 @@ ProgramWindows::ProgramWindows(IniFile& settings, host::AutomationServer& server
 }
 
 void ProgramWindows::show() {
-    ShowWindow(mainWindow_->handle(), SW_SHOWNORMAL);
+    ShowWindow(mainWindow_->handle(), form_.Window.Maximized() ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
     UpdateWindow(mainWindow_->handle());
     SetFocus(mainWindow_->grid().handle());
 }
@@ -25,6 +25,8 @@ void ProgramWindows::show() {
 int runMessageLoop() {
     MSG message{};
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (routeDialogKeys(message))
+            continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }

@@ -5,9 +5,13 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace qv::win32 {
 
 namespace {
+constexpr int kPanels = 4;
 // A leading tab centres a status panel's text.
 UString centred(const UString& text) {
     return u"\t" + text;
@@ -25,17 +29,47 @@ HWND createStatusBar(HWND parent, int id, HFONT font) {
     return bar;
 }
 
-void layOutStatusPanels(HWND bar, DpiScale scale) {
-    const int edges[] = {scale.px(120), scale.px(240), scale.px(490)};
-    SendMessageW(bar, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(edges));
-    SendMessageW(bar, WM_SIZE, 0, 0);
+// The panel's text width in the bar's font, with room for the panel's borders and the text's margins.
+int neededWidth(HWND bar, const UString& text, DpiScale scale) {
+    if (text.empty())
+        return 0;
+    HDC dc = GetDC(bar);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(bar, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, wide(text), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(bar, dc);
+    int borders[3]{};
+    SendMessageW(bar, SB_GETBORDERS, 0, reinterpret_cast<LPARAM>(borders));
+    return size.cx + 2 * borders[2] + scale.px(8);
 }
 
-void bindStatusBar(HWND bar, StatusBarModel& model) {
+void layOutStatusPanels(HWND bar, DpiScale scale, const StatusBarModel& model) {
+    constexpr int kDesigned[kPanels] = {120, 120, 250, 130};
+    const UString texts[kPanels] = {model.panel(0), model.panel(1), kStatusHint, model.panel(3)};
+    int edges[kPanels]{};
+    int right = 0;
+    for (int i = 0; i < kPanels; ++i) {
+        right += std::max(scale.px(kDesigned[i]), neededWidth(bar, texts[i], scale));
+        edges[i] = right;
+    }
+    int current[kPanels]{};
+    // Only a change of the edges lays the bar out anew: the texts change with every cell the update writes.
+    if (SendMessageW(bar, SB_GETPARTS, kPanels, reinterpret_cast<LPARAM>(current)) == kPanels &&
+        std::equal(std::begin(edges), std::end(edges), std::begin(current)))
+        return;
+    SendMessageW(bar, SB_SETPARTS, kPanels, reinterpret_cast<LPARAM>(edges));
+    SendMessageW(bar, WM_SIZE, 0, 0);
+    // The hint is part of the design, not of the status the form reports; new parts come without texts.
     setPanel(bar, 2, centred(kStatusHint));
-    mirror(bar, model, [&model](HWND b) {
+}
+
+void bindStatusBar(HWND bar, StatusBarModel& model, std::function<DpiScale()> scale) {
+    mirror(bar, model, [&model, scale = std::move(scale)](HWND b) {
+        layOutStatusPanels(b, scale(), model);
         setPanel(b, 0, model.panel(0));
         setPanel(b, 1, centred(model.panel(1)));
+        setPanel(b, 3, centred(model.panel(3)));
     });
 }
 

@@ -4,6 +4,7 @@
 #include "platform/win/win32_desktop.h"
 #include "ui/win32/candidate_popup.h"
 #include "ui/win32/grid_window.h"
+#include "ui/win32/main_window.h"
 #include "ui/win32/replace_dialog.h"
 #include "ui/win32/wide_text.h"
 
@@ -36,6 +37,8 @@ void Win32Platform::ProcessMessages() {
             PostQuitMessage(static_cast<int>(message.wParam));
             return;
         }
+        if (routeDialogKeys(message))
+            continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
