@@ -36,6 +36,22 @@ protected:
         DeleteFileW((path_ + L".new").c_str());
         RemoveDirectoryW(folder_.c_str());
     }
+    void writeFile(const std::string& bytes) {
+        HANDLE file =
+            CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        DWORD written = 0;
+        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        CloseHandle(file);
+    }
+    std::string readFile() {
+        HANDLE file = CreateFileW(path_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        std::string bytes(4096, '\0');
+        DWORD got = 0;
+        ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
+        CloseHandle(file);
+        bytes.resize(got);
+        return bytes;
+    }
     std::wstring folder_;
     std::wstring path_;
 };
@@ -76,6 +92,44 @@ TEST_F(SettingsFileOnDisk, AWriteThatCannotHappenFailsAndKeepsTheOldFile) {
     }
     RemoveDirectoryW((path_ + L".new").c_str());
     EXPECT_EQ(openSettingsFile(path_)->readString(u"AcadVNT", u"edt1", u""), u"0.5");
+}
+
+// A file edited by hand comes back in the encoding the editor saved it in, comments and unknown keys kept.
+TEST_F(SettingsFileOnDisk, EachEncodingNotepadSavesIsReadAndWrittenBackInKind) {
+    const std::wstring before = L"; 設定ファイル\r\n[AcadVNT]\r\nedt1=値\r\nfoo=バー\r\n";
+    const std::wstring after = L"; 設定ファイル\r\n[AcadVNT]\r\nedt1=0.5\r\nfoo=バー\r\n";
+    const auto inCodePage = [](UINT codePage, const std::wstring& text) {
+        const int size =
+            WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+        std::string bytes(static_cast<std::size_t>(size), '\0');
+        WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size, nullptr,
+                            nullptr);
+        return bytes;
+    };
+    const auto utf16 = [](const std::wstring& text) {
+        return std::string("\xFF\xFE") + std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2);
+    };
+    const struct {
+        const char* name;
+        std::string before;
+        std::string after;
+    } cases[] = {
+        {"UTF-8", inCodePage(CP_UTF8, before), inCodePage(CP_UTF8, after)},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + inCodePage(CP_UTF8, before),
+         "\xEF\xBB\xBF" + inCodePage(CP_UTF8, after)},
+        {"UTF-16 with its mark", utf16(before), utf16(after)},
+        {"Shift-JIS", inCodePage(932, before), inCodePage(932, after)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(c.before);
+        const auto file = openSettingsFile(path_);
+        EXPECT_EQ(file->readString(u"AcadVNT", u"edt1", u""), u"値");
+        EXPECT_EQ(file->readString(u"AcadVNT", u"foo", u""), u"バー");
+        file->write(u"AcadVNT", u"edt1", u"0.5");
+        file->flush();
+        EXPECT_EQ(readFile(), c.after);
+    }
 }
 
 } // namespace

@@ -4,6 +4,10 @@
 
 #include "ui/win32/windows_api.h"
 
+#include <cstring>
+#include <string_view>
+#include <utility>
+
 namespace qv::win32 {
 
 namespace {
@@ -56,6 +60,76 @@ void replaceWhole(const std::wstring& path, const std::string& content) {
     }
 }
 
+// The encodings a settings file edited by hand comes in: Notepad saves UTF-8 with or without a byte order mark,
+// "Unicode" (UTF-16 with its mark), or the system's ANSI code page, which on a Japanese Windows is Shift-JIS.
+enum class Encoding { Utf8, Utf8WithMark, Utf16WithMark, ShiftJis };
+
+constexpr UINT kShiftJis = 932;
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16Mark = "\xFF\xFE";
+
+std::string utf8Of(const wchar_t* units, int count) {
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, units, count, nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<std::size_t>(bytes), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, units, count, text.data(), bytes, nullptr, nullptr);
+    return text;
+}
+
+std::wstring fromCodePage(UINT codePage, std::string_view bytes, bool strict) {
+    const int units = MultiByteToWideChar(codePage, strict ? MB_ERR_INVALID_CHARS : 0, bytes.data(),
+                                          static_cast<int>(bytes.size()), nullptr, 0);
+    std::wstring text(static_cast<std::size_t>(units), L'\0');
+    MultiByteToWideChar(codePage, strict ? MB_ERR_INVALID_CHARS : 0, bytes.data(), static_cast<int>(bytes.size()),
+                        text.data(), units);
+    return text;
+}
+
+bool isUtf8(std::string_view bytes) {
+    return bytes.empty() || !fromCodePage(CP_UTF8, bytes, true).empty();
+}
+
+// The file's content as UTF-8, and the encoding it came in.
+std::pair<std::string, Encoding> decode(std::string_view bytes) {
+    if (bytes.substr(0, kUtf16Mark.size()) == kUtf16Mark) {
+        const std::string_view body = bytes.substr(kUtf16Mark.size());
+        std::wstring units(body.size() / 2, L'\0');
+        std::memcpy(units.data(), body.data(), units.size() * 2);
+        return {utf8Of(units.data(), static_cast<int>(units.size())), Encoding::Utf16WithMark};
+    }
+    if (bytes.substr(0, kUtf8Mark.size()) == kUtf8Mark)
+        return {std::string(bytes.substr(kUtf8Mark.size())), Encoding::Utf8WithMark};
+    if (isUtf8(bytes))
+        return {std::string(bytes), Encoding::Utf8};
+    const std::wstring text = fromCodePage(kShiftJis, bytes, false);
+    return {utf8Of(text.data(), static_cast<int>(text.size())), Encoding::ShiftJis};
+}
+
+// The content, given as UTF-8, in the encoding the file was read in.
+std::string encode(const std::string& utf8, Encoding encoding) {
+    switch (encoding) {
+    case Encoding::Utf8:
+        return utf8;
+    case Encoding::Utf8WithMark:
+        return std::string(kUtf8Mark) + utf8;
+    case Encoding::Utf16WithMark: {
+        const std::wstring text = fromCodePage(CP_UTF8, utf8, false);
+        std::string bytes(kUtf16Mark);
+        bytes.append(reinterpret_cast<const char*>(text.data()), text.size() * 2);
+        return bytes;
+    }
+    case Encoding::ShiftJis: {
+        const std::wstring text = fromCodePage(CP_UTF8, utf8, false);
+        const int size =
+            WideCharToMultiByte(kShiftJis, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+        std::string bytes(static_cast<std::size_t>(size), '\0');
+        WideCharToMultiByte(kShiftJis, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size, nullptr,
+                            nullptr);
+        return bytes;
+    }
+    }
+    return utf8;
+}
+
 } // namespace
 
 std::wstring settingsPathFor(const std::wstring& executablePath) {
@@ -78,8 +152,10 @@ std::wstring executablePath() {
 }
 
 std::unique_ptr<IniDocument> openSettingsFile(const std::wstring& path) {
-    return std::make_unique<IniDocument>(readWhole(path),
-                                         [path](const std::string& text) { replaceWhole(path, text); });
+    auto [text, encoding] = decode(readWhole(path));
+    // Written back in the encoding it was read in, so that the editor the user opened it with reads it again.
+    return std::make_unique<IniDocument>(
+        text, [path, encoding = encoding](const std::string& utf8) { replaceWhole(path, encode(utf8, encoding)); });
 }
 
 } // namespace qv::win32
