@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 namespace qv::win32 {
 namespace {
@@ -80,6 +81,24 @@ TEST(ProgramStart, TheExecutableOpensItsWindowAndKeepsItsSettingsBesideItself) {
     DeleteFileW(ini.c_str());
     DeleteFileW(exe.c_str());
     RemoveDirectoryW(folder.c_str());
+}
+
+// A user tells two builds apart by the version the file's properties show: the project's and the release's.
+TEST(ProgramStart, TheExecutableCarriesItsReleaseInItsVersionResource) {
+    const DWORD size = GetFileVersionInfoSizeW(QV_PROGRAM_EXE, nullptr);
+    ASSERT_GT(size, 0u);
+    std::vector<char> info(size);
+    ASSERT_TRUE(GetFileVersionInfoW(QV_PROGRAM_EXE, 0, size, info.data()));
+    for (const wchar_t* name :
+         {L"\\StringFileInfo\\041104B0\\ProductVersion", L"\\StringFileInfo\\041104B0\\FileVersion"}) {
+        wchar_t* value = nullptr;
+        UINT length = 0;
+        ASSERT_TRUE(VerQueryValueW(info.data(), name, reinterpret_cast<void**>(&value), &length));
+        const std::wstring text(value);
+        // The commit follows the version: these tests are built from a git checkout.
+        EXPECT_EQ(text.rfind(L"2023.2.10+", 0), 0u);
+        EXPECT_GT(text.size(), std::wstring_view(L"2023.2.10+").size());
+    }
 }
 
 } // namespace
