@@ -51,7 +51,7 @@ wineserver -k >/dev/null 2>&1 || true
 wineserver -w
 echo "== win32_shell_tests.exe at 144 dots per inch"
 if ! QV_EXPECT_DPI=144 timeout 900 wine "$build/tests/win32/win32_shell_tests.exe" \
-    --gtest_filter='MainWindowTest.EveryControl*:MainWindowTest.ControlsUse*:GridViewTest.*:GridKeysTest.Typing*'; then
+    --gtest_filter='MainWindowTest.EveryControl*:MainWindowTest.ControlsUse*:MainWindowTest.FourStatus*:GridViewTest.*:GridKeysTest.Typing*:PendingViewTest.*:KeyboardUseTest.Tab*:Kept*'; then
   failed+=("win32_shell_tests.exe at 144 dots per inch")
 fi
 
