@@ -9,13 +9,15 @@ PendingLook pendingLook(PendingState state) {
     case PendingState::Unchanged:
         return {};
     case PendingState::Changed:
-        return {255, 200, 60, 90, false};
+        return {255, 200, 60, 90, false, false};
     case PendingState::Erased:
-        return {150, 150, 150, 110, false};
+        return {150, 150, 150, 110, false, false};
     case PendingState::Added:
-        return {80, 190, 90, 80, false};
+        return {80, 190, 90, 80, false, false};
     case PendingState::Failed:
-        return {220, 0, 0, 255, true};
+        return {220, 0, 0, 255, true, false};
+    case PendingState::Refused:
+        return {220, 0, 0, 255, true, true};
     }
     return {};
 }

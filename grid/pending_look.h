@@ -15,6 +15,8 @@ struct PendingLook {
     std::uint8_t alpha = 0;
     // A frame of the colour instead of a tint.
     bool frame = false;
+    // The frame drawn in dashes: a cell the update will not write, against the full frame of a failed write.
+    bool dashed = false;
     // The frame's thickness in designed pixels.
     static constexpr int kFrameWidth = 2;
 };

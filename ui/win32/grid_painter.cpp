@@ -113,7 +113,8 @@ void GridPainter::paintNoteMark(HDC dc, const RECT& cell) {
     DeleteObject(brush);
 }
 
-// A cell the update has yet to write gets the tint of its kind laid over it, a failed one a red frame.
+// A cell the update has yet to write gets the tint of its kind laid over it, a failed one a red frame, one it
+// will not write a dashed one.
 void GridPainter::paintPending(HDC dc, const RECT& cell, PendingState state) {
     const PendingLook look = pendingLook(state);
     if (look.alpha == 0)
@@ -128,9 +129,22 @@ void GridPainter::paintPending(HDC dc, const RECT& cell, PendingState state) {
                               {cell.left, cell.bottom - w, cell.right, cell.bottom},
                               {cell.left, cell.top, cell.left + w, cell.bottom},
                               {cell.right - w, cell.top, cell.right, cell.bottom}};
-        if (width > 0 && height > 0)
-            for (const RECT& edge : edges)
-                ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &edge, nullptr, 0, nullptr);
+        if (width <= 0 || height <= 0)
+            return;
+        // A dashed frame is its edges cut into dashes three frame widths long with gaps of two.
+        const LONG dash = look.dashed ? 3 * w : std::max(width, height);
+        const LONG gap = look.dashed ? 2 * w : 0;
+        for (const RECT& edge : edges) {
+            const bool across = edge.right - edge.left >= edge.bottom - edge.top;
+            const LONG from = across ? edge.left : edge.top;
+            const LONG to = across ? edge.right : edge.bottom;
+            for (LONG start = from; start < to; start += dash + gap) {
+                const LONG end = std::min(start + dash, to);
+                const RECT piece =
+                    across ? RECT{start, edge.top, end, edge.bottom} : RECT{edge.left, start, edge.right, end};
+                ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &piece, nullptr, 0, nullptr);
+            }
+        }
         return;
     }
     // One pixel of the colour, stretched over the cell at the tint's strength.
