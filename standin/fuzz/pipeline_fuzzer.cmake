@@ -12,8 +12,14 @@ foreach(library IN ITEMS qv_base qv_text qv_grid qv_candidates qv_host qv_table 
 endforeach()
 file(GLOB_RECURSE pipeline_fuzzer_headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/*.h)
 
+# The batch program reads and writes workbooks and sums drawings, so the fuzzer needs those libraries too.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(PIPELINE_FUZZER_LIBS REQUIRED xlsxwriter liborcus-0.17 minizip libcrypto)
+set(pipeline_fuzzer_flags ${PIPELINE_FUZZER_LIBS_CFLAGS} ${PIPELINE_FUZZER_LIBS_LDFLAGS})
+
 set(pipeline_fuzzer ${CMAKE_CURRENT_BINARY_DIR}/pipeline_fuzz)
-qv_clang_fuzzer(pipeline_fuzzer ${pipeline_fuzzer} "${pipeline_fuzzer_headers}" ${pipeline_fuzzer_sources})
+qv_clang_fuzzer(pipeline_fuzzer ${pipeline_fuzzer} "${pipeline_fuzzer_headers}" "${pipeline_fuzzer_flags}"
+                ${pipeline_fuzzer_sources})
 
 # Small tables beside the sample: UTF-8 with a text that begins with U+FEFF, a text with handle 0, and Shift-JIS
 # R12 without handles.
