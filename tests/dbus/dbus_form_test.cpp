@@ -360,7 +360,8 @@ TEST_F(HangingHostTest, AcquirePressedDuringThePickEndsTheHostsPickToo) {
     EXPECT_EQ(remote.form.Memo1.Lines().front(), u"Select = 9");
 }
 
-TEST(DBusFormWithoutHostTest, NoRunningHostMakesBothCommandsDoNothingButSayWhy) {    DBusFormFixture remote;
+TEST(DBusFormWithoutHostTest, NoRunningHostMakesBothCommandsDoNothingButSayWhy) {
+    DBusFormFixture remote;
     Lines log = remote.form.Memo1.Lines();
     const UString caption = remote.form.Window.Caption();
     remote.form.dispatch([&] { remote.form.Button1Click(); });
