@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,10 +44,15 @@ Child start(std::size_t index, const std::function<std::string(std::size_t)>& wo
     int fds[2];
     if (::pipe(fds) != 0)
         throw std::runtime_error(std::string("no pipe for a worker: ") + std::strerror(errno));
+    const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid < 0)
         throw std::runtime_error(std::string("no worker process: ") + std::strerror(errno));
     if (pid == 0) {
+        // A worker ends with the run that started it: one left running after the run was killed would go on
+        // writing its drawing while a resumed run looks at the same file.
+        if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)
+            _exit(4);
         ::close(fds[0]);
         int status = 0;
         try {
