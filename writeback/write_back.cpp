@@ -1,6 +1,7 @@
 #include "writeback/write_back.h"
 
 #include "host/host_error.h"
+#include "host/text_position_rules.h"
 #include "table/grid_lines.h"
 #include "writeback/new_text_position.h"
 #include "writeback/single_line_text.h"
@@ -136,7 +137,18 @@ void WriteBack::rewrite(host::Document& document, int col, int row, std::int64_t
     }
 }
 
+// The next acquisition finds the text by its anchor, which the host moves with the text's characters when the
+// text is justified: one that left the cell puts the text into another cell, however far it reached before.
+bool WriteBack::anchoredIn(host::Text& text, int col, int row) {
+    const Point anchor = host::anchorPoint(text, text.Alignment());
+    return ColSpanIndex(anchor[0]) == col - 1 && RowSpanIndex(anchor[1]) == row - 1;
+}
+
 void WriteBack::checkExtent(host::Text& text, const std::optional<Extent>& before, int col, int row) {
+    if (!anchoredIn(text, col, row)) {
+        warnCell(col, row, kOverflowWarning);
+        return;
+    }
     const std::optional<Extent> after = measure(text);
     if (!after)
         return;
@@ -218,7 +230,7 @@ void WriteBack::create(host::Document& document, int col, int row, const UString
         copy->Update();
         grid_.setObject(col, row, copy->ObjectID());
         ++counts.additions;
-        if (!fits)
+        if (!fits || !anchoredIn(copyText, col, row))
             warnCell(col, row, kOverflowWarning);
     } catch (const host::HostError&) {
         // A half-made text must not stay behind: the cell keeps no id, so the next update makes it again and

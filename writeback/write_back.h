@@ -64,6 +64,8 @@ private:
     void checkExtent(host::Text& text, const std::optional<Extent>& before, int col, int row);
     // Marks TextList entry k as erased.
     void forget(int k);
+    // Whether the next acquisition finds the text in cell (col, row).
+    bool anchoredIn(host::Text& text, int col, int row);
     // Where a copy of the reference typed into cell (col, row) is anchored; z is always 0.
     Point newTextAnchor(const ReferenceText& reference, int col, int row) const;
     void logCell(int col, int row, const UString& message);
