@@ -1,14 +1,18 @@
 // Feeds arbitrary drawings to the tool's whole pipeline as the batch program runs it. Whatever table it finds:
 // its TSV must read back as the same cells; applied back unchanged, the drawing must keep every byte; and
 // edited (texts changed, every third one emptied), the drawing must read back, with its encoding decided again as
-// a user's next read decides it, and show the edited cells.
+// a user's next read decides it, and show the edited cells. A justified text stays where its justification keeps
+// it, so a text that grew across its cell's edges may show in another cell on the next read: the update reports
+// that, and only a table where it reported none must show exactly the edited cells.
 #include "standin/batch/batch_table.h"
 #include "standin/batch/tsv.h"
 #include "standin/batch/tsv_encoding.h"
 #include "standin/dxf/dxf_error.h"
 #include "standin/dxf/dxf_reader.h"
 #include "standin/dxf/dxf_writer.h"
+#include "writeback/text_fit.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -35,10 +39,17 @@ std::optional<TsvRows> extract(BatchTable& table) {
     return table.dataCells();
 }
 
-bool applied(BatchTable& table, const TsvRows& rows) {
+bool applied(BatchTable& table, const TsvRows& rows, bool* overflowed = nullptr) {
     table.putDataCells(rows);
     std::vector<UString> log;
-    return table.update(log);
+    const bool done = table.update(log);
+    const UString warning = kOverflowWarning;
+    if (overflowed)
+        *overflowed = std::any_of(log.begin(), log.end(), [&](const UString& line) {
+            return line.size() >= warning.size() &&
+                   line.compare(line.size() - warning.size(), warning.size(), warning) == 0;
+        });
+    return done;
 }
 
 TsvRows edited(TsvRows rows) {
@@ -76,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (extract(edit) != cells)
         finding("a second extract of the same drawing differs");
     const TsvRows wanted = edited(*cells);
-    if (!applied(edit, wanted))
+    bool overflowed = false;
+    if (!applied(edit, wanted, &overflowed))
         finding("an edit of existing texts failed");
     // Read back as a user reads it: a file that declares no code page is examined again, and the edit must not
     // have tipped that guess.
@@ -87,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         finding("the edited drawing does not read back");
     }
     BatchTable again(std::move(*written), std::nullopt, std::nullopt, messages);
-    if (extract(again) != wanted)
+    if (!overflowed && extract(again) != wanted)
         finding("the edited drawing does not show the edited cells");
     return 0;
 }

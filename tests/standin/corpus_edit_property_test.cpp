@@ -7,6 +7,7 @@
 #include "standin/dxf/dxf_error.h"
 #include "standin/dxf/dxf_reader.h"
 #include "standin/dxf/dxf_writer.h"
+#include "writeback/text_fit.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <random>
 #include <regex>
+#include <set>
 #include <sstream>
 
 namespace qv::standin {
@@ -40,18 +42,33 @@ std::vector<UString> textsOf(const Drawing& drawing, std::vector<bool>* touched 
     return out;
 }
 
-// Cells whose write failed ("Row= r, Col= c : ...") keep what they held.
-TsvRows written(const TsvRows& before, TsvRows wanted, const std::vector<UString>& log) {
-    const std::regex failed("^Row= (\\d+), Col= (\\d+) : ");
+struct Outcome {
+    TsvRows expected;
+    // Rows where a text was written across its cell's edges: a justified text stays where its justification keeps
+    // it, so a text that grew may show in its neighbour on the next read, which the update reports rather than
+    // moving the text.
+    std::set<std::size_t> overflowRows;
+};
+
+// Cells whose write failed ("Row= r, Col= c : ...") keep what they held; a text written across its cell's edges
+// is written all the same, with a warning on its line.
+Outcome written(const TsvRows& before, TsvRows wanted, const std::vector<UString>& log) {
+    const std::regex cellLine("^Row= (\\d+), Col= (\\d+) : ");
+    const std::string overflow = toUtf8(kOverflowWarning);
+    Outcome outcome;
     for (const UString& line : log) {
         std::smatch match;
         const std::string text = toUtf8(line);
-        if (std::regex_search(text, match, failed)) {
-            const std::size_t r = std::stoul(match[1]) - 1, c = std::stoul(match[2]) - 1;
+        if (!std::regex_search(text, match, cellLine))
+            continue;
+        const std::size_t r = std::stoul(match[1]) - 1, c = std::stoul(match[2]) - 1;
+        if (text.ends_with(overflow))
+            outcome.overflowRows.insert(r);
+        else
             wanted[r][c] = before[r][c];
-        }
     }
-    return wanted;
+    outcome.expected = std::move(wanted);
+    return outcome;
 }
 
 TEST(CorpusEditProperty, UntouchedTextsReadAsBeforeAndEditedOnesAsTheHostDisplaysThem) {
@@ -90,7 +107,8 @@ TEST(CorpusEditProperty, UntouchedTextsReadAsBeforeAndEditedOnesAsTheHostDisplay
         table.putDataCells(wanted);
         std::vector<UString> log;
         table.update(log);
-        TsvRows expected = written(before, wanted, log);
+        const Outcome outcome = written(before, wanted, log);
+        TsvRows expected = outcome.expected;
         for (auto& row : expected)
             for (UString& cell : row)
                 cell = host::DisplayedText(cell);
@@ -110,7 +128,7 @@ TEST(CorpusEditProperty, UntouchedTextsReadAsBeforeAndEditedOnesAsTheHostDisplay
         const TsvRows grid = again.dataCells();
         ASSERT_EQ(grid.size(), expected.size());
         for (std::size_t r = 0; r < expected.size(); ++r)
-            for (std::size_t c = 0; c < expected[r].size(); ++c)
+            for (std::size_t c = 0; c < expected[r].size() && !outcome.overflowRows.contains(r); ++c)
                 EXPECT_EQ(toUtf8(grid[r][c]), toUtf8(expected[r][c])) << "row " << r + 1 << ", column " << c + 1;
     }
     EXPECT_GT(tables, 0);

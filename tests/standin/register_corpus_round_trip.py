@@ -14,6 +14,20 @@ import tempfile
 import openpyxl
 
 
+def revised(text):
+    """The text with its last character replaced by one of the same width.
+
+    A justified text is placed by the point its justification keeps, so a text that grows may reach into the next
+    cell, which the update reports instead of moving the text; an edit of the same width stays in its cell.
+    """
+    last = text[-1]
+    full = "\u1100" <= last <= "\u115f" or "\u2e80" <= last <= "\ua4cf" or "\uac00" <= last <= "\ud7a3" or \
+        "\uf900" <= last <= "\ufaff" or "\ufe30" <= last <= "\ufe4f" or "\uff00" <= last <= "\uff60" or \
+        "\uffe0" <= last <= "\uffe6"
+    mark = ("Ｂ", "Ｃ") if full else ("B", "C")
+    return text[:-1] + (mark[1] if last == mark[0] else mark[0])
+
+
 def cells(sheet):
     rows = [["" if v is None else str(v) for v in row] for row in sheet.iter_rows(values_only=True)]
     while rows and not any(rows[-1]):
@@ -47,7 +61,7 @@ def main():
             for sheet_row in book[row[5]].iter_rows():
                 for cell in sheet_row:
                     if cell.value and changed < 3:
-                        cell.value = f"{cell.value} (rev B)"
+                        cell.value = revised(str(cell.value))
                         changed += 1
             edited_count += changed
         assert edited_count > 0, "the corpus has tables to edit"
