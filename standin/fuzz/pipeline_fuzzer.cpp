@@ -10,6 +10,7 @@
 #include "standin/dxf/dxf_error.h"
 #include "standin/dxf/dxf_reader.h"
 #include "standin/dxf/dxf_writer.h"
+#include "writeback/single_line_text.h"
 #include "writeback/text_fit.h"
 
 #include <algorithm>
@@ -56,7 +57,9 @@ TsvRows edited(TsvRows rows) {
     int texts = 0;
     for (auto& row : rows)
         for (UString& cell : row)
-            if (!cell.empty())
+            // A text that holds a line break or a tab cannot be written into a one-line text; the update refuses it
+            // and says so, so it is left as it is.
+            if (!cell.empty() && FitsSingleLineText(cell))
                 cell = ++texts % 3 == 0 ? UString() : cell + u"改^—葛\U000E0100\u200B";
     return rows;
 }
