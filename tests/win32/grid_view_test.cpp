@@ -30,22 +30,9 @@ TEST_F(GridViewTest, ACellWithANoteIsMarkedAndShowsItAsItsTooltip) {
     EXPECT_NE(pixelAt({plain.right - 1, plain.top}), kNoteMark);
     EXPECT_NE(pixelAt({(marked.left + marked.right) / 2, (marked.top + marked.bottom) / 2}), kNoteMark);
 
-    const POINT over = mainWindow().grid().clientToScreen({(marked.left + marked.right) / 2, marked.bottom - 3});
-    SetCursorPos(over.x, over.y);
-    INPUT move{};
-    move.type = INPUT_MOUSE;
-    move.mi.dwFlags = MOUSEEVENTF_MOVE;
-    SendInput(1, &move, sizeof(move));
-    HWND tip = mainWindow().grid().noteTip();
-    ASSERT_TRUE(pumpUntil([tip] { return IsWindowVisible(tip) != FALSE; })) << "no tooltip over the marked cell";
-    wchar_t text[256]{};
-    TOOLINFOW tool{};
-    tool.cbSize = sizeof(tool);
-    tool.hwnd = mainWindow().grid().handle();
-    tool.uId = reinterpret_cast<UINT_PTR>(mainWindow().grid().handle());
-    tool.lpszText = text;
-    SendMessageW(tip, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
-    EXPECT_EQ(fromWide(text), note);
+    const std::optional<UString> tip = tooltipOverCell(2, 2);
+    ASSERT_TRUE(tip) << "no tooltip over the marked cell";
+    EXPECT_EQ(*tip, note);
 }
 
 } // namespace

@@ -98,25 +98,11 @@ TEST_F(PendingViewTest, AFailedWriteIsFramedInRedWithTheReasonFirstInItsTooltip)
     EXPECT_NE(colourInside(2, 2, 6), RGB(220, 0, 0)) << "a frame, not a fill";
     EXPECT_EQ(pendingPanel(), u"\t未更新 1 件");
 
-    const RECT cell = *mainWindow().grid().cellRect(2, 2);
-    const POINT over = mainWindow().grid().clientToScreen({(cell.left + cell.right) / 2, cell.bottom - 3});
-    SetCursorPos(over.x, over.y);
-    INPUT move{};
-    move.type = INPUT_MOUSE;
-    move.mi.dwFlags = MOUSEEVENTF_MOVE;
-    SendInput(1, &move, sizeof(move));
-    HWND tip = mainWindow().grid().noteTip();
-    ASSERT_TRUE(pumpUntil([tip] { return IsWindowVisible(tip) != FALSE; })) << "no tooltip over the failed cell";
-    wchar_t text[512]{};
-    TOOLINFOW tool{};
-    tool.cbSize = sizeof(tool);
-    tool.hwnd = mainWindow().grid().handle();
-    tool.uId = reinterpret_cast<UINT_PTR>(mainWindow().grid().handle());
-    tool.lpszText = text;
-    SendMessageW(tip, TTM_GETTEXTW, 512, reinterpret_cast<LPARAM>(&tool));
+    const std::optional<UString> tip = tooltipOverCell(2, 2);
+    ASSERT_TRUE(tip) << "no tooltip over the failed cell";
     const UString reason = grid().cellPending(2, 2).reason;
     EXPECT_FALSE(reason.empty());
-    EXPECT_EQ(fromWide(text).rfind(reason, 0), 0u) << toUtf8(fromWide(text));
+    EXPECT_EQ(tip->rfind(reason, 0), 0u) << toUtf8(*tip);
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 
 #include "tests/wincom/round_drawing.h"
 #include "text/portable_width_mapping.h"
+#include "ui/win32/wide_text.h"
+
+#include <iterator>
 
 namespace qv::win32::testing {
 
@@ -43,6 +46,27 @@ void ShellTest::clickCell(int col, int row, int clicks) {
 
 void ShellTest::focusGrid() {
     ASSERT_TRUE(focus(mainWindow().handle(), mainWindow().grid().handle()));
+}
+
+std::optional<UString> ShellTest::tooltipOverCell(int col, int row) {
+    const RECT cell = *mainWindow().grid().cellRect(col, row);
+    const POINT over = mainWindow().grid().clientToScreen({(cell.left + cell.right) / 2, cell.bottom - 3});
+    SetCursorPos(over.x, over.y);
+    INPUT move{};
+    move.type = INPUT_MOUSE;
+    move.mi.dwFlags = MOUSEEVENTF_MOVE;
+    SendInput(1, &move, sizeof(move));
+    HWND tip = mainWindow().grid().noteTip();
+    if (!pumpUntil([tip] { return IsWindowVisible(tip) != FALSE; }))
+        return std::nullopt;
+    wchar_t text[1024]{};
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.hwnd = mainWindow().grid().handle();
+    tool.uId = reinterpret_cast<UINT_PTR>(mainWindow().grid().handle());
+    tool.lpszText = text;
+    SendMessageW(tip, TTM_GETTEXTW, std::size(text), reinterpret_cast<LPARAM>(&tool));
+    return fromWide(text);
 }
 
 } // namespace qv::win32::testing

@@ -12,6 +12,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace qv::win32::testing {
@@ -34,6 +35,9 @@ protected:
     void clickCell(int col, int row, int clicks = 1);
     // Makes the main window the foreground window with the grid focused, as after a click into it.
     void focusGrid();
+    // The pointer moved by the system's input onto the lower middle of the cell; the text of the tooltip that
+    // shows there, none when no tooltip shows.
+    std::optional<UString> tooltipOverCell(int col, int row);
 
     host::memory::MemoryDrawing drawing_{u"C:\\drawings\\shell.dwg"};
     qv::testing::MemoryIni settings_;
