@@ -2,6 +2,7 @@
 
 #include "standin/batch/batch_table.h"
 #include "standin/batch/drawing_workers.h"
+#include "standin/batch/pick_settings.h"
 #include "standin/batch/register.h"
 #include "standin/batch/run_manifest.h"
 #include "standin/batch/sha256.h"
@@ -41,10 +42,14 @@ TsvRows unpack(const std::string& bytes) {
 }
 
 // Reads one drawing from bytes already read; throws what readDxf throws.
-Drawing readDrawing(const std::string& bytes, const std::string& path, const BatchArguments& args) {
+Drawing readDrawing(const std::string& bytes, const std::string& path, const std::optional<std::string>& encoding) {
     ReadOptions options;
-    if (args.encoding)
-        options.encoding = converterForName(*args.encoding);
+    if (encoding) {
+        options.encoding = converterForName(*encoding);
+        // A name the reader does not know would otherwise leave the drawing to be examined.
+        if (!options.encoding)
+            throw std::runtime_error("unknown encoding \"" + *encoding + "\"");
+    }
     return readDxf(bytes, path, options);
 }
 
@@ -88,8 +93,12 @@ std::vector<std::string> drawingPaths(const BatchArguments& args) {
     return paths;
 }
 
+// A harvested drawing as the worker hands it over and the manifest keeps it: its outcome and pick settings, the
+// grid's column widths, then the cells.
 std::string packEntry(const RegisterEntry& entry) {
-    TsvRows rows{{fromUtf8(entry.status), fromUtf8(entry.sha256), fromUtf8(entry.message)}, {}};
+    TsvRows rows{{fromUtf8(entry.status), fromUtf8(entry.sha256), fromUtf8(entry.message), fromUtf8(entry.pick.window),
+                  fromUtf8(entry.pick.tolerance), fromUtf8(entry.pick.encoding)},
+                 {}};
     for (int width : entry.widthPixels)
         rows[1].push_back(fromUtf8(std::to_string(width)));
     rows.insert(rows.end(), entry.cells.begin(), entry.cells.end());
@@ -99,8 +108,17 @@ std::string packEntry(const RegisterEntry& entry) {
 RegisterEntry unpackEntry(const std::string& path, const std::string& bytes) {
     TsvRows rows = unpack(bytes);
     rows.resize(std::max<std::size_t>(rows.size(), 2));
-    rows[0].resize(3);
-    RegisterEntry entry{path, toUtf8(rows[0][1]), toUtf8(rows[0][0]), toUtf8(rows[0][2]), {}, {}, ""};
+    // A manifest left by a run of a version that kept no pick settings has three fields; its drawings then record
+    // none, and a push of them takes its options as before.
+    rows[0].resize(6);
+    RegisterEntry entry{path,
+                        toUtf8(rows[0][1]),
+                        toUtf8(rows[0][0]),
+                        toUtf8(rows[0][2]),
+                        {},
+                        {},
+                        "",
+                        PickSettings{toUtf8(rows[0][3]), toUtf8(rows[0][4]), toUtf8(rows[0][5])}};
     if (entry.status == kRead) {
         for (const UString& width : rows[1])
             entry.widthPixels.push_back(std::stoi(toUtf8(width)));
@@ -112,6 +130,7 @@ RegisterEntry unpackEntry(const std::string& path, const std::string& bytes) {
 RegisterEntry harvestOne(const std::string& path, const BatchArguments& args) {
     RegisterEntry entry;
     entry.path = path;
+    entry.pick = recordedPick(args, "");
     const auto fail = [&](const char* status, const std::exception& e) {
         entry.status = status;
         entry.message = e.what();
@@ -127,10 +146,11 @@ RegisterEntry harvestOne(const std::string& path, const BatchArguments& args) {
     std::ostringstream log;
     std::optional<BatchTable> table;
     try {
-        table.emplace(readDrawing(bytes, path, args), args.window, args.tolerance, log);
+        table.emplace(readDrawing(bytes, path, args.encoding), args.window, args.tolerance, log);
     } catch (const std::exception& e) {
         return fail(kUnreadable, e);
     }
+    entry.pick = recordedPick(args, table->toleranceText());
     try {
         table->acquire(log);
     } catch (const std::exception& e) {
@@ -141,11 +161,12 @@ RegisterEntry harvestOne(const std::string& path, const BatchArguments& args) {
     return entry;
 }
 
-RegisterEntry harvestEntry(const std::string& path, const WorkerResult& result) {
+RegisterEntry harvestEntry(const std::string& path, const WorkerResult& result, const BatchArguments& args) {
     if (result.outcome == WorkerResult::Outcome::Done)
         return unpackEntry(path, result.output);
     RegisterEntry entry;
     entry.path = path;
+    entry.pick = recordedPick(args, "");
     entry.status = result.outcome == WorkerResult::Outcome::TimedOut ? kTimedOut : kFailed;
     entry.message = result.reason;
     return entry;
@@ -194,9 +215,15 @@ std::string pushOne(const RegisterEntry& entry, const BatchArguments& args, RunM
     }
     if (sha256Hex(bytes) != entry.sha256)
         return answer("refused", "the drawing has changed since it was harvested");
+    Pick pick;
+    try {
+        pick = pushPick(entry.pick, args);
+    } catch (const PickMismatch& e) {
+        return answer("refused", e.what());
+    }
     try {
         std::ostringstream log;
-        BatchTable table(readDrawing(bytes, entry.path, args), args.window, args.tolerance, log);
+        BatchTable table(readDrawing(bytes, entry.path, pick.encoding), pick.window, pick.tolerance, log);
         table.acquire(log);
         const TsvRows current = table.dataCells();
         TsvRows cells = entry.cells;
@@ -266,7 +293,7 @@ int harvest(const BatchArguments& args, std::ostream& out, std::ostream& err) {
         [&](std::size_t j) { return packEntry(harvestOne(paths[todo[j]], args)); },
         [&](std::size_t j, const WorkerResult& result) {
             RegisterEntry& entry = entries[todo[j]];
-            entry = harvestEntry(paths[todo[j]], result);
+            entry = harvestEntry(paths[todo[j]], result, args);
             manifest.record(entry.path, packEntry(entry));
             progress.step(entry.status != kRead);
         });

@@ -3,6 +3,7 @@
 #include "standin/batch/register.h"
 #include "standin/batch/table_file.h"
 #include "standin/batch/tsv_encoding.h"
+#include "standin/dxf/code_page.h"
 #include "standin/dxf/tag_cursor.h"
 
 #include <algorithm>
@@ -85,6 +86,9 @@ BatchArguments archiveArguments(BatchArguments parsed, std::vector<std::string> 
         if (!parsed.inPlace && parsed.output.empty() && !parsed.dryRun)
             throw UsageError("push needs --in-place or -o FOLDER");
     }
+    // Said once here rather than as a failure of every drawing.
+    if (parsed.encoding && !converterForName(*parsed.encoding))
+        throw UsageError("unknown encoding \"" + *parsed.encoding + "\"");
     const std::string& registerFile =
         parsed.command == BatchArguments::Command::Harvest ? parsed.output : positional[0];
     if (parsed.csvConverter && tableFormatOf(registerFile) != TableFormat::Csv)

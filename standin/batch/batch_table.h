@@ -50,6 +50,8 @@ public:
     PendingState stateOf(int col, int row) const { return form_.Pending.state(col, row); }
 
     const Drawing& drawing() const { return drawing_; }
+    // The tolerance as the form holds it: the one given, else the form's own.
+    std::string toleranceText() const { return toUtf8(form_.Edit1.Text()); }
 
 private:
     Drawing drawing_;

@@ -7,6 +7,7 @@
 #include "standin/dxf/file_replacement.h"
 #include "standin/dxf/input_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <map>
@@ -22,8 +23,21 @@ const char kFailed[] = "failed";
 namespace {
 
 constexpr char kIndexSheet[] = "index";
-const std::vector<UString> kIndexHeader = {u"path", u"sha256", u"status", u"rows × columns", u"message", u"sheet"};
-const std::vector<UString> kCsvHeader = {u"file", u"sha256", u"row", u"column", u"text"};
+const std::vector<UString> kIndexHeader = {u"path",  u"sha256", u"status",    u"rows × columns", u"message",
+                                           u"sheet", u"window", u"tolerance", u"encoding"};
+// A register from before the pick settings were kept ends with "text".
+const std::vector<UString> kCsvHeader = {u"file", u"sha256", u"row",       u"column",
+                                         u"text", u"window", u"tolerance", u"encoding"};
+constexpr std::size_t kCsvFieldsWithoutPick = 5;
+constexpr std::size_t kPickColumns = 3;
+
+std::vector<UString> pickFields(const PickSettings& pick) {
+    return {fromUtf8(pick.window), fromUtf8(pick.tolerance), fromUtf8(pick.encoding)};
+}
+
+PickSettings pickOf(const UString& window, const UString& tolerance, const UString& encoding) {
+    return {toUtf8(window), toUtf8(tolerance), toUtf8(encoding)};
+}
 
 // Excel's rules for a sheet name: at most 31 characters, none of : \ / ? * [ ], unique regardless of case. The
 // drawing's number in the index comes first, which keeps every name unique and never "index".
@@ -59,12 +73,16 @@ void writeWorkbook(const std::string& path, const std::vector<RegisterEntry>& en
     std::vector<XlsxSheet> sheets(1);
     sheets[0].name = kIndexSheet;
     sheets[0].rows.push_back(kIndexHeader);
-    sheets[0].widthPixels = {320, 480, 80, 100, 320, 200};
+    sheets[0].widthPixels = {320, 480, 80, 100, 320, 200, 160, 80, 80};
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const RegisterEntry& entry = entries[i];
         const std::string sheet = entry.status == kRead ? sheetName(i + 1, entry.path) : "";
-        sheets[0].rows.push_back({fromUtf8(entry.path), fromUtf8(entry.sha256), fromUtf8(entry.status),
-                                  fromUtf8(shapeText(entry.cells)), fromUtf8(entry.message), fromUtf8(sheet)});
+        std::vector<UString> row{fromUtf8(entry.path),    fromUtf8(entry.sha256),
+                                 fromUtf8(entry.status),  fromUtf8(shapeText(entry.cells)),
+                                 fromUtf8(entry.message), fromUtf8(sheet)};
+        const std::vector<UString> pick = pickFields(entry.pick);
+        row.insert(row.end(), pick.begin(), pick.end());
+        sheets[0].rows.push_back(std::move(row));
         if (!sheet.empty())
             sheets.push_back({sheet, entry.cells, entry.widthPixels});
     }
@@ -89,12 +107,29 @@ std::vector<RegisterEntry> readWorkbook(const std::string& path) {
         byName[sheet.name] = &sheet;
     std::vector<RegisterEntry> entries;
     const TsvRows& index = sheets[0].rows;
+    // The pick settings are found by their headings, so that a register without them still reads and a column a
+    // person moved is still found; a column that is not there reads as empty.
+    std::vector<std::size_t> pickColumn(kPickColumns, 0);
+    if (!index.empty())
+        for (std::size_t k = 0; k < kPickColumns; ++k) {
+            const UString& heading = kIndexHeader[kIndexHeader.size() - kPickColumns + k];
+            const auto at = std::find(index[0].begin(), index[0].end(), heading);
+            pickColumn[k] = at == index[0].end() ? 0 : static_cast<std::size_t>(at - index[0].begin());
+        }
     for (std::size_t r = 1; r < index.size(); ++r) {
         std::vector<UString> row = index[r];
         row.resize(std::max(row.size(), kIndexHeader.size()));
         if (row[0].empty())
             continue;
-        RegisterEntry entry{toUtf8(row[0]), toUtf8(row[1]), toUtf8(row[2]), toUtf8(row[4]), {}, {}, toUtf8(row[5])};
+        const auto pick = [&](std::size_t k) { return pickColumn[k] == 0 ? UString() : row[pickColumn[k]]; };
+        RegisterEntry entry{toUtf8(row[0]),
+                            toUtf8(row[1]),
+                            toUtf8(row[2]),
+                            toUtf8(row[4]),
+                            {},
+                            {},
+                            toUtf8(row[5]),
+                            pickOf(pick(0), pick(1), pick(2))};
         if (!entry.sheet.empty()) {
             const auto sheet = byName.find(entry.sheet);
             if (sheet == byName.end())
@@ -113,9 +148,12 @@ void writeCsv(const std::string& path, const std::vector<RegisterEntry>& entries
     for (const RegisterEntry& entry : entries)
         for (std::size_t r = 0; r < entry.cells.size(); ++r)
             for (std::size_t c = 0; c < entry.cells[r].size(); ++c)
-                if (!entry.cells[r][c].empty())
+                if (!entry.cells[r][c].empty()) {
                     records.push_back({fromUtf8(entry.path), fromUtf8(entry.sha256), fromUtf8(std::to_string(r + 1)),
                                        fromUtf8(std::to_string(c + 1)), entry.cells[r][c]});
+                    const std::vector<UString> pick = pickFields(entry.pick);
+                    records.back().insert(records.back().end(), pick.begin(), pick.end());
+                }
     try {
         const std::string bytes = formatCsv(records, encoding);
         replaceFile(path, [&](const PutBytes& put) { put(bytes); });
@@ -133,9 +171,11 @@ std::vector<RegisterEntry> readCsv(const std::string& path, const std::optional<
     } catch (const std::runtime_error& e) {
         throw RegisterError(e.what());
     }
-    if (records.empty() || records[0] != kCsvHeader)
-        throw RegisterError(path +
-                            ": the first line is not \"file,sha256,row,column,text\"; this is no drawing register");
+    const std::vector<UString> oldHeader(kCsvHeader.begin(), kCsvHeader.begin() + kCsvFieldsWithoutPick);
+    if (records.empty() || (records[0] != kCsvHeader && records[0] != oldHeader))
+        throw RegisterError(path + ": the first line is not \"file,sha256,row,column,text,window,tolerance,encoding\";"
+                                   " this is no drawing register");
+    const std::size_t fields = records[0].size();
     std::vector<RegisterEntry> entries;
     std::map<std::string, std::size_t> byPath;
     for (std::size_t i = 1; i < records.size(); ++i) {
@@ -143,15 +183,24 @@ std::vector<RegisterEntry> readCsv(const std::string& path, const std::optional<
         const std::string where = path + ": line " + std::to_string(i + 1);
         if (record.size() == 1 && record[0].empty())
             continue;
-        if (record.size() != kCsvHeader.size())
-            throw RegisterError(where + " has " + std::to_string(record.size()) + " fields, not 5");
+        if (record.size() != fields)
+            throw RegisterError(where + " has " + std::to_string(record.size()) + " fields, not " +
+                                std::to_string(fields));
         const std::string file = toUtf8(record[0]);
+        const PickSettings pick =
+            fields == kCsvHeader.size() ? pickOf(record[5], record[6], record[7]) : PickSettings{};
         auto [at, added] = byPath.emplace(file, entries.size());
         if (added)
-            entries.push_back(RegisterEntry{file, toUtf8(record[1]), kRead, "", {}, {}, ""});
+            entries.push_back(RegisterEntry{file, toUtf8(record[1]), kRead, "", {}, {}, "", pick});
         RegisterEntry& entry = entries[at->second];
         if (entry.sha256 != toUtf8(record[1]))
             throw RegisterError(where + ": " + file + " has two SHA-256 sums");
+        // One drawing's table was picked one way; records that disagree leave no way to tell which is meant.
+        if (entry.pick != pick)
+            throw RegisterError(where + ": " + file + " has two ways to pick its table: window \"" + entry.pick.window +
+                                "\", tolerance \"" + entry.pick.tolerance + "\", encoding \"" + entry.pick.encoding +
+                                "\" and window \"" + pick.window + "\", tolerance \"" + pick.tolerance +
+                                "\", encoding \"" + pick.encoding + "\"");
         const std::size_t row = positiveNumber(record[2], where), col = positiveNumber(record[3], where);
         if (entry.cells.size() < row)
             entry.cells.resize(row);

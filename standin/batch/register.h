@@ -3,7 +3,8 @@
 // back safely. A workbook (.xlsx) has a first sheet "index", one row per drawing (path, SHA-256 of the file as it
 // was read, status, rows × columns, message, the name of its sheet), then one sheet per drawing that was read,
 // holding its data cells from A1. A CSV file has one record per non-empty cell, "file,sha256,row,column,text"
-// after a header line; rows and columns count the data cells from 1.
+// after a header line; rows and columns count the data cells from 1. Both then hold how the table was picked
+// (window, tolerance, encoding): index columns after "sheet", or fields after "text" of every record.
 #include "standin/batch/tsv.h"
 
 #include <optional>
@@ -20,6 +21,18 @@ extern const char kNoTable[];    // "no table": the drawing was read, but no tab
 extern const char kTimedOut[];   // "timed out"
 extern const char kFailed[];     // "failed": the reader stopped
 
+// How the harvest picked a drawing's table, as the register holds it. Each is empty when the register does not say
+// (a register written before they were kept, or a value a person cleared); the push's own options apply then.
+struct PickSettings {
+    std::string window;    // "X1 Y1 X2 Y2", or "all" for the whole drawing
+    std::string tolerance; // the tolerance the form used
+    std::string encoding;  // the name given, or "auto" when the reader decided
+    bool operator==(const PickSettings& other) const {
+        return window == other.window && tolerance == other.tolerance && encoding == other.encoding;
+    }
+    bool operator!=(const PickSettings& other) const { return !(*this == other); }
+};
+
 struct RegisterEntry {
     std::string path;
     std::string sha256; // of the file's bytes, in lower-case hex; empty when it could not be read
@@ -28,6 +41,7 @@ struct RegisterEntry {
     TsvRows cells;                // the data cells, when read
     std::vector<int> widthPixels; // the grid's column widths, when read
     std::string sheet;            // the sheet of a workbook register that holds the cells
+    PickSettings pick;
 };
 
 class RegisterError : public std::runtime_error {
