@@ -2,9 +2,13 @@
 // table, and one that changes between harvest and push.
 #include "tests/standin/batch_fixture.h"
 
+#include "standin/batch/csv_table.h"
 #include "standin/batch/register.h"
 #include "standin/batch/sha256.h"
 #include "standin/batch/table_file.h"
+#include "standin/batch/tsv_encoding.h"
+#include "standin/batch/xlsx_table.h"
+#include "standin/dxf/input_file.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -81,10 +85,11 @@ TEST_F(Register, HarvestRecordsEveryDrawingAndGoesOnPastFailures) {
 TEST_F(Register, CsvRegisterHoldsOneRecordPerNonEmptyCell) {
     ASSERT_EQ(harvest(path("register.csv")).code, 1);
     const std::string csv = bytesOf(path("register.csv"));
-    EXPECT_EQ(csv.substr(0, 32), "\xEF\xBB\xBF"
-                                 "file,sha256,row,column,text\r\n");
+    const std::string header = "\xEF\xBB\xBF"
+                               "file,sha256,row,column,text,window,tolerance,encoding\r\n";
+    EXPECT_EQ(csv.substr(0, header.size()), header);
     const std::string sha = sha256Hex(bytesOf(drawings_[0]));
-    EXPECT_NE(csv.find(drawings_[0] + "," + sha + ",3,2,ﾅｯﾄ M10\r\n"), std::string::npos);
+    EXPECT_NE(csv.find(drawings_[0] + "," + sha + ",3,2,ﾅｯﾄ M10,-1 39 161 101,0.1,auto\r\n"), std::string::npos);
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + 3 * 22) << "22 non-empty cells in each of 3 tables";
 }
 
@@ -143,6 +148,119 @@ TEST_F(Register, PushWritesEditsBackAndRefusesADrawingChangedSinceHarvest) {
     }
 }
 
+// The register written the way it was before it kept the pick settings: an index of six columns, CSV records of
+// five fields.
+void dropPickSettings(const std::string& registerFile) {
+    if (tableFormatOf(registerFile) == TableFormat::Xlsx) {
+        std::vector<XlsxSheet> sheets = readXlsx(readInputFile(registerFile), registerFile);
+        for (std::vector<UString>& row : sheets[0].rows)
+            row.resize(6);
+        sheets[0].widthPixels.resize(6);
+        writeXlsx(registerFile, sheets);
+        return;
+    }
+    TsvRows records = parseCsv(decodeTsvText(readInputFile(registerFile), registerFile, std::nullopt));
+    for (std::vector<UString>& record : records)
+        record.resize(5);
+    std::ofstream(registerFile, std::ios::binary | std::ios::trunc) << formatCsv(records, std::nullopt);
+}
+
+TEST_F(Register, PushPicksEachTableAsTheHarvestDidAndRefusesOtherOptions) {
+    const std::string recordedWindow = "the register records the window the drawing was harvested with, ";
+    struct Case {
+        std::string name;
+        std::vector<std::string> options;
+        std::string recordedWindowText; // what a person left in the register; empty: as harvested
+        std::string line;               // the push's line for the first drawing
+    };
+    const std::vector<Case> cases = {
+        {"no options", {}, "", "would update A: 1 cells\n  changed Row= 3, Col= 2: \"ﾅｯﾄ M10\" → \"ナット M12\"\n"},
+        {"the same options, corners in another order",
+         {"--window", "161", "101", "-1", "39.0", "--tolerance", "0.1"},
+         "",
+         "would update A: 1 cells\n"},
+        {"another window",
+         {"--window", "0", "0", "10", "10"},
+         "",
+         "refused A: --window 0 0 10 10 was given, but " + recordedWindow + "-1 39 161 101\n"},
+        {"another tolerance",
+         {"--tolerance", "0.2"},
+         "",
+         "refused A: --tolerance 0.2 was given, but the register records the tolerance the drawing was harvested "
+         "with, 0.1\n"},
+        {"an encoding where the reader decided",
+         {"--encoding", "cp932"},
+         "",
+         "refused A: --encoding cp932 was given, but the register records the encoding the drawing was harvested "
+         "with, auto"},
+        {"a window where the whole drawing was read",
+         {"--window", "-1", "39", "161", "101"},
+         "ALL",
+         "refused A: --window -1 39 161 101 was given, but " + recordedWindow + "all (the whole drawing)\n"},
+        {"a window a person spoiled",
+         {},
+         "-1 39 161",
+         "refused A: the register's window \"-1 39 161\" is neither four numbers nor \"all\"\n"},
+        {"a window a person wrote with commas", {}, " -1, 39, 161, 101 ", "would update A: 1 cells\n"},
+    };
+    for (const std::string registerFile : {path("register.xlsx"), path("register.csv")}) {
+        ASSERT_EQ(harvest(registerFile).code, 1);
+        std::vector<RegisterEntry> harvested = readRegister(registerFile, std::nullopt);
+        EXPECT_EQ(harvested[0].pick.window, "-1 39 161 101");
+        EXPECT_EQ(harvested[0].pick.tolerance, "0.1") << "the form's own tolerance, written out";
+        EXPECT_EQ(harvested[0].pick.encoding, "auto");
+        harvested[0].cells[2][1] = u"ナット M12";
+        for (const Case& c : cases) {
+            SCOPED_TRACE(registerFile + ": " + c.name);
+            std::vector<RegisterEntry> entries = harvested;
+            if (!c.recordedWindowText.empty())
+                entries[0].pick.window = c.recordedWindowText;
+            writeRegister(registerFile, entries, std::nullopt);
+            const BatchResult run = batch({"push", registerFile, "--dry-run"}, c.options);
+            std::string line = c.line;
+            line.replace(line.find('A'), 1, drawings_[0]);
+            EXPECT_NE(run.out.find(line), std::string::npos) << run.out;
+        }
+
+        // For real, without options: the cells land where the harvest read them.
+        writeRegister(registerFile, harvested, std::nullopt);
+        const fs::path folder = dir_ / "pushed";
+        fs::remove_all(folder);
+        const BatchResult run = batch({"push", registerFile, "-o", folder.string()});
+        EXPECT_NE(run.out.find("updated " + drawings_[0] + ": [更新] 編集 = 1, 追加 = 0, 削除 = 0\n"),
+                  std::string::npos)
+            << run.out;
+        const BatchResult again = batch({"extract", (folder / "a.dxf").string()}, kPartsWindow);
+        std::string expected = kPartsTsv;
+        expected.replace(expected.find("ﾅｯﾄ M10"), std::string("ﾅｯﾄ M10").size(), "ナット M12");
+        EXPECT_EQ(again.out, expected);
+
+        // A register from before: nothing recorded, so the push's options decide as they always did.
+        writeRegister(registerFile, harvested, std::nullopt);
+        dropPickSettings(registerFile);
+        EXPECT_EQ(readRegister(registerFile, std::nullopt)[0].pick, PickSettings{});
+        const BatchResult old = batch({"push", registerFile, "--dry-run"}, kPartsWindow);
+        EXPECT_NE(old.out.find("would update " + drawings_[0] + ": 1 cells\n"), std::string::npos) << old.out;
+        const BatchResult wholeDrawing = batch({"push", registerFile, "--dry-run"});
+        EXPECT_EQ(wholeDrawing.out.find("would update " + drawings_[0] + ": 1 cells\n"), std::string::npos)
+            << "without a window the whole drawing is picked, another table";
+    }
+}
+
+TEST_F(Register, CsvRecordsOfOneDrawingThatDisagreeOnThePickAreRefused) {
+    ASSERT_EQ(harvest(path("register.csv")).code, 1);
+    std::string csv = bytesOf(path("register.csv"));
+    const std::size_t last = csv.rfind(",-1 39 161 101,");
+    ASSERT_NE(last, std::string::npos);
+    csv.replace(last, 15, ",0 0 10 10,");
+    std::ofstream(path("register.csv"), std::ios::binary | std::ios::trunc) << csv;
+    const BatchResult run = batch({"push", path("register.csv"), "--dry-run"});
+    EXPECT_EQ(run.code, 1) << run.out;
+    EXPECT_NE(run.err.find(drawings_[4] + " has two ways to pick its table: window \"-1 39 161 101\""),
+              std::string::npos)
+        << run.err;
+}
+
 TEST_F(Register, PushInPlaceReplacesTheDrawingsAndAnUnchangedOneIsLeftAlone) {
     ASSERT_EQ(harvest(path("register.xlsx")).code, 1);
     std::vector<RegisterEntry> entries = readRegister(path("register.xlsx"), std::nullopt);
@@ -176,7 +294,8 @@ TEST_F(Register, ListFileNamesTheDrawings) {
 
 TEST_F(Register, PartsHarvestedApartMergeIntoOneRegister) {
     std::vector<std::string> first{"harvest", "-o", path("part1.xlsx"), drawings_[0], drawings_[2]};
-    std::vector<std::string> second{"harvest", "-o", path("part2.csv"), drawings_[1], drawings_[4]};
+    std::vector<std::string> second{"harvest",    "-o",   path("part2.csv"), drawings_[1], drawings_[4],
+                                    "--encoding", "cp932"};
     batch(first, kPartsWindow);
     batch(second, kPartsWindow);
     const BatchResult merged =
@@ -196,6 +315,16 @@ TEST_F(Register, PartsHarvestedApartMergeIntoOneRegister) {
         fitToShape(cells, 6, 5);
         EXPECT_EQ(cells, partsRows());
     }
+    // Each drawing keeps how its own part picked it.
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i].pick.window, "-1 39 161 101") << entries[i].path;
+        EXPECT_EQ(entries[i].pick.encoding, i < 2 ? "auto" : "cp932") << entries[i].path;
+    }
+    const BatchResult push = batch({"push", path("register.xlsx"), "--dry-run", "--encoding", "shift_jis"});
+    EXPECT_NE(push.out.find("unchanged " + order[2] + "\n"), std::string::npos) << "another name of cp932\n"
+                                                                                << push.out;
+    EXPECT_NE(push.out.find("refused " + order[0] + ": --encoding shift_jis was given"), std::string::npos) << push.out;
+
     const BatchResult twice =
         batch({"harvest", "--merge", path("part1.xlsx"), path("part1.xlsx"), "-o", path("again.xlsx")});
     EXPECT_EQ(twice.code, 1);
@@ -295,6 +424,27 @@ TEST_F(Batch, HarvestKilledPartWayResumesWhereItStopped) {
     EXPECT_FALSE(fs::exists(manifest)) << "a finished run leaves no manifest";
 }
 
+TEST_F(Register, HarvestResumesAManifestThatKeptNoPickSettings) {
+    // A record as a run of an earlier version left it: outcome, SHA-256 and message, the widths, the cells.
+    TsvRows payload{{u"read", fromUtf8(sha256Hex(bytesOf(drawings_[0]))), u""}, {u"40", u"120", u"60", u"40", u"60"}};
+    const TsvRows cells = partsRows();
+    payload.insert(payload.end(), cells.begin(), cells.end());
+    const std::string packed = formatTsv(payload);
+    file("register.xlsx.manifest", std::to_string(drawings_[0].size()) + " " + std::to_string(packed.size()) + "\n" +
+                                       drawings_[0] + packed + "\n");
+
+    std::vector<std::string> args{"harvest", "--resume", "-o", path("register.xlsx"), drawings_[0], drawings_[1]};
+    args.insert(args.end(), kPartsWindow.begin(), kPartsWindow.end());
+    const BatchResult run = batch(args);
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("resuming: 1 of 2 drawings already done"), std::string::npos) << run.out;
+    const std::vector<RegisterEntry> entries = readRegister(path("register.xlsx"), std::nullopt);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].cells, cells);
+    EXPECT_EQ(entries[0].pick, PickSettings{}) << "what the earlier run used is not known";
+    EXPECT_EQ(entries[1].pick, (PickSettings{"-1 39 161 101", "0.1", "auto"}));
+}
+
 TEST_F(Batch, WrongArchiveCommandLinesAreUsageErrors) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{"harvest", "a.dxf"}, "harvest needs -o REGISTER, a .xlsx or .csv file"},
@@ -306,6 +456,8 @@ TEST_F(Batch, WrongArchiveCommandLinesAreUsageErrors) {
         {{"push", "r.xlsx"}, "push needs --in-place or -o FOLDER"},
         {{"push", "r.xlsx", "--in-place", "-o", "out"}, "not both"},
         {{"push", "r.tsv", "--in-place"}, "push takes one register, a .xlsx or .csv file"},
+        {{"push", "r.xlsx", "--in-place", "--encoding", "klingon"}, "unknown encoding \"klingon\""},
+        {{"harvest", "a.dxf", "-o", "r.csv", "--encoding", "klingon"}, "unknown encoding \"klingon\""},
         {{"push", "r.xlsx", "--list", "l.txt", "--in-place"}, "--list and --merge belong to harvest"},
         {{"extract", "a.dxf", "--jobs", "2"}, "belong to harvest and push"},
     };
