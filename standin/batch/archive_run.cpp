@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -184,6 +185,47 @@ std::string pushTarget(const RegisterEntry& entry, const BatchArguments& args) {
     return (std::filesystem::path(args.output) / std::filesystem::path(entry.path).filename()).string();
 }
 
+// "007", "-0.50", ".5": digits with at most one decimal point, as a spreadsheet takes for a number.
+std::optional<double> plainNumber(const UString& text) {
+    const std::string digits = toUtf8(text);
+    std::size_t pos = !digits.empty() && (digits[0] == '-' || digits[0] == '+') ? 1 : 0;
+    const std::size_t start = pos;
+    bool point = false, digit = false;
+    for (; pos < digits.size(); ++pos) {
+        if (digits[pos] == '.' && !point)
+            point = true;
+        else if (digits[pos] >= '0' && digits[pos] <= '9')
+            digit = true;
+        else
+            return std::nullopt;
+    }
+    if (!digit)
+        return std::nullopt;
+    double value = 0;
+    std::from_chars(digits.data() + start, digits.data() + digits.size(), value);
+    return digits[0] == '-' ? -value : value;
+}
+
+// A spreadsheet that opens a CSV file takes a text such as "007" or "0.50" for a number and saves it back as "7" or
+// "0.5", though nobody edited it. A cell of a CSV register whose text is the drawing's number written another way
+// keeps the drawing's text; the lines say which.
+std::vector<std::string> keepNumbersAsDrawn(TsvRows& cells, const TsvRows& current) {
+    std::vector<std::string> kept;
+    for (std::size_t r = 0; r < cells.size() && r < current.size(); ++r)
+        for (std::size_t c = 0; c < cells[r].size() && c < current[r].size(); ++c) {
+            if (cells[r][c] == current[r][c])
+                continue;
+            const std::optional<double> drawn = plainNumber(current[r][c]), edited = plainNumber(cells[r][c]);
+            if (!drawn || !edited || *drawn != *edited)
+                continue;
+            kept.push_back("kept Row= " + std::to_string(r + 1) + ", Col= " + std::to_string(c + 1) + ": \"" +
+                           toUtf8(current[r][c]) + "\" (the register's \"" + toUtf8(cells[r][c]) +
+                           "\" is the same number as a spreadsheet writes it)");
+            cells[r][c] = current[r][c];
+        }
+    return kept;
+}
+
 constexpr char kWriting[] = "writing";
 
 // Writes the drawing as writeDxfFile does, after telling the manifest which SHA-256 the new file has: a run killed
@@ -228,13 +270,17 @@ std::string pushOne(const RegisterEntry& entry, const BatchArguments& args, RunM
         const TsvRows current = table.dataCells();
         TsvRows cells = entry.cells;
         fitToShape(cells, current.size(), current.empty() ? 0 : current.front().size());
+        std::vector<std::string> kept;
+        if (tableFormatOf(args.drawings.at(0)) == TableFormat::Csv)
+            kept = keepNumbersAsDrawn(cells, current);
         table.putDataCells(cells);
         const std::vector<BatchTable::CellChange> planned = table.pendingChanges();
         std::vector<std::string> lines;
         for (const BatchTable::CellChange& change : planned)
             lines.push_back(BatchTable::describe(change, change.state));
+        lines.insert(lines.end(), kept.begin(), kept.end());
         if (planned.empty())
-            return answer("unchanged", "");
+            return answer("unchanged", "", kept);
         if (args.dryRun)
             return answer("would update", std::to_string(planned.size()) + " cells", lines);
         std::vector<UString> updateLog;
@@ -243,7 +289,8 @@ std::string pushOne(const RegisterEntry& entry, const BatchArguments& args, RunM
         for (const UString& line : updateLog)
             counts += (counts.empty() ? "" : "; ") + toUtf8(line);
         writePushed(table.drawing(), entry.path, pushTarget(entry, args), manifest);
-        return answer(allCells ? "updated" : "failed", allCells ? counts : counts + "; a cell could not be written");
+        return answer(allCells ? "updated" : "failed", allCells ? counts : counts + "; a cell could not be written",
+                      kept);
     } catch (const std::exception& e) {
         return answer("failed", e.what());
     }

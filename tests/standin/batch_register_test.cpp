@@ -247,6 +247,47 @@ TEST_F(Register, PushPicksEachTableAsTheHarvestDidAndRefusesOtherOptions) {
     }
 }
 
+TEST_F(Register, NumbersASpreadsheetRewroteInACsvRegisterKeepTheirDrawnText) {
+    struct Case {
+        std::string drawn, saved; // the text in the drawing, the text the saved register holds
+        bool kept;                // in a CSV register; a workbook's cells are texts a person typed
+    };
+    const std::vector<Case> cases = {
+        {"007", "7", true},  {"0.50", "0.5", true}, {".5", "0.5", true},   {"-1.0", "-1", true},
+        {"12", "13", false}, {"A7", "7", false},    {"1/2", "0.5", false},
+    };
+    // The drawing holds the texts in the first column of its rows 2 to 6 and the first two of the blank row 6.
+    TsvRows table = partsRows();
+    const std::vector<std::pair<int, int>> at = {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {5, 1}, {5, 2}};
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        table[at[i].first][at[i].second] = fromUtf8(cases[i].drawn);
+    const std::string drawing = path("numbers.dxf");
+    ASSERT_EQ(batch({"apply", kSample, file("numbers.tsv", formatTsv(table)), "-o", drawing}, kPartsWindow).code, 0);
+
+    for (const std::string registerFile : {path("register.csv"), path("register.xlsx")}) {
+        SCOPED_TRACE(registerFile);
+        ASSERT_EQ(batch({"harvest", "-o", registerFile, drawing}, kPartsWindow).code, 0);
+        std::vector<RegisterEntry> entries = readRegister(registerFile, std::nullopt);
+        for (std::size_t i = 0; i < cases.size(); ++i)
+            entries[0].cells[at[i].first][at[i].second] = fromUtf8(cases[i].saved);
+        writeRegister(registerFile, entries, std::nullopt);
+        const BatchResult run = batch({"push", registerFile, "--dry-run"});
+        const bool csv = tableFormatOf(registerFile) == TableFormat::Csv;
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            const std::string where =
+                "Row= " + std::to_string(at[i].first + 1) + ", Col= " + std::to_string(at[i].second + 1) + ": \"";
+            const std::string keptLine = "  kept " + where + cases[i].drawn + "\" (the register's \"" + cases[i].saved +
+                                         "\" is the same number as a spreadsheet writes it)\n";
+            const std::string changedLine = "  changed " + where + cases[i].drawn + "\" → \"" + cases[i].saved + "\"\n";
+            const bool kept = csv && cases[i].kept;
+            EXPECT_EQ(run.out.find(kept ? keptLine : changedLine) != std::string::npos, true)
+                << cases[i].drawn << " → " << cases[i].saved << "\n"
+                << run.out;
+            EXPECT_EQ(run.out.find(kept ? changedLine : keptLine), std::string::npos) << run.out;
+        }
+    }
+}
+
 TEST_F(Register, CsvRecordsOfOneDrawingThatDisagreeOnThePickAreRefused) {
     ASSERT_EQ(harvest(path("register.csv")).code, 1);
     std::string csv = bytesOf(path("register.csv"));
