@@ -1,6 +1,8 @@
 #include "app/pending_cells.h"
 
 #include "host/displayed_text.h"
+#include "host/mtext_content.h"
+#include "writeback/paragraph_text.h"
 #include "writeback/reference_text.h"
 #include "writeback/single_line_text.h"
 
@@ -19,6 +21,21 @@ UString displayedInDrawing(const UString& text) {
     return displayed == text ? UString() : u"図面では「" + displayed + u"」と表示されます.";
 }
 
+// What a paragraph text's edit gives up, and what it will show when that is not what was typed.
+UString paragraphEditNotes(const UString& content, const UString& text) {
+    UString notes = LostFormattingWarning(content);
+    UString typed = text;
+    for (std::size_t at = typed.find(u'\r'); at != UString::npos; at = typed.find(u'\r', at))
+        if (at + 1 < typed.size() && typed[at + 1] == u'\n')
+            typed.erase(at, 1);
+        else
+            typed[at] = u'\n';
+    const UString displayed = host::DecodeMText(host::EncodeMText(content, text));
+    if (displayed != typed)
+        notes += (notes.empty() ? u"" : u" ") + UString(u"図面では「") + displayed + u"」と表示されます.";
+    return notes;
+}
+
 } // namespace
 
 // The same decisions the write-back makes, cell by cell.
@@ -32,33 +49,38 @@ CellPending PendingCells::derive(const StringGrid& grid, const DrawnTexts& drawn
     if (id == 0) {
         if (text.empty())
             return {PendingState::Unchanged, warned};
-        if (!FitsSingleLineText(text))
+        if (NeedsParagraphReference(text) && !columnTakesNewTexts(grid, drawn, col, true))
             return {PendingState::Refused, kMultiLineRefusal};
-        if (!columnTakesNewTexts(grid, drawn, col))
+        if (!columnTakesNewTexts(grid, drawn, col, false))
             return {PendingState::Refused, kNoReference};
         return {PendingState::Added, displayedInDrawing(text)};
     }
-    const UString* read = drawn.find(id);
-    if (!read || *read == text)
+    const TVntText* read = drawn.record(id);
+    if (!read || read->sText == text)
         return {PendingState::Unchanged, warned};
     if (text.empty())
         return {PendingState::Erased, hiddenTextShownNext(drawn.data, col, row)};
+    if (read->kind == TextKind::MText)
+        return {PendingState::Changed, paragraphEditNotes(read->content, text)};
     if (!FitsSingleLineText(text))
         return {PendingState::Refused, kMultiLineRefusal};
     return {PendingState::Changed, displayedInDrawing(text)};
 }
 
-bool PendingCells::columnTakesNewTexts(const StringGrid& grid, const DrawnTexts& drawn, int col) const {
+bool PendingCells::columnTakesNewTexts(const StringGrid& grid, const DrawnTexts& drawn, int col,
+                                       bool paragraphOnly) const {
     if (columns_.size() != static_cast<std::size_t>(grid.ColCount()))
         columns_.assign(static_cast<std::size_t>(grid.ColCount()), ColumnAnswer{});
     ColumnAnswer& answer = columns_[static_cast<std::size_t>(col)];
-    if (answer.stamp == grid.objectStamp(col) && answer.table == tablesRead_)
-        return answer.takesNewTexts;
-    answer = {grid.objectStamp(col), tablesRead_, false};
-    for (int r = kFirstReferenceRow; r < grid.RowCount() && !answer.takesNewTexts; ++r)
-        answer.takesNewTexts =
-            ReferenceInCell(grid, drawn.data, col, r, drawn.index.find(grid.object(col, r))).has_value();
-    return answer.takesNewTexts;
+    if (answer.stamp != grid.objectStamp(col) || answer.table != tablesRead_) {
+        answer = {grid.objectStamp(col), tablesRead_, false, false};
+        for (int r = kFirstReferenceRow; r < grid.RowCount() && !answer.takesParagraphs; ++r) {
+            const auto found = ReferenceInCell(grid, drawn.data, col, r, drawn.index.find(grid.object(col, r)));
+            answer.takesNewTexts = answer.takesNewTexts || found.has_value();
+            answer.takesParagraphs = found && found->kind == TextKind::MText;
+        }
+    }
+    return paragraphOnly ? answer.takesParagraphs : answer.takesNewTexts;
 }
 
 // The acquisition shows the last text of the list that falls into a cell; with the shown one erased, that is the

@@ -29,8 +29,12 @@ struct DrawnTexts {
 
     // The text the drawing holds for an object id; null when the texts read have none.
     const UString* find(std::int64_t id) const {
+        const TVntText* text = record(id);
+        return text ? &text->sText : nullptr;
+    }
+    const TVntText* record(std::int64_t id) const {
         const int k = index.find(id);
-        return k < 0 ? nullptr : &data.TextList[static_cast<std::size_t>(k)].sText;
+        return k < 0 ? nullptr : &data.TextList[static_cast<std::size_t>(k)];
     }
 };
 
@@ -73,7 +77,8 @@ private:
     CellPending derive(const StringGrid& grid, const DrawnTexts& drawn, int col, int row) const;
     // Whether the update can make a new text in the column: the write-back's own reference rule, worked out once
     // per change of the column's object ids.
-    bool columnTakesNewTexts(const StringGrid& grid, const DrawnTexts& drawn, int col) const;
+    // With paragraphOnly, whether it can make one that only a paragraph text can hold.
+    bool columnTakesNewTexts(const StringGrid& grid, const DrawnTexts& drawn, int col, bool paragraphOnly) const;
     UString hiddenTextShownNext(const DrawingData& data, int col, int row) const;
     bool store(int col, int row, PendingState state);
     const Outcome* current(const Outcomes& outcomes, const StringGrid& grid, int col, int row) const;
@@ -96,6 +101,7 @@ private:
         std::uint64_t stamp = 0; // the column's object stamp it was worked out for
         std::uint64_t table = 0; // the table read it was worked out for
         bool takesNewTexts = false;
+        bool takesParagraphs = false;
     };
     mutable std::vector<ColumnAnswer> columns_;
     // Each column's object stamp when its cells were last derived.

@@ -116,7 +116,7 @@ void TzarnVNTForm::acquireFromHost() {
         };
         picking_ = true;
         try {
-            set->SelectOnScreen({0}, {u"TEXT,*LINE"});
+            set->SelectOnScreen({0}, {host::kTablePickFilter});
         } catch (const host::HostError&) {
             // A cancelled or abandoned pick is an ordinary end of the pick, not an error.
         } catch (...) {
@@ -143,6 +143,8 @@ void TzarnVNTForm::acquireFromHost() {
     next.TextList = std::move(picked.texts);
     Memo1.append(u"Line = " + decimal(static_cast<std::int64_t>(next.LineList.size())) + u", Text = " +
                  decimal(static_cast<std::int64_t>(next.TextList.size())));
+    for (const UString& line : PickedKindsReport(picked.kinds))
+        Memo1.append(line);
     const double tol = tolerance();
     ClassifySegments(next.LineList, tol, next.ColEdges, next.RowEdges);
     SortAndMergeEdges(tol, next.ColEdges, next.RowEdges);

@@ -1,5 +1,7 @@
 #include "base/text_extent.h"
 
+#include <algorithm>
+
 namespace qv {
 
 namespace {
@@ -31,6 +33,29 @@ AnchorShares anchorShares(int code) {
     else if (code >= 6 && code <= 8)
         shares.up = 1;
     return shares;
+}
+
+std::array<double, 4> estimatedParagraphBox(std::u16string_view lines, double height, int attachment, double x,
+                                            double y) {
+    double width = 0;
+    int count = 0;
+    for (std::size_t begin = 0;; ++count) {
+        const std::size_t end = std::min(lines.find(u'\n', begin), lines.size());
+        width = std::max(width, estimatedTextWidth(lines.substr(begin, end - begin), height));
+        if (end == lines.size()) {
+            ++count;
+            break;
+        }
+        begin = end + 1;
+    }
+    // Lines are set 5/3 of the text height apart; the last one takes only its own height.
+    const double tall = height * (1 + (count - 1) * 5.0 / 3.0);
+    attachment = std::clamp(attachment, 1, 9);
+    const int column = (attachment - 1) % 3;
+    const int row = (attachment - 1) / 3;
+    const double minX = x - width * column / 2.0;
+    const double maxY = y + tall * row / 2.0;
+    return {minX, maxY - tall, minX + width, maxY};
 }
 
 } // namespace qv

@@ -1,6 +1,7 @@
 #pragma once
 // How much room a single-line text takes, for hosts that draw without fonts: full-width characters are as wide
 // as the text is high, others a little over half of it.
+#include <array>
 #include <string_view>
 
 namespace qv {
@@ -15,5 +16,10 @@ struct AnchorShares {
 };
 
 AnchorShares anchorShares(int alignment);
+
+// The box of a paragraph text whose lines (separated by "\n") are drawn height high at the usual spacing, placed by
+// its attachment point (1 top-left ... 9 bottom-right): minX, minY, maxX, maxY.
+std::array<double, 4> estimatedParagraphBox(std::u16string_view lines, double height, int attachment, double x,
+                                            double y);
 
 } // namespace qv

@@ -29,6 +29,14 @@ TextReading Text::readText() {
     return reading;
 }
 
+MTextReading MText::readMText() {
+    MTextReading reading;
+    reading.attachment = AttachmentPoint();
+    reading.textString = TextString();
+    reading.insertion = InsertionPoint();
+    return reading;
+}
+
 UString OpeningToken::forSerial(std::uint64_t serial) {
     static const std::uint64_t process = [] {
         std::random_device device;
@@ -46,6 +54,13 @@ Text& asText(Entity& entity) {
     Text* text = entity.queryText();
     if (!text)
         throw HostError(u"The object is not a text.");
+    return *text;
+}
+
+MText& asMText(Entity& entity) {
+    MText* text = entity.queryMText();
+    if (!text)
+        throw HostError(u"The object is not a paragraph text.");
     return *text;
 }
 

@@ -17,6 +17,7 @@ using WindowHandle = std::uintptr_t;
 class Line;
 class LWPolyline;
 class Text;
+class MText;
 
 // What the acquisition reads of each kind of entity, fetched together. A backend that can answer in one call
 // does; the others keep the defaults, which read the properties one by one.
@@ -36,6 +37,12 @@ struct TextReading {
     Point anchor{}; // the position property the alignment calls for (host/text_position_rules.h)
 };
 
+struct MTextReading {
+    int attachment = 1;
+    UString textString; // the content with its codes, as the host stores it
+    Point insertion{};  // the attachment point, which stays put as the content changes
+};
+
 class Entity {
 public:
     virtual ~Entity() = default;
@@ -50,6 +57,8 @@ public:
     virtual Line* queryLine() = 0;
     virtual LWPolyline* queryPolyline() = 0;
     virtual Text* queryText() = 0;
+    // A host that offers no paragraph texts has none to give.
+    virtual MText* queryMText() { return nullptr; }
 };
 
 class Line {
@@ -82,6 +91,22 @@ public:
     // The lower-left and upper-right corners of the box the host draws the text in.
     virtual void GetBoundingBox(Point& minPoint, Point& maxPoint) = 0;
     virtual TextReading readText();
+};
+
+// A paragraph text. Its InsertionPoint is the point its AttachmentPoint (1 top-left ... 9 bottom-right) names:
+// the text grows away from it as its content grows.
+class MText {
+public:
+    virtual ~MText() = default;
+    virtual UString TextString() = 0;
+    virtual void setTextString(const UString& value) = 0;
+    virtual Point InsertionPoint() = 0;
+    virtual void setInsertionPoint(const Point& value) = 0;
+    virtual int AttachmentPoint() = 0;
+    virtual double Width() = 0;
+    virtual double Height() = 0;
+    virtual void GetBoundingBox(Point& minPoint, Point& maxPoint) = 0;
+    virtual MTextReading readMText();
 };
 
 class SelectionSet {
@@ -151,5 +176,6 @@ public:
 
 // The typed view of an entity, or a HostError as the host gives for an object of the wrong kind.
 Text& asText(Entity& entity);
+MText& asMText(Entity& entity);
 
 } // namespace qv::host

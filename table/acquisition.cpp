@@ -1,6 +1,9 @@
 #include "table/acquisition.h"
 
 #include "host/host_error.h"
+#include "host/mtext_content.h"
+
+#include <algorithm>
 
 #include <variant>
 
@@ -58,7 +61,75 @@ TVntText readText(host::Entity& entity) {
     return record;
 }
 
+TVntText readMText(host::Entity& entity) {
+    host::MTextReading reading = host::asMText(entity).readMText();
+    TVntText record;
+    record.kind = TextKind::MText;
+    record.code = reading.attachment;
+    record.objID = entity.ObjectID();
+    record.sText = host::DecodeMText(reading.textString);
+    record.content = std::move(reading.textString);
+    record.base = reading.insertion;
+    return record;
+}
+
+void countUnread(PickedKinds& kinds, const UString& name) {
+    for (auto& [unread, count] : kinds.unread)
+        if (unread == name) {
+            ++count;
+            return;
+        }
+    kinds.unread.emplace_back(name, 1);
+}
+
+// The words a user knows the kinds by; a class not named here is shown by its class name.
+UString kindWord(const UString& className) {
+    static const std::pair<const char16_t*, const char16_t*> kWords[] = {
+        {u"AcDbBlockReference", u"ブロック参照"},
+        {u"AcDbTable", u"表オブジェクト"},
+        {u"AcDbHatch", u"ハッチング"},
+        {u"AcDbLeader", u"引出線"},
+        {u"AcDbMLeader", u"マルチ引出線"},
+        {u"AcDb2dPolyline", u"ポリライン"},
+        {u"AcDbSpline", u"スプライン"},
+        {u"AcDbXline", u"構築線"},
+        {u"AcDbMline", u"マルチライン"},
+    };
+    for (const auto& [name, word] : kWords)
+        if (className == name)
+            return word;
+    // Each kind of dimension has a class of its own ("AcDbRotatedDimension", "AcDbRadialDimension", ...).
+    if (className.size() > 9 && className.ends_with(u"Dimension"))
+        return u"寸法";
+    return className;
+}
+
 } // namespace
+
+std::vector<UString> PickedKindsReport(const PickedKinds& kinds) {
+    std::vector<UString> report;
+    if (kinds.mtexts > 0 || !kinds.unread.empty())
+        report.push_back(u"[取得] 読んだ図形: LINE " + decimal(kinds.lines) + u", LWPOLYLINE " +
+                         decimal(kinds.polylines) + u", TEXT " + decimal(kinds.texts) + u", MTEXT " +
+                         decimal(kinds.mtexts));
+    if (kinds.unread.empty())
+        return report;
+    // Dimensions of several classes are one kind to the user.
+    std::vector<std::pair<UString, int>> byWord;
+    for (const auto& [name, count] : kinds.unread) {
+        const UString word = kindWord(name);
+        auto same = std::find_if(byWord.begin(), byWord.end(), [&](const auto& entry) { return entry.first == word; });
+        if (same == byWord.end())
+            byWord.emplace_back(word, count);
+        else
+            same->second += count;
+    }
+    UString line = u"[取得] 表として読まなかった図形: ";
+    for (std::size_t i = 0; i < byWord.size(); ++i)
+        line += (i == 0 ? u"" : u", ") + byWord[i].first + u" " + decimal(byWord[i].second);
+    report.push_back(line);
+    return report;
+}
 
 PickedEntities ReadSelection(host::SelectionSet& set, int count, const ReadCallbacks& callbacks) {
     std::vector<SegmentSource> segments;
@@ -74,14 +145,22 @@ PickedEntities ReadSelection(host::SelectionSet& set, int count, const ReadCallb
             if (!polyline)
                 throw host::HostError(u"The object is not a polyline.");
             segments.emplace_back(polylineVertices(*polyline, callbacks));
+            ++out.kinds.polylines;
         } else if (name == u"AcDbLine") {
             host::Line* line = entity->queryLine();
             if (!line)
                 throw host::HostError(u"The object is not a line.");
             const host::LineReading ends = line->readLine();
             segments.emplace_back(TVntLine{ends.start, ends.end});
+            ++out.kinds.lines;
         } else if (name == u"AcDbText") {
             out.texts.push_back(readText(*entity));
+            ++out.kinds.texts;
+        } else if (name == u"AcDbMText") {
+            out.texts.push_back(readMText(*entity));
+            ++out.kinds.mtexts;
+        } else {
+            countUnread(out.kinds, name);
         }
     }
     out.lines = layOutSegments(segments);

@@ -7,10 +7,26 @@
 
 namespace qv {
 
+// How many of each kind a pick held: those read, and those of kinds the table is not read from, by class name in
+// the order first met.
+struct PickedKinds {
+    int lines = 0;
+    int polylines = 0;
+    int texts = 0;
+    int mtexts = 0;
+    std::vector<std::pair<UString, int>> unread;
+};
+
 struct PickedEntities {
     std::vector<TVntLine> lines;
     std::vector<TVntText> texts;
+    PickedKinds kinds;
 };
+
+// What the log says of the kinds picked beyond the counts of lines and texts: the kinds read when a paragraph
+// text was among them, and the kinds passed over when there were any; nothing for a pick of lines, polylines and
+// single-line texts alone.
+std::vector<UString> PickedKindsReport(const PickedKinds& kinds);
 
 struct ReadCallbacks {
     // Before entity k (0-based) of count is read.
@@ -20,8 +36,9 @@ struct ReadCallbacks {
 };
 
 // Reads the first count members of the set in order: polylines become their segments (closed ones back to the
-// first vertex), lines their segment, texts a record anchored by the property their alignment calls for; other
-// classes are passed over. Throws HostError from the host as it comes.
+// first vertex), lines their segment, texts a record anchored by the property their alignment calls for,
+// paragraph texts a record anchored by their attachment point showing their characters; other classes are
+// counted and passed over. Throws HostError from the host as it comes.
 PickedEntities ReadSelection(host::SelectionSet& set, int count, const ReadCallbacks& callbacks);
 
 } // namespace qv

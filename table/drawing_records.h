@@ -13,11 +13,17 @@ struct TVntLine {
     Point ed{};
 };
 
+// A single-line text (TEXT) or a paragraph text (MTEXT): the cell shows both the same way, and the kind says how a
+// text is written back.
+enum class TextKind : std::uint8_t { Text, MText };
+
 struct TVntText {
     Point base{};          // the anchor point: finds the text's cell, and places new texts copied from it
-    std::int32_t code = 0; // the host's alignment code
-    UString sText;         // the text as last read or written
+    std::int32_t code = 0; // the host's alignment code; a paragraph text's attachment point
+    UString sText;         // the text as last read or written; a paragraph text's characters, "\n" between lines
     std::int64_t objID = 0;
+    TextKind kind = TextKind::Text;
+    UString content; // a paragraph text's content with its codes, as last read or written
 };
 
 using TDblAry = std::vector<double>;

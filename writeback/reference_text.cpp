@@ -1,6 +1,7 @@
 #include "writeback/reference_text.h"
 
 #include "table/grid_lines.h"
+#include "writeback/single_line_text.h"
 
 namespace qv {
 
@@ -14,7 +15,11 @@ std::optional<ReferenceText> ReferenceInCell(const StringGrid& grid, const Drawi
     const int ry = RowSpanIndex(data.RowEdges, base[1]);
     if (cx < 0 || ry < 0)
         return std::nullopt;
-    return ReferenceText{id, textIndex, cx, ry};
+    return ReferenceText{id, textIndex, cx, ry, data.TextList[static_cast<std::size_t>(textIndex)].kind};
+}
+
+bool NeedsParagraphReference(const UString& text) {
+    return !FitsSingleLineText(text);
 }
 
 } // namespace qv

@@ -1,9 +1,11 @@
 #include "writeback/write_back.h"
 
 #include "host/host_error.h"
+#include "host/mtext_content.h"
 #include "host/text_position_rules.h"
 #include "table/grid_lines.h"
 #include "writeback/new_text_position.h"
+#include "writeback/paragraph_text.h"
 #include "writeback/single_line_text.h"
 #include "writeback/text_move.h"
 
@@ -15,7 +17,8 @@ namespace {
 
 // The text's box as the host measures it; none when the host cannot say, which is no reason to fail a write
 // that has been made.
-std::optional<Extent> measure(host::Text& text) {
+template <class Measured>
+std::optional<Extent> measure(Measured& text) {
     try {
         Point low{}, high{};
         text.GetBoundingBox(low, high);
@@ -43,7 +46,14 @@ int WriteBack::RowSpanIndex(double y) const {
 }
 
 std::optional<ReferenceText> WriteBack::FindReferenceText(int col, int row) const {
-    const auto at = [&](int r) { return ReferenceInCell(grid_, data_, col, r, FindTextIndex(grid_.object(col, r))); };
+    return FindReferenceText(col, row, false);
+}
+
+std::optional<ReferenceText> WriteBack::FindReferenceText(int col, int row, bool paragraphOnly) const {
+    const auto at = [&](int r) {
+        auto found = ReferenceInCell(grid_, data_, col, r, FindTextIndex(grid_.object(col, r)));
+        return found && paragraphOnly && found->kind != TextKind::MText ? std::nullopt : found;
+    };
     for (int distance = 0;; ++distance) {
         const int above = row - distance, below = row + distance;
         if (above < kFirstReferenceRow && below >= grid_.RowCount())
@@ -109,6 +119,10 @@ void WriteBack::rewrite(host::Document& document, int col, int row, std::int64_t
     TVntText& record = data_.TextList[static_cast<std::size_t>(k)];
     if (text == record.sText)
         return;
+    if (record.kind == TextKind::MText) {
+        rewriteMText(document, col, row, k, text, counts);
+        return;
+    }
     if (!FitsSingleLineText(text)) {
         refuse(col, row);
         return;
@@ -124,14 +138,47 @@ void WriteBack::rewrite(host::Document& document, int col, int row, std::int64_t
             ++counts.edits;
             checkExtent(entityText, before, col, row);
         } else {
-            // Only the cell's own text goes: the texts it hides were never shown to the user, and the next
-            // acquisition shows the last of them in the cell (the view of what 更新 would do says which).
-            entity->Delete();
-            forget(k);
-            grid_.setObject(col, row, 0);
-            counts.regenerate = true;
-            ++counts.deletions;
+            erase(*entity, col, row, k, counts);
         }
+    } catch (const host::HostError&) {
+        logCell(col, row, u" : 無効な ObjectID です.");
+    }
+}
+
+// Only the cell's own text goes: the texts it hides were never shown to the user, and the next acquisition shows
+// the last of them in the cell (the view of what 更新 would do says which).
+void WriteBack::erase(host::Entity& entity, int col, int row, int k, WriteBackCounts& counts) {
+    entity.Delete();
+    forget(k);
+    grid_.setObject(col, row, 0);
+    counts.regenerate = true;
+    ++counts.deletions;
+}
+
+// A paragraph text holds line breaks and tabs, and stays anchored where it is whatever its content: only its
+// growth over the cell's edges is worth a warning. The formatting inside the old content is gone once written,
+// which the log and the cell say.
+void WriteBack::rewriteMText(host::Document& document, int col, int row, int k, const UString& text,
+                             WriteBackCounts& counts) {
+    TVntText& record = data_.TextList[static_cast<std::size_t>(k)];
+    try {
+        const auto entity = document.ObjectIdToObject(record.objID);
+        host::MText& paragraph = host::asMText(*entity);
+        if (text.empty()) {
+            erase(*entity, col, row, k, counts);
+            return;
+        }
+        const UString lost = LostFormattingWarning(record.content);
+        const std::optional<Extent> before = measure(paragraph);
+        const UString content = host::EncodeMText(record.content, text);
+        paragraph.setTextString(content);
+        record.sText = text;
+        record.content = content;
+        entity->Update();
+        ++counts.edits;
+        if (!lost.empty())
+            warnCell(col, row, lost);
+        checkGrowth(before, measure(paragraph), col, row);
     } catch (const host::HostError&) {
         logCell(col, row, u" : 無効な ObjectID です.");
     }
@@ -149,7 +196,10 @@ void WriteBack::checkExtent(host::Text& text, const std::optional<Extent>& befor
         warnCell(col, row, kOverflowWarning);
         return;
     }
-    const std::optional<Extent> after = measure(text);
+    checkGrowth(before, measure(text), col, row);
+}
+
+void WriteBack::checkGrowth(const std::optional<Extent>& before, const std::optional<Extent>& after, int col, int row) {
     if (!after)
         return;
     const Extent cell = CellExtent(data_, col, row);
@@ -195,14 +245,19 @@ bool WriteBack::fitIntoCell(host::Text& text, int alignment, int col, int row, u
 }
 
 void WriteBack::create(host::Document& document, int col, int row, const UString& text, WriteBackCounts& counts) {
-    if (!FitsSingleLineText(text)) {
+    const bool paragraph = NeedsParagraphReference(text);
+    const std::optional<ReferenceText> reference = FindReferenceText(col, row, paragraph);
+    if (paragraph && !reference) {
         refuse(col, row);
         return;
     }
-    const std::optional<ReferenceText> reference = FindReferenceText(col, row);
     const UString failure = u" : 参照可能な ObjectID が見つかりません.";
     if (!reference) {
         logCell(col, row, failure);
+        return;
+    }
+    if (reference->kind == TextKind::MText) {
+        createMText(document, col, row, text, *reference, counts);
         return;
     }
     std::unique_ptr<host::Entity> copy;
@@ -240,6 +295,61 @@ void WriteBack::create(host::Document& document, int col, int row, const UString
             data_.TextList.pop_back();
         }
         UString line = failure;
+        if (copy) {
+            try {
+                copy->Delete();
+            } catch (const host::HostError&) {
+                line += u" (複製した文字を削除できませんでした.)";
+            }
+        }
+        logCell(col, row, line);
+    }
+}
+
+// The copy is anchored by its attachment point, which no content moves: it goes where the reference's anchor would
+// stand in the new cell, and the cell says when it reaches out further than its reference did.
+void WriteBack::createMText(host::Document& document, int col, int row, const UString& text,
+                            const ReferenceText& reference, WriteBackCounts& counts) {
+    std::unique_ptr<host::Entity> copy;
+    bool appended = false;
+    try {
+        const auto referenceEntity = document.ObjectIdToObject(reference.id);
+        const std::optional<Extent> referenceBox = measure(host::asMText(*referenceEntity));
+        const Extent referenceCell = CellExtent(data_, reference.colSpan + 1, reference.rowSpan + 1);
+        const unsigned mayCross =
+            referenceBox ? CrossedEdges(*referenceBox, referenceCell) & (kLeftEdge | kRightEdge) : 0;
+        copy = referenceEntity->Copy();
+        host::MText& paragraph = host::asMText(*copy);
+        const TVntText& source = data_.TextList[static_cast<std::size_t>(reference.textIndex)];
+        const UString content = host::EncodeMText(source.content, text);
+        paragraph.setTextString(content);
+        const Point cellAnchor = newTextAnchor(reference, col, row);
+        Point point = paragraph.InsertionPoint();
+        point[0] = cellAnchor[0];
+        point[1] = cellAnchor[1];
+        paragraph.setInsertionPoint(point);
+        TVntText record;
+        record.kind = TextKind::MText;
+        record.objID = copy->ObjectID();
+        record.code = paragraph.AttachmentPoint();
+        record.sText = text;
+        record.content = content;
+        record.base = point;
+        data_.TextList.push_back(std::move(record));
+        index_.appended(data_.TextList.back().objID, static_cast<int>(data_.TextList.size()) - 1);
+        appended = true;
+        copy->Update();
+        grid_.setObject(col, row, copy->ObjectID());
+        ++counts.additions;
+        const std::optional<Extent> box = measure(paragraph);
+        if (box && (CrossedEdges(*box, CellExtent(data_, col, row)) & ~mayCross) != 0)
+            warnCell(col, row, kOverflowWarning);
+    } catch (const host::HostError&) {
+        if (appended) {
+            index_.removedLast(data_.TextList.back().objID, static_cast<int>(data_.TextList.size()) - 1);
+            data_.TextList.pop_back();
+        }
+        UString line = u" : 参照可能な ObjectID が見つかりません.";
         if (copy) {
             try {
                 copy->Delete();

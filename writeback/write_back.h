@@ -37,6 +37,8 @@ public:
     // none when no text qualifies. The text nearest to where the new one goes is the one most like it: a title
     // block puts texts of other sizes into the other parts of a column.
     std::optional<ReferenceText> FindReferenceText(int col, int row) const;
+    // The same among the paragraph texts of the column only, when paragraphOnly.
+    std::optional<ReferenceText> FindReferenceText(int col, int row, bool paragraphOnly) const;
 
     // Walks the data cells row by row; beforeCell runs before each cell (progress, pending events). Failures of
     // one cell are logged and confined to it.
@@ -52,7 +54,12 @@ public:
 private:
     void rewrite(host::Document& document, int col, int row, std::int64_t id, const UString& text,
                  WriteBackCounts& counts);
+    void rewriteMText(host::Document& document, int col, int row, int k, const UString& text, WriteBackCounts& counts);
+    void erase(host::Entity& entity, int col, int row, int k, WriteBackCounts& counts);
     void create(host::Document& document, int col, int row, const UString& text, WriteBackCounts& counts);
+    // A copy of a paragraph text, its content the new text under the reference's whole-content formatting.
+    void createMText(host::Document& document, int col, int row, const UString& text, const ReferenceText& reference,
+                     WriteBackCounts& counts);
     // Moves a new text inside its cell where it fits, but over the edges it may reach over; false when it does
     // not fit.
     bool fitIntoCell(host::Text& text, int alignment, int col, int row, unsigned mayCross, Point& anchor);
@@ -62,6 +69,7 @@ private:
     unsigned sideEdgesCrossedByReference(host::Text& reference, const ReferenceText& cell);
     // Warns when a rewritten text reaches over an edge of its cell it did not reach over before.
     void checkExtent(host::Text& text, const std::optional<Extent>& before, int col, int row);
+    void checkGrowth(const std::optional<Extent>& before, const std::optional<Extent>& after, int col, int row);
     // Marks TextList entry k as erased.
     void forget(int k);
     // Whether the next acquisition finds the text in cell (col, row).

@@ -3,6 +3,7 @@
 #include "base/text_extent.h"
 #include "host/host_error.h"
 #include "host/host_link.h"
+#include "host/mtext_content.h"
 #include "host/text_position_rules.h"
 
 #include <algorithm>
@@ -11,9 +12,44 @@
 namespace qv::host::memory {
 namespace {
 
+MemoryEntity& liveEntity(MemoryDrawing& drawing, ObjectId id, const std::string& call) {
+    drawing.enter(call, id);
+    MemoryEntity* e = drawing.find(id);
+    if (!e)
+        throw HostError(u"The object was erased.");
+    return *e;
+}
+
+// A paragraph text keeps its attachment point where it is whatever its content: nothing moves with an edit.
+class MTextRef : public MText {
+public:
+    MTextRef(MemoryDrawing& drawing, ObjectId id) : drawing_(drawing), id_(id) {}
+
+    UString TextString() override { return live("MText.TextString").text; }
+    void setTextString(const UString& value) override { live("MText.setTextString").text = value; }
+    Point InsertionPoint() override { return live("MText.InsertionPoint").insertion; }
+    void setInsertionPoint(const Point& value) override { live("MText.setInsertionPoint").insertion = value; }
+    int AttachmentPoint() override { return live("MText.AttachmentPoint").attachment; }
+    double Width() override { return live("MText.Width").width; }
+    double Height() override { return live("MText.Height").height; }
+    void GetBoundingBox(Point& minPoint, Point& maxPoint) override {
+        const MemoryEntity& e = live("MText.GetBoundingBox");
+        const auto box =
+            estimatedParagraphBox(DecodeMText(e.text), e.height, e.attachment, e.insertion[0], e.insertion[1]);
+        minPoint = {box[0], box[1], e.insertion[2]};
+        maxPoint = {box[2], box[3], e.insertion[2]};
+    }
+
+private:
+    MemoryEntity& live(const std::string& call) { return liveEntity(drawing_, id_, call); }
+
+    MemoryDrawing& drawing_;
+    ObjectId id_;
+};
+
 class EntityRef : public Entity, public Line, public LWPolyline, public Text {
 public:
-    EntityRef(MemoryDrawing& drawing, ObjectId id) : drawing_(drawing), id_(id) {}
+    EntityRef(MemoryDrawing& drawing, ObjectId id) : drawing_(drawing), id_(id), mtext_(drawing, id) {}
 
     UString EntityName() override { return live("Entity.EntityName").name; }
     ObjectId ObjectID() override { return live("Entity.ObjectID").id; }
@@ -30,6 +66,7 @@ public:
     Line* queryLine() override { return kind() == u"AcDbLine" ? this : nullptr; }
     LWPolyline* queryPolyline() override { return kind() == u"AcDbPolyline" ? this : nullptr; }
     Text* queryText() override { return kind() == u"AcDbText" ? this : nullptr; }
+    MText* queryMText() override { return kind() == u"AcDbMText" ? &mtext_ : nullptr; }
 
     Point StartPoint() override { return live("Line.StartPoint").start; }
     Point EndPoint() override { return live("Line.EndPoint").end; }
@@ -89,16 +126,11 @@ private:
         const MemoryEntity* e = drawing_.find(id_);
         return e ? e->name : UString();
     }
-    MemoryEntity& live(const std::string& call) {
-        drawing_.enter(call, id_);
-        MemoryEntity* e = drawing_.find(id_);
-        if (!e)
-            throw HostError(u"The object was erased.");
-        return *e;
-    }
+    MemoryEntity& live(const std::string& call) { return liveEntity(drawing_, id_, call); }
 
     MemoryDrawing& drawing_;
     ObjectId id_;
+    MTextRef mtext_;
 };
 
 using SetEntry = std::pair<UString, std::vector<ObjectId>>;
@@ -120,7 +152,11 @@ public:
     void SelectOnScreen(const std::vector<std::int16_t>& filterTypes, const std::vector<UString>& filterData) override {
         SetEntry& entry = set("SelectionSet.SelectOnScreen");
         const auto pick = drawing_.takeScriptedPick();
-        if (!pick || filterTypes != std::vector<std::int16_t>{0} || filterData != std::vector<UString>{u"TEXT,*LINE"})
+        // The scripted pick stands for what the filter let through, the tool's own or the narrower one of texts
+        // and lines.
+        const bool knownFilter =
+            filterData == std::vector<UString>{kTablePickFilter} || filterData == std::vector<UString>{u"TEXT,*LINE"};
+        if (!pick || filterTypes != std::vector<std::int16_t>{0} || !knownFilter)
             throw HostError(u"The pick was cancelled.");
         std::unordered_set<ObjectId> members(entry.second.begin(), entry.second.end());
         for (ObjectId id : *pick)

@@ -57,6 +57,15 @@ ObjectId MemoryDrawing::addText(UString text, int alignment, Point insertion, Po
     return add(std::move(e));
 }
 
+ObjectId MemoryDrawing::addMText(UString content, int attachment, Point insertion) {
+    MemoryEntity e;
+    e.name = u"AcDbMText";
+    e.text = std::move(content);
+    e.attachment = attachment;
+    e.insertion = insertion;
+    return add(std::move(e));
+}
+
 ObjectId MemoryDrawing::addEntity(UString className) {
     MemoryEntity e;
     e.name = std::move(className);

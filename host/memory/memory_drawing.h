@@ -12,7 +12,7 @@ namespace qv::host::memory {
 
 struct MemoryEntity {
     ObjectId id = 0;
-    UString name; // "AcDbLine", "AcDbPolyline", "AcDbText", or any other class name
+    UString name; // "AcDbLine", "AcDbPolyline", "AcDbText", "AcDbMText", or any other class name
     Point start{}, end{};
     std::vector<double> coordinates;
     bool closed = false;
@@ -20,6 +20,8 @@ struct MemoryEntity {
     int alignment = 0;
     Point insertion{}, alignmentPoint{};
     double height = 2.5;
+    int attachment = 1; // a paragraph text's
+    double width = 0;   // a paragraph text's wrapping width; 0 for none
     UString layer = u"0";
     UString style = u"Standard";
 };
@@ -31,6 +33,8 @@ public:
     ObjectId addLine(Point start, Point end);
     ObjectId addPolyline(std::vector<double> coordinates, bool closed);
     ObjectId addText(UString text, int alignment, Point insertion, Point alignmentPoint);
+    // A paragraph text with its content as the host stores it, codes and all.
+    ObjectId addMText(UString content, int attachment, Point insertion);
     ObjectId addEntity(UString className);
     // A copy with a new id, placed after all others.
     ObjectId copyEntity(ObjectId source);
