@@ -176,6 +176,13 @@ UString EncodeMText(std::u16string_view original, std::u16string_view plain) {
             content += u"\\~";
             break;
         case u'\\':
+            // "\U+XXXX" names a character in every text of a drawing, before the paragraph text's own codes are
+            // read: escaping its backslash would leave the drawing a lone "\" before the character, the start
+            // of a code that swallows what follows. It stays the character code it is in a single-line text.
+            if (DisplayedText(plain.substr(i, 7)).size() != 1)
+                content += u'\\';
+            content += c;
+            break;
         case u'{':
         case u'}':
             content += u'\\';

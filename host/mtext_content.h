@@ -23,7 +23,8 @@ struct MTextFrame {
 MTextFrame WholeContentFrame(std::u16string_view content);
 
 // The plain text as content under original's whole-content formatting: line breaks ("\r\n", "\n" or "\r")
-// become "\P", a non-breaking space "\~", and backslashes and braces are escaped.
+// become "\P", a non-breaking space "\~", and backslashes and braces are escaped, but for the backslash of a
+// "\U+XXXX", which names a character here as in a single-line text.
 UString EncodeMText(std::u16string_view original, std::u16string_view plain);
 
 // The formatting inside original, between its whole-content frame, that writing any new text would drop: each

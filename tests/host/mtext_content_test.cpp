@@ -73,6 +73,7 @@ TEST(MTextContent, EncodesAnEditUnderTheWholeContentFormatting) {
         {u"x", u"C:\\{1}", u"C:\\\\\\{1\\}", u"C:\\{1}"},
         {u"x", u"a\u00A0b\tc", u"a\\~b^Ic", u"a\u00A0b\tc"},
         {u"\\H2;Red {\\C1;word}", u"Plain now", u"\\H2;Plain now", u"Plain now"},
+        {u"x", u"\\U+0041\\u+00d8 \\U+00", u"\\U+0041\\u+00d8 \\\\U+00", u"AØ \\U+00"},
     };
     for (const EncodeCase& c : cases) {
         const UString content = EncodeMText(c.original, c.plain);
