@@ -70,6 +70,14 @@ host::LWPolyline* EntityObject::queryPolyline() {
 host::Text* EntityObject::queryText() {
     return isType(u"TEXT") ? this : nullptr;
 }
+host::MText* EntityObject::queryMText() {
+    return isMText() ? this : nullptr;
+}
+
+bool EntityObject::isMText() {
+    const standin::Entity* entity = drawing_.find(id_);
+    return entity && entity->kind == ShapeKind::MText;
+}
 
 namespace {
 
@@ -101,6 +109,26 @@ TextShape EntityObject::text() {
     return shapeOf<TextShape>(drawing_, live(), u"text");
 }
 
+MTextShape EntityObject::mtext() {
+    return shapeOf<MTextShape>(drawing_, live(), u"paragraph text");
+}
+
+void EntityObject::setMText(const MTextShape& shape) {
+    standin::Entity& entity = live();
+    drawing_.setMText(entity, shape);
+    drawing_.markChanged(entity);
+}
+
+int EntityObject::AttachmentPoint() {
+    return mtext().attachment;
+}
+double EntityObject::Width() {
+    return mtext().width;
+}
+double EntityObject::Height() {
+    return mtext().height;
+}
+
 void EntityObject::setText(const TextShape& shape) {
     standin::Entity& entity = live();
     drawing_.setText(entity, shape);
@@ -108,12 +136,23 @@ void EntityObject::setText(const TextShape& shape) {
 }
 
 UString EntityObject::TextString() {
+    if (isMText())
+        return mtext().content;
     return text().value;
 }
 
 // The host keeps the point a text is positioned by and works the other one out from the width of the new text:
 // a right-aligned text's insertion point moves left as the text grows.
 void EntityObject::setTextString(const UString& value) {
+    // A paragraph text stays where its attachment point is, whatever its content.
+    if (isMText()) {
+        MTextShape paragraph = mtext();
+        if (paragraph.content != value) {
+            paragraph.content = value;
+            setMText(paragraph);
+        }
+        return;
+    }
     TextShape shape = text();
     if (shape.value == value)
         return;
@@ -129,12 +168,13 @@ void EntityObject::setTextString(const UString& value) {
 }
 
 void EntityObject::GetBoundingBox(Point& minPoint, Point& maxPoint) {
-    const TextShape shape = text();
-    const std::optional<Box> box = boundsOf(Shape(shape));
+    const Shape shape = isMText() ? Shape(mtext()) : Shape(text());
+    const std::optional<Box> box = boundsOf(shape);
     if (!box)
         throw host::HostError(u"The text has no extent.");
-    minPoint = {box->minX, box->minY, shape.insertion[2]};
-    maxPoint = {box->maxX, box->maxY, shape.insertion[2]};
+    const double z = isMText() ? std::get<MTextShape>(shape).insertion[2] : std::get<TextShape>(shape).insertion[2];
+    minPoint = {box->minX, box->minY, z};
+    maxPoint = {box->maxX, box->maxY, z};
 }
 
 int EntityObject::Alignment() {
@@ -143,6 +183,8 @@ int EntityObject::Alignment() {
 }
 
 Point EntityObject::InsertionPoint() {
+    if (isMText())
+        return mtext().insertion;
     return text().insertion;
 }
 
@@ -157,6 +199,14 @@ Point EntityObject::TextAlignmentPoint() {
 // alignment is ignored, as the real host ignores it.
 void EntityObject::setInsertionPoint(const Point& value) {
     requireDrawable(value);
+    if (isMText()) {
+        MTextShape paragraph = mtext();
+        if (paragraph.insertion != value) {
+            paragraph.insertion = value;
+            setMText(paragraph);
+        }
+        return;
+    }
     const TextShape shape = text();
     if (host::insertionPointPositions(alignmentCode(shape.horizontal, shape.vertical)))
         movePoint(&TextShape::insertion, value, nullptr);

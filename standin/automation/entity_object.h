@@ -5,7 +5,13 @@
 
 namespace qv::standin {
 
-class EntityObject : public host::Entity, public host::Line, public host::LWPolyline, public host::Text {
+// A paragraph text answers through the same members as a single-line text where the interfaces share them
+// (TextString, InsertionPoint, GetBoundingBox): one object, the entity, behind every view of it.
+class EntityObject : public host::Entity,
+                     public host::Line,
+                     public host::LWPolyline,
+                     public host::Text,
+                     public host::MText {
 public:
     EntityObject(Drawing& drawing, EntityId id) : drawing_(drawing), id_(id) {}
 
@@ -18,6 +24,7 @@ public:
     host::Line* queryLine() override;
     host::LWPolyline* queryPolyline() override;
     host::Text* queryText() override;
+    host::MText* queryMText() override;
 
     Point StartPoint() override;
     Point EndPoint() override;
@@ -34,10 +41,17 @@ public:
     // The box the host program draws the text in, its width estimated from the characters.
     void GetBoundingBox(Point& minPoint, Point& maxPoint) override;
 
+    int AttachmentPoint() override;
+    double Width() override;
+    double Height() override;
+
 private:
     standin::Entity& live();
     bool isType(std::u16string_view type);
     TextShape text();
+    bool isMText();
+    MTextShape mtext();
+    void setMText(const MTextShape& shape);
     // Moves one of the text's points and the carried one (when given) by the same displacement.
     void movePoint(Point TextShape::*point, const Point& value, Point TextShape::*carried);
     void setText(const TextShape& shape);

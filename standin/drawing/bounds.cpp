@@ -1,5 +1,6 @@
 #include "standin/drawing/bounds.h"
 
+#include "host/mtext_content.h"
 #include "standin/drawing/text_alignment.h"
 
 #include <algorithm>
@@ -61,11 +62,8 @@ std::optional<Box> textBounds(const TextShape& text) {
 
 std::optional<Box> mtextBounds(const MTextShape& text) {
     BoxBuilder builder;
-    const double width = text.width > 0 ? text.width : estimatedTextWidth(text.firstLine, text.height);
-    const int column = (text.attachment - 1) % 3, row = (text.attachment - 1) / 3;
-    const double across = column * 0.5, down = row * 0.5;
-    addTurnedRect(builder, text.insertion, text.rotation, -across * width, (down - 1) * text.height,
-                  (1 - across) * width, down * text.height);
+    const auto box = estimatedParagraphBox(host::DecodeMText(text.content), text.height, text.attachment, 0, 0);
+    addTurnedRect(builder, text.insertion, text.rotation, box[0], box[1], box[2], box[3]);
     return builder.result();
 }
 

@@ -73,6 +73,8 @@ public:
     TextShape text(const Entity& entity) const;
     // Gives a text entity the properties of the shape.
     void setText(Entity& entity, const TextShape& text);
+    MTextShape mtext(const Entity& entity) const { return mtexts_[entity.slot]; }
+    void setMText(Entity& entity, const MTextShape& mtext);
 
     // A new entity with the properties and owner of a live one, placed after all others; 0 when there is no such
     // entity. It takes the next handle of the drawing when the original has a handle.
@@ -147,10 +149,11 @@ private:
 
     // What an edit changed, to be put back by undo.
     struct UndoRecord {
-        enum class Edit { Copied, Erased, TextSet } edit;
+        enum class Edit { Copied, Erased, TextSet, MTextSet } edit;
         EntityId id = 0;
         bool wasChanged = false;
-        TextShape text; // for TextSet: the text before
+        TextShape text;   // for TextSet: the text before
+        MTextShape mtext; // for MTextSet: the paragraph text before
     };
     struct UndoStep {
         std::vector<UndoRecord> records;

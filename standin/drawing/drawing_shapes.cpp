@@ -161,4 +161,10 @@ void Drawing::setText(Entity& entity, const TextShape& text) {
     setDepths(entity, text.insertion[2], text.alignmentPoint[2]);
 }
 
+void Drawing::setMText(Entity& entity, const MTextShape& mtext) {
+    UndoRecord before{UndoRecord::Edit::MTextSet, entity.id, entity.changed, {}, mtexts_[entity.slot]};
+    record(std::move(before));
+    mtexts_[entity.slot] = mtext;
+}
+
 } // namespace qv::standin

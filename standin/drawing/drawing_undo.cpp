@@ -48,6 +48,10 @@ bool Drawing::undo() {
             setText(entity, record->text);
             entity.changed = record->wasChanged;
             break;
+        case UndoRecord::Edit::MTextSet:
+            setMText(entity, record->mtext);
+            entity.changed = record->wasChanged;
+            break;
         }
         update(entity.id);
     }

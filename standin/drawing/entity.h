@@ -1,6 +1,6 @@
 #pragma once
 // One entity of a drawing: its id, where its tags lie in the file it was read from, and what the host knows of it.
-// LINE, LWPOLYLINE and TEXT are modelled fully; POLYLINE, CIRCLE, ARC and MTEXT only as far as a view draws them;
+// LINE, LWPOLYLINE, TEXT and MTEXT are modelled fully; POLYLINE, CIRCLE and ARC only as far as a view draws them;
 // every other entity is carried as its tags alone. A large drawing holds hundreds of thousands of entities, so an
 // entity is a small record and the drawing keeps its shape (Drawing::shape gives it whole).
 #include "base/geometry.h"
@@ -59,14 +59,14 @@ struct ArcShape {
     double endAngle = 0;
 };
 
-// A paragraph text, drawn as its box or its first line.
+// A paragraph text: its content keeps its formatting codes, as the file has it.
 struct MTextShape {
     Point insertion{};
     double height = 0;
     double width = 0;    // reference rectangle width; 0 when the text is not wrapped
     double rotation = 0; // degrees
     int attachment = 1;  // 1 top-left ... 9 bottom-right
-    UString firstLine;
+    UString content;
 };
 
 using Shape = std::variant<std::monostate, LineShape, PolylineShape, TextShape, CircleShape, ArcShape, MTextShape>;

@@ -17,33 +17,6 @@ namespace {
 // Vertex flags of POLYLINE vertices that are no points of the outline: spline frame points, mesh and face records.
 constexpr int kNotOutlineVertex = 16 | 64 | 128;
 
-// The first line of an MTEXT value without its formatting codes.
-UString firstParagraph(std::u16string_view text) {
-    UString out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (c == u'{' || c == u'}')
-            continue;
-        if (c != u'\\' || i + 1 >= text.size()) {
-            out += c;
-            continue;
-        }
-        const char16_t code = text[++i];
-        if (code == u'P' || code == u'X')
-            break;
-        if (code == u'\\' || code == u'{' || code == u'}') {
-            out += code;
-        } else if (code == u'~') {
-            out += u' ';
-        } else if (std::u16string_view(u"LlOoKk").find(code) == std::u16string_view::npos) {
-            // Codes with arguments (font, height, colour, stacking, ...) run to a semicolon.
-            while (i < text.size() && text[i] != u';')
-                ++i;
-        }
-    }
-    return out;
-}
-
 // Whether the insertion point a justified text's file stores is one the host could have computed. CAD programs
 // store their own, exact one, which is better than any estimate from the characters; some writers leave a
 // placeholder instead: the alignment point itself, the origin, or a point farther away than glyphs of this height
@@ -404,7 +377,7 @@ void EntityBuilder::add() {
         drawing_.add(entity_, handle_, type_, arc_);
         return;
     case ShapeKind::MText:
-        mtext_.firstLine = firstParagraph(codec_.decode(mtextPieces_));
+        mtext_.content = codec_.decode(mtextPieces_);
         drawing_.add(entity_, handle_, type_, std::move(mtext_));
         return;
     case ShapeKind::None:

@@ -8,6 +8,8 @@
 #include <charconv>
 #include <limits>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace qv::standin {
 
@@ -39,7 +41,28 @@ PatchedPoints patchedPoints(const Shape& shape) {
         return {&line->start, &line->end};
     if (const auto* text = std::get_if<TextShape>(&shape))
         return {&text->insertion, &text->alignmentPoint};
+    // An MTEXT's group 11 is the direction of its lines, not a point.
+    if (const auto* mtext = std::get_if<MTextShape>(&shape))
+        return {&mtext->insertion, nullptr};
     return {};
+}
+
+// An MTEXT's content as the file holds it: pieces of at most 250 characters in group 3, the last piece in group 1.
+// A piece ends before a surrogate pair rather than inside it, so that every piece reads as characters alone.
+std::vector<std::pair<int, UString>> contentPieces(const UString& content) {
+    constexpr std::size_t kPiece = 250;
+    std::vector<std::pair<int, UString>> pieces;
+    std::size_t begin = 0;
+    while (content.size() - begin > kPiece) {
+        std::size_t length = kPiece;
+        const char16_t last = content[begin + length - 1];
+        if (last >= 0xD800 && last <= 0xDBFF)
+            --length;
+        pieces.emplace_back(group::kAdditionalText, content.substr(begin, length));
+        begin += length;
+    }
+    pieces.emplace_back(group::kPrimaryText, content.substr(begin));
+    return pieces;
 }
 
 bool opensGroup(const Tag& tag) {
@@ -64,12 +87,16 @@ class Rewriter {
 public:
     Rewriter(const Drawing& drawing, const Entity& entity, const TextCodec& codec, std::uint64_t& nextHandle)
         : drawing_(drawing), entity_(entity), codec_(codec), nextHandle_(nextHandle), shape_(drawing.shape(entity)),
-          points_(patchedPoints(shape_)), text_(std::get_if<TextShape>(&shape_)), lineEnd_(drawing.source.lineEnd) {}
+          points_(patchedPoints(shape_)), text_(std::get_if<TextShape>(&shape_)),
+          mtext_(std::get_if<MTextShape>(&shape_)), lineEnd_(drawing.source.lineEnd) {}
 
     std::string run();
 
 private:
     bool alignmentPointAsRead() const;
+    // The content of the MTEXT as its file holds it, its pieces joined.
+    UString contentAsRead() const;
+    void putContent();
 
     void mainTag(const Tag& tag, std::string_view raw);
     void subEntityTag(const Tag& tag, std::string_view raw);
@@ -86,7 +113,11 @@ private:
     const Shape shape_;
     PatchedPoints points_;
     const TextShape* text_;
+    const MTextShape* mtext_;
     const std::string& lineEnd_;
+    // An MTEXT whose content differs from its file's: its pieces are written anew where the first one was.
+    bool contentChanged_ = false;
+    bool contentWritten_ = false;
 
     std::string out_;
     bool seen_[2][3] = {};
@@ -135,9 +166,11 @@ void Rewriter::closePoint() {
 // a justified text) go at the end of the main entity's tags.
 void Rewriter::closeMainEntity() {
     closePoint();
+    if (contentChanged_ && !contentWritten_)
+        putContent();
     if (!points_.first)
         return;
-    const bool secondPointMatters = !text_ || text_->horizontal != 0 || text_->vertical != 0;
+    const bool secondPointMatters = points_.second && (!text_ || text_->horizontal != 0 || text_->vertical != 0);
     for (int set = 0; set < (secondPointMatters ? 2 : 1); ++set) {
         const Point& point = set == 0 ? *points_.first : *points_.second;
         for (int axis = 0; axis < 3; ++axis)
@@ -150,8 +183,14 @@ void Rewriter::closeMainEntity() {
 
 void Rewriter::mainTag(const Tag& tag, std::string_view raw) {
     const int code = tag.code;
-    const bool pointTag =
-        points_.first && group::isCoordinate(code) && group::pointOf(code) <= 1 && group::axisOf(code) <= 2;
+    const bool pointTag = points_.first && group::isCoordinate(code) && group::pointOf(code) <= 1 &&
+                          group::axisOf(code) <= 2 && (group::pointOf(code) == 0 || points_.second);
+    if (mtext_ && contentChanged_ && (code == group::kPrimaryText || code == group::kAdditionalText)) {
+        closePoint();
+        if (!contentWritten_)
+            putContent();
+        return;
+    }
     const int set = group::pointOf(code);
     if (!pointTag || set != openPoint_)
         closePoint();
@@ -203,6 +242,26 @@ void Rewriter::subEntityTag(const Tag& tag, std::string_view raw) {
         out_.append(raw);
 }
 
+void Rewriter::putContent() {
+    contentWritten_ = true;
+    for (const auto& [code, piece] : contentPieces(mtext_->content))
+        putTag(code, codec_.encode(piece));
+}
+
+UString Rewriter::contentAsRead() const {
+    const std::string_view bytes = drawing_.source.bytes;
+    TagCursor cursor(bytes.substr(0, entity_.sourceEnd), drawing_.source.path, entity_.sourceBegin);
+    std::string pieces;
+    Tag tag;
+    bool first = true;
+    while (cursor.next(tag) && (first || tag.code != group::kStart)) {
+        first = false;
+        if (tag.code == group::kPrimaryText || tag.code == group::kAdditionalText)
+            pieces.append(tag.value);
+    }
+    return codec_.decode(pieces);
+}
+
 bool Rewriter::alignmentPointAsRead() const {
     const std::string_view bytes = drawing_.source.bytes;
     TagCursor cursor(bytes.substr(0, entity_.sourceEnd), drawing_.source.path, entity_.sourceBegin);
@@ -220,6 +279,7 @@ bool Rewriter::alignmentPointAsRead() const {
 }
 
 std::string Rewriter::run() {
+    contentChanged_ = mtext_ && contentAsRead() != mtext_->content;
     keepInsertion_ =
         text_ && placedByAlignmentPoint(alignmentCode(text_->horizontal, text_->vertical)) && alignmentPointAsRead();
     const std::string_view bytes = drawing_.source.bytes;

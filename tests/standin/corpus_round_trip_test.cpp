@@ -31,6 +31,8 @@ const CorpusTable kTables[] = {
     {"qcad_dl3dl_TGL31031_1.dxf", "title block form B", {-1631.7, -2833.6, -1442.7, -2769.6}},
     {"qcad_dl3dl_Symbole.dxf", "title strip of the first sheet", {878, -318.97, 1302, -273.76}},
     {"ezdxf_recover02.dxf", "lineweight chart", {0.2, 0.3, 1.7, 10.1}},
+    {"qcad_dl3dl_Vorlage_Din6771-1_hoch_A4.dxf", "title block captioned with MTEXT", {19, 4, 206, 60.6}},
+    {"librecad_sheets_A4_1_draw.dxf", "title block captioned with MTEXT", {19, 4, 206, 66}},
 };
 
 UString withLastUnit(UString text, char16_t unit) {
