@@ -76,6 +76,19 @@ inline constexpr Method GetBoundingBox{kText, "GetBoundingBox", "x", "adad"};
 inline constexpr Method Read{kText, "Read", "x", "isad"};
 } // namespace text
 
+namespace mtext {
+inline constexpr Method TextString{kMText, "TextString", "x", "s"};
+inline constexpr Method SetTextString{kMText, "SetTextString", "xs", ""};
+inline constexpr Method InsertionPoint{kMText, "InsertionPoint", "x", "ad"};
+inline constexpr Method SetInsertionPoint{kMText, "SetInsertionPoint", "xad", ""};
+inline constexpr Method AttachmentPoint{kMText, "AttachmentPoint", "x", "i"};
+inline constexpr Method Width{kMText, "Width", "x", "d"};
+inline constexpr Method Height{kMText, "Height", "x", "d"};
+inline constexpr Method GetBoundingBox{kMText, "GetBoundingBox", "x", "adad"};
+// AttachmentPoint, TextString and InsertionPoint at once.
+inline constexpr Method Read{kMText, "Read", "x", "isad"};
+} // namespace mtext
+
 // The host's top-level windows, by their 64-bit handles.
 namespace windows {
 inline constexpr Method TopLevelWindows{kWindows, "TopLevelWindows", "", "at"};

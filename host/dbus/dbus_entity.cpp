@@ -111,4 +111,47 @@ TextReading DBusEntity::readText() {
     return {reply.at(0).toInt(), toUString(reply.at(1).toString()), pointFromReply(reply.at(2))};
 }
 
+QVariantList DBusMText::call(const Method& method, const QVariantList& more) const {
+    return link_->call(method, QVariantList{qlonglong(id_)} + more);
+}
+
+UString DBusMText::TextString() {
+    return toUString(call(mtext::TextString).at(0).toString());
+}
+
+void DBusMText::setTextString(const UString& value) {
+    call(mtext::SetTextString, {toQString(value)});
+}
+
+Point DBusMText::InsertionPoint() {
+    return pointFromReply(call(mtext::InsertionPoint).at(0));
+}
+
+void DBusMText::setInsertionPoint(const Point& value) {
+    call(mtext::SetInsertionPoint, {QVariant::fromValue(toWire(value))});
+}
+
+int DBusMText::AttachmentPoint() {
+    return call(mtext::AttachmentPoint).at(0).toInt();
+}
+
+double DBusMText::Width() {
+    return call(mtext::Width).at(0).toDouble();
+}
+
+double DBusMText::Height() {
+    return call(mtext::Height).at(0).toDouble();
+}
+
+void DBusMText::GetBoundingBox(Point& minPoint, Point& maxPoint) {
+    const QVariantList reply = call(mtext::GetBoundingBox);
+    minPoint = pointFromReply(reply.at(0));
+    maxPoint = pointFromReply(reply.at(1));
+}
+
+MTextReading DBusMText::readMText() {
+    const QVariantList reply = call(mtext::Read);
+    return {reply.at(0).toInt(), toUString(reply.at(1).toString()), pointFromReply(reply.at(2))};
+}
+
 } // namespace qv::host::dbus

@@ -8,10 +8,33 @@
 
 namespace qv::host::dbus {
 
+// The paragraph text view of an entity; its members share names with the single-line text's, so it is an
+// object of its own.
+class DBusMText : public MText {
+public:
+    DBusMText(std::shared_ptr<const DBusLink> link, ObjectId id) : link_(std::move(link)), id_(id) {}
+
+    UString TextString() override;
+    void setTextString(const UString& value) override;
+    Point InsertionPoint() override;
+    void setInsertionPoint(const Point& value) override;
+    int AttachmentPoint() override;
+    double Width() override;
+    double Height() override;
+    void GetBoundingBox(Point& minPoint, Point& maxPoint) override;
+    MTextReading readMText() override;
+
+private:
+    QVariantList call(const Method& method, const QVariantList& more = {}) const;
+
+    std::shared_ptr<const DBusLink> link_;
+    ObjectId id_;
+};
+
 class DBusEntity : public Entity, public Line, public LWPolyline, public Text {
 public:
     DBusEntity(std::shared_ptr<const DBusLink> link, ObjectId id, int views, UString className)
-        : link_(std::move(link)), id_(id), views_(views), className_(std::move(className)) {}
+        : link_(std::move(link)), id_(id), views_(views), className_(std::move(className)), mtext_(link_, id) {}
 
     // From the entity reference the host hands over (kEntityReference).
     static std::unique_ptr<Entity> fromReply(std::shared_ptr<const DBusLink> link, const QVariantList& reply);
@@ -25,6 +48,7 @@ public:
     Line* queryLine() override { return views_ & kLineView ? this : nullptr; }
     LWPolyline* queryPolyline() override { return views_ & kPolylineView ? this : nullptr; }
     Text* queryText() override { return views_ & kTextView ? this : nullptr; }
+    MText* queryMText() override { return views_ & kMTextView ? &mtext_ : nullptr; }
 
     Point StartPoint() override;
     Point EndPoint() override;
@@ -50,6 +74,7 @@ private:
     ObjectId id_;
     int views_;
     UString className_;
+    DBusMText mtext_;
 };
 
 } // namespace qv::host::dbus

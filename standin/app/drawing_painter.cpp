@@ -38,8 +38,6 @@ QString textOf(const Shape& shape) {
     const UString* value = nullptr;
     if (const auto* text = std::get_if<TextShape>(&shape))
         value = &text->value;
-    else if (const auto* mtext = std::get_if<MTextShape>(&shape))
-        value = &mtext->firstLine;
     return value ? QString::fromUtf16(value->data(), static_cast<qsizetype>(value->size())) : QString();
 }
 
@@ -63,7 +61,16 @@ void paintText(QPainter& painter, const ViewTransform& transform, const QFont& f
     painter.restore();
 }
 
+QString toQString(const UString& text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 void paintShape(QPainter& painter, const ViewTransform& transform, const QFont& font, const Shape& shape) {
+    if (const auto* mtext = std::get_if<MTextShape>(&shape)) {
+        for (const FramedLine& line : paragraphLines(*mtext))
+            paintText(painter, transform, font, line.frame, toQString(line.text));
+        return;
+    }
     if (const auto frame = textFrameOf(shape)) {
         paintText(painter, transform, font, *frame, textOf(shape));
         return;

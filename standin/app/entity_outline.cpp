@@ -1,5 +1,8 @@
 #include "standin/app/entity_outline.h"
 
+#include "base/text_extent.h"
+#include "host/mtext_content.h"
+
 #include "standin/drawing/bounds.h"
 #include "standin/drawing/text_alignment.h"
 
@@ -84,14 +87,34 @@ TextFrame textFrame(const TextShape& text) {
 }
 
 TextFrame mtextFrame(const MTextShape& text) {
-    const double width = estimatedTextWidth(text.firstLine, text.height);
-    const int column = (text.attachment - 1) % 3, row = (text.attachment - 1) / 3;
+    const auto box = estimatedParagraphBox(host::DecodeMText(text.content), text.height, text.attachment, 0, 0);
     const DrawingPoint insertion{text.insertion[0], text.insertion[1]};
-    return {turned(insertion, text.rotation, -column * 0.5 * width, (row * 0.5 - 1) * text.height), text.rotation,
-            width, text.height};
+    return {turned(insertion, text.rotation, box[0], box[1]), text.rotation, box[2] - box[0], box[3] - box[1]};
 }
 
 } // namespace
+
+std::vector<FramedLine> paragraphLines(const MTextShape& text) {
+    const UString shown = host::DecodeMText(text.content);
+    const auto box = estimatedParagraphBox(shown, text.height, text.attachment, 0, 0);
+    const int column = (std::clamp(text.attachment, 1, 9) - 1) % 3;
+    const DrawingPoint insertion{text.insertion[0], text.insertion[1]};
+    std::vector<FramedLine> lines;
+    double baseline = box[3] - text.height;
+    for (std::size_t begin = 0;;) {
+        const std::size_t end = std::min(shown.find(u'\n', begin), shown.size());
+        UString line = shown.substr(begin, end - begin);
+        const double width = estimatedTextWidth(line, text.height);
+        lines.push_back(
+            {{turned(insertion, text.rotation, -column * 0.5 * width, baseline), text.rotation, width, text.height},
+             std::move(line)});
+        if (end == shown.size())
+            break;
+        begin = end + 1;
+        baseline -= text.height * 5.0 / 3.0;
+    }
+    return lines;
+}
 
 std::array<DrawingPoint, 4> TextFrame::corners() const {
     return {origin, turned(origin, degrees, width, 0), turned(origin, degrees, width, height),

@@ -21,8 +21,16 @@ struct TextFrame {
     std::array<DrawingPoint, 4> corners() const;
 };
 
-// TEXT and MTEXT, the latter by its first line; none for other entities.
+// TEXT, and the box of all lines of an MTEXT; none for other entities.
 std::optional<TextFrame> textFrameOf(const Shape& shape);
+
+// The lines an MTEXT shows, each in its frame: set under one another from the attachment point, each aligned
+// left, centred or right as the attachment point says.
+struct FramedLine {
+    TextFrame frame;
+    UString text;
+};
+std::vector<FramedLine> paragraphLines(const MTextShape& text);
 
 struct Outline {
     // Connected runs of straight pieces; arcs and bulged polyline segments come as short chords.

@@ -50,6 +50,7 @@ private:
     void addObjectModel();
     void addSelectionSetMethods();
     void addEntityMethods();
+    void addMTextMethods();
     void addWindowMethods();
     struct QueuedPick {
         std::shared_ptr<host::SelectionSet> set;

@@ -192,6 +192,42 @@ void AutomationService::addEntityMethods() {
         return QVariantList{reading.alignment, toQString(reading.textString),
                             QVariant::fromValue(toWire(reading.anchor))};
     });
+    addMTextMethods();
+}
+
+void AutomationService::addMTextMethods() {
+    HostReferences& refs = references_;
+    auto mtextOf = [&refs](const QDBusMessage& call) -> host::MText& { return host::asMText(refs.entity(idOf(call))); };
+    methods_.add(mtext::TextString, [mtextOf](const QDBusMessage& call) -> Reply {
+        return QVariantList{toQString(mtextOf(call).TextString())};
+    });
+    methods_.add(mtext::SetTextString, [mtextOf](const QDBusMessage& call) -> Reply {
+        mtextOf(call).setTextString(toUString(argument(call, 1).toString()));
+        return none();
+    });
+    methods_.add(mtext::InsertionPoint,
+                 [mtextOf](const QDBusMessage& call) -> Reply { return pointReply(mtextOf(call).InsertionPoint()); });
+    methods_.add(mtext::SetInsertionPoint, [mtextOf](const QDBusMessage& call) -> Reply {
+        mtextOf(call).setInsertionPoint(pointArgument(call, 1));
+        return none();
+    });
+    methods_.add(mtext::AttachmentPoint, [mtextOf](const QDBusMessage& call) -> Reply {
+        return QVariantList{mtextOf(call).AttachmentPoint()};
+    });
+    methods_.add(mtext::Width,
+                 [mtextOf](const QDBusMessage& call) -> Reply { return QVariantList{mtextOf(call).Width()}; });
+    methods_.add(mtext::Height,
+                 [mtextOf](const QDBusMessage& call) -> Reply { return QVariantList{mtextOf(call).Height()}; });
+    methods_.add(mtext::GetBoundingBox, [mtextOf](const QDBusMessage& call) -> Reply {
+        Point low{}, high{};
+        mtextOf(call).GetBoundingBox(low, high);
+        return QVariantList{QVariant::fromValue(toWire(low)), QVariant::fromValue(toWire(high))};
+    });
+    methods_.add(mtext::Read, [mtextOf](const QDBusMessage& call) -> Reply {
+        const host::MTextReading reading = mtextOf(call).readMText();
+        return QVariantList{reading.attachment, toQString(reading.textString),
+                            QVariant::fromValue(toWire(reading.insertion))};
+    });
 }
 
 } // namespace qv::standin::dbus

@@ -83,6 +83,30 @@ TEST_F(DBusFormTest, AcquisitionAndUpdateMatchTheSameRoundInProcess) {
     EXPECT_EQ(host.strings(test_host::WindowEvents), QStringList({foreground, foreground}));
 }
 
+// Paragraph texts travel as the in-process host gives them: read, edited with a line break, erased and copied.
+TEST(DBusParagraphTexts, AcquisitionAndUpdateMatchTheSameRoundInProcess) {
+    HostProcess host{QV_TEST_HOST, {QStringLiteral("paragraphs")}};
+    DBusFormFixture remote;
+    FormFixture local;
+    drawParagraphTable(local.drawing);
+    local.acquireAll();
+    host.control(test_host::PickAll);
+    remote.form.Button1Click();
+    EXPECT_EQ(remote.form.Memo1.Lines(), local.form.Memo1.Lines());
+    EXPECT_EQ(remote.form.StringGrid1.cell(1, 2), u"two\nlines");
+
+    for (TzarnVNTForm* form : {&local.form, &remote.form}) {
+        form->StringGrid1.setCell(1, 1, u"New\ntitle");
+        form->StringGrid1.setCell(1, 3, u"");
+        form->StringGrid1.setCell(2, 3, u"F\nG");
+        form->Button2Click();
+    }
+    EXPECT_EQ(remote.form.Memo1.Lines(), local.form.Memo1.Lines());
+    EXPECT_EQ(remote.form.Memo1.Lines().back(), u"[更新] 編集 = 1, 追加 = 1, 削除 = 1");
+    EXPECT_EQ(host.strings(test_host::Drawing), described(local.drawing));
+    EXPECT_EQ(cells(remote.form.StringGrid1), cells(local.form.StringGrid1));
+}
+
 TEST_F(DBusFormTest, EachPickedEntityCostsTwoRoundTrips) {
     const auto callsTaken = [this] { return host.control(test_host::CallsTaken).at(0).toULongLong(); };
     host.control(test_host::CancelPick);

@@ -23,6 +23,20 @@ inline void drawSmallTable(host::memory::MemoryDrawing& drawing) {
     drawing.addText(u"E", 0, {2, 2, 0}, {0, 0, 0});
 }
 
+// The same ruling captioned with paragraph texts: one with formatting over its whole content, one with a line
+// break and formatting inside, and one single-line text; cell (2, 3) empty.
+inline void drawParagraphTable(host::memory::MemoryDrawing& drawing) {
+    drawing.addPolyline({0, 0, 20, 0, 20, 30, 0, 30}, true);
+    drawing.addLine({10, 0, 0}, {10, 30, 0});
+    drawing.addLine({0, 10, 0}, {20, 10, 0});
+    drawing.addLine({0, 20, 0}, {20, 20, 0});
+    drawing.addMText(u"{\\H2;Title}", 1, {2, 28, 0});
+    drawing.addText(u"B", 0, {12, 22, 0}, {});
+    drawing.addMText(u"two\\P{\\C1;lines}", 1, {2, 18, 0});
+    drawing.addMText(u"D", 7, {12, 12, 0});
+    drawing.addMText(u"E", 1, {2, 8, 0});
+}
+
 // rows x cols cells of 30 x 8 with one text each, ruled by a top and a left segment per cell and the closing
 // right and bottom segments: rows * cols texts and about 2 * rows * cols segments.
 inline void drawLargeTable(host::memory::MemoryDrawing& drawing, int rows, int cols) {

@@ -93,7 +93,9 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     host::memory::MemoryDrawing drawing;
     const QStringList args = app.arguments();
-    if (args.size() == 3) {
+    if (args.size() == 2 && args[1] == QStringLiteral("paragraphs")) {
+        drawParagraphTable(drawing);
+    } else if (args.size() == 3) {
         drawing.recordCalls = false;
         drawLargeTable(drawing, args[1].toInt(), args[2].toInt());
     } else {
