@@ -1,9 +1,11 @@
 // What a click, a window and a crossing take from a drawing, and which entity types the pick's filter lets
 // through.
+#include "standin/app/entity_outline.h"
 #include "standin/app/pick_geometry.h"
 #include "standin/automation/type_filter.h"
 #include "standin/drawing/window_pick.h"
 #include "standin/dxf/dxf_reader.h"
+#include "tests/standin/dxf_text.h"
 #include "tests/standin_app/tiny_drawing.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +102,49 @@ TEST(HostPickFilter, TextAndLinesPassTheAcquisitionFilter) {
     };
     for (const auto& [type, passes] : cases)
         EXPECT_EQ(matchesTypeFilter(type, u"TEXT,*LINE"), passes) << toUtf8(UString(type));
+}
+
+} // namespace
+} // namespace qv::standin
+
+namespace qv::standin {
+namespace {
+
+using namespace testing;
+
+std::string paragraphDrawing(const std::string& attachment) {
+    return drawingText("AC1015", "ANSI_1252",
+                       {{0, "MTEXT"},
+                        {5, "B1"},
+                        {8, "0"},
+                        {10, "10.0"},
+                        {20, "20.0"},
+                        {40, "2.0"},
+                        {71, attachment},
+                        {1, "{\\H2;First\\PSecond line\\P\\C1;Third}"}});
+}
+
+// Every line of a paragraph text is drawn and picked, under one another from the attachment point and aligned as
+// it says; lines are 5/3 of the height apart.
+TEST(HostPickGeometry, AParagraphTextIsPickedAndDrawnOnEveryLine) {
+    const Drawing topLeft = readDxf(paragraphDrawing("1"), "paragraph.dxf");
+    EXPECT_EQ(pickAtPoint(topLeft, {11, 12}, 0.1), std::optional<EntityId>(0xB1)) << "on the third line";
+    EXPECT_EQ(pickAtPoint(topLeft, {11, 10}, 0.1), std::nullopt) << "below it";
+
+    const MTextShape shape = topLeft.mtext(*firstOfType(topLeft, u"MTEXT"));
+    const std::vector<FramedLine> lines = paragraphLines(shape);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1].text, u"Second line");
+    EXPECT_EQ(lines[2].text, u"Third");
+    EXPECT_DOUBLE_EQ(lines[0].frame.origin.y, 18);
+    EXPECT_NEAR(lines[2].frame.origin.y, 18 - 2 * 2 * 5.0 / 3.0, 1e-9);
+    EXPECT_DOUBLE_EQ(lines[2].frame.origin.x, 10);
+
+    const Drawing bottomRight = readDxf(paragraphDrawing("9"), "paragraph.dxf");
+    const std::vector<FramedLine> right = paragraphLines(bottomRight.mtext(*firstOfType(bottomRight, u"MTEXT")));
+    ASSERT_EQ(right.size(), 3u);
+    EXPECT_DOUBLE_EQ(right[2].frame.origin.y, 20) << "the last line stands on the attachment point";
+    EXPECT_DOUBLE_EQ(right[1].frame.origin.x + right[1].frame.width, 10) << "each line ends at it";
 }
 
 } // namespace
