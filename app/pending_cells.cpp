@@ -72,15 +72,19 @@ bool PendingCells::columnTakesNewTexts(const StringGrid& grid, const DrawnTexts&
     if (columns_.size() != static_cast<std::size_t>(grid.ColCount()))
         columns_.assign(static_cast<std::size_t>(grid.ColCount()), ColumnAnswer{});
     ColumnAnswer& answer = columns_[static_cast<std::size_t>(col)];
-    if (answer.stamp != grid.objectStamp(col) || answer.table != tablesRead_) {
-        answer = {grid.objectStamp(col), tablesRead_, false, false};
-        for (int r = kFirstReferenceRow; r < grid.RowCount() && !answer.takesParagraphs; ++r) {
+    if (answer.stamp != grid.objectStamp(col) || answer.table != tablesRead_)
+        answer = {grid.objectStamp(col), tablesRead_, std::nullopt, std::nullopt};
+    // Each answer is worked out when first asked for: the search for a paragraph text goes down the whole column
+    // when it holds none, and only a new text with a line break asks for one.
+    std::optional<bool>& known = paragraphOnly ? answer.takesParagraphs : answer.takesNewTexts;
+    if (!known) {
+        known = false;
+        for (int r = kFirstReferenceRow; r < grid.RowCount() && !*known; ++r) {
             const auto found = ReferenceInCell(grid, drawn.data, col, r, drawn.index.find(grid.object(col, r)));
-            answer.takesNewTexts = answer.takesNewTexts || found.has_value();
-            answer.takesParagraphs = found && found->kind == TextKind::MText;
+            known = found && (!paragraphOnly || found->kind == TextKind::MText);
         }
     }
-    return paragraphOnly ? answer.takesParagraphs : answer.takesNewTexts;
+    return *known;
 }
 
 // The acquisition shows the last text of the list that falls into a cell; with the shown one erased, that is the

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -100,8 +101,8 @@ private:
     struct ColumnAnswer {
         std::uint64_t stamp = 0; // the column's object stamp it was worked out for
         std::uint64_t table = 0; // the table read it was worked out for
-        bool takesNewTexts = false;
-        bool takesParagraphs = false;
+        std::optional<bool> takesNewTexts;
+        std::optional<bool> takesParagraphs;
     };
     mutable std::vector<ColumnAnswer> columns_;
     // Each column's object stamp when its cells were last derived.
