@@ -60,7 +60,7 @@ UString RangeText(const StringGrid& grid, const GridRect& range) {
     UString text;
     for (int r = range.Top; r <= range.Bottom; ++r) {
         for (int c = range.Left; c <= range.Right; ++c) {
-            appendCell(text, grid.cell(c, r));
+            appendCell(text, grid.shownText(c, r));
             text += c < range.Right ? u"\t" : u"\r\n";
         }
     }
@@ -128,11 +128,13 @@ int PasteText(StringGrid& grid, const GridRect& range, std::u16string_view text)
 int PasteLines(StringGrid& grid, const GridRect& range, const std::vector<ClipboardLine>& lines) {
     const int lineCount = static_cast<int>(lines.size());
     int dropped = 0;
+    // A merged field takes the text meant for its top-left cell; its other cells take nothing, so that the texts
+    // they hide are not overwritten.
     const auto write = [&](int col, int row, const UString& field) {
-        if (grid.contains(col, row))
-            grid.setCell(col, row, field);
-        else
+        if (!grid.contains(col, row))
             ++dropped;
+        else if (grid.textCellOf(col, row))
+            grid.setCell(col, row, field);
     };
     grid.beginUpdate();
     for (int i = 0; i < lineCount; ++i) {
@@ -161,8 +163,12 @@ bool IsOneCellText(std::u16string_view text) {
 void ClearRange(StringGrid& grid, const GridRect& range) {
     grid.beginUpdate();
     for (int r = range.Top; r <= range.Bottom; ++r)
-        for (int c = range.Left; c <= range.Right; ++c)
-            grid.setCell(c, r, UString());
+        for (int c = range.Left; c <= range.Right; ++c) {
+            int col = c;
+            int row = r;
+            if (grid.textCellOf(col, row))
+                grid.setCell(col, row, UString());
+        }
     grid.endUpdate();
 }
 

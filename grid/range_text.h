@@ -12,7 +12,8 @@ namespace qv {
 
 class StringGrid;
 
-// The cells of the rectangle, row by row.
+// The cells of the rectangle, row by row; a merged field gives its text in its top-left cell and nothing in the
+// others.
 UString RangeText(const StringGrid& grid, const GridRect& range);
 
 // The fields of one pasted line; none for an empty line.
@@ -35,7 +36,8 @@ int PasteLines(StringGrid& grid, const GridRect& range, const std::vector<Clipbo
 // and no opening quote. Pasted into an open cell editor such a text goes where the editor's caret is.
 bool IsOneCellText(std::u16string_view text);
 
-// Empties the texts of the rectangle; object references stay.
+// Empties the texts of the rectangle; object references stay. A merged field is emptied when the rectangle holds
+// its top-left cell, and its other cells are left alone, as in pasting.
 void ClearRange(StringGrid& grid, const GridRect& range);
 
 // From the first non-fixed cell to the last cell.

@@ -39,6 +39,7 @@ void StringGrid::resize(int colCount, int rowCount) {
     rowCount_ = rowCount;
     fixedCols_ = std::min(fixedCols_, colCount_ - 1);
     fixedRows_ = std::min(fixedRows_, rowCount_ - 1);
+    forgetRegions();
     keepCursorInside();
     dropStrandedEditor();
     everyCellChanged();
@@ -76,9 +77,93 @@ void StringGrid::setFixedRows(int count) {
 
 void StringGrid::dropStrandedEditor() {
     // Its cell may be gone, fixed or no longer current; every change it made is in the cell already.
-    if (editorOpen_ && (editorCol_ != col_ || editorRow_ != row_ || !contains(editorCol_, editorRow_) ||
+    if (editorOpen_ && (!editsCursorCell(editorCol_, editorRow_) || !contains(editorCol_, editorRow_) ||
                         isFixed(editorCol_, editorRow_)))
         editorOpen_ = false;
+}
+
+void StringGrid::forgetRegions() {
+    regions_.clear();
+    regionOf_.clear();
+}
+
+void StringGrid::setMergedRegions(std::vector<MergedRegion> regions) {
+    forgetRegions();
+    const auto fits = [this](const MergedRegion& m) {
+        const GridRect& r = m.cells;
+        return r.Left >= 1 && r.Top >= 1 && r.Left <= r.Right && r.Top <= r.Bottom && r.Right < colCount_ &&
+               r.Bottom < rowCount_ && (r.Left < r.Right || r.Top < r.Bottom) && m.textCol >= r.Left &&
+               m.textCol <= r.Right && m.textRow >= r.Top && m.textRow <= r.Bottom;
+    };
+    for (MergedRegion& region : regions) {
+        if (!fits(region))
+            continue;
+        const GridRect r = region.cells;
+        bool apart = true;
+        for (int row = r.Top; row <= r.Bottom && apart; ++row)
+            for (int col = r.Left; col <= r.Right && apart; ++col)
+                apart = regionOf_.empty() || regionOf_[index(col, row)] < 0;
+        if (!apart)
+            continue;
+        if (regionOf_.empty())
+            regionOf_.assign(cells_.size(), -1);
+        for (int row = r.Top; row <= r.Bottom; ++row)
+            for (int col = r.Left; col <= r.Right; ++col)
+                regionOf_[index(col, row)] = static_cast<int>(regions_.size());
+        regions_.push_back(std::move(region));
+    }
+    toRegionStart(col_, row_);
+    toRegionStart(anchorCol_, anchorRow_);
+    dropStrandedEditor();
+    changed();
+}
+
+// A field whose top-left cell the user froze is shown as its lattice cells: half of it would scroll under the
+// other half.
+const MergedRegion* StringGrid::regionAt(int col, int row) const {
+    if (regionOf_.empty() || !contains(col, row))
+        return nullptr;
+    const int i = regionOf_[index(col, row)];
+    if (i < 0)
+        return nullptr;
+    const MergedRegion& region = regions_[static_cast<std::size_t>(i)];
+    return isFixed(region.cells.Left, region.cells.Top) ? nullptr : &region;
+}
+
+bool StringGrid::textCellOf(int& col, int& row) const {
+    const MergedRegion* region = regionAt(col, row);
+    if (!region)
+        return true;
+    if (col != region->cells.Left || row != region->cells.Top)
+        return false;
+    col = region->textCol;
+    row = region->textRow;
+    return true;
+}
+
+const UString& StringGrid::shownText(int col, int row) const {
+    return textCellOf(col, row) ? cell(col, row) : kEmpty;
+}
+
+void StringGrid::toRegionStart(int& col, int& row) const {
+    if (const MergedRegion* region = regionAt(col, row)) {
+        col = region->cells.Left;
+        row = region->cells.Top;
+    }
+}
+
+void StringGrid::editCellOf(int& col, int& row) const {
+    if (const MergedRegion* region = regionAt(col, row)) {
+        col = region->textCol;
+        row = region->textRow;
+    }
+}
+
+bool StringGrid::editsCursorCell(int col, int row) const {
+    int c = col_;
+    int r = row_;
+    editCellOf(c, r);
+    return c == col && r == row;
 }
 
 void StringGrid::keepCursorInside() {
@@ -146,6 +231,7 @@ void StringGrid::clearCells() {
         c = GridCell{};
     std::fill(objectCounts_.begin(), objectCounts_.end(), 0);
     std::fill(objectStamps_.begin(), objectStamps_.end(), ++lastObjectStamp_);
+    forgetRegions();
     if (editorOpen_)
         loadEditor();
     everyCellChanged();
@@ -190,6 +276,7 @@ void StringGrid::setRow(int row) {
 }
 
 void StringGrid::moveCurrent(int col, int row, bool keepAnchor) {
+    toRegionStart(col, row);
     if (!contains(col, row) || (col == col_ && row == row_))
         return;
     bool canSelect = true;
@@ -223,7 +310,7 @@ void StringGrid::setSelection(const GridRect& rect) {
     anchorRow_ = std::clamp(rect.Top, 0, rowCount_ - 1);
     col_ = std::clamp(rect.Right, 0, colCount_ - 1);
     row_ = std::clamp(rect.Bottom, 0, rowCount_ - 1);
-    if (editorOpen_ && (col_ != editorCol_ || row_ != editorRow_))
+    if (editorOpen_ && !editsCursorCell(editorCol_, editorRow_))
         hideEditor();
     changed();
 }

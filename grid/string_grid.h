@@ -39,6 +39,16 @@
 
 namespace qv {
 
+// Lattice cells that the drawing shows as one field: painted as one cell, selected, entered and edited through
+// its top-left cell. The text stays in the lattice cell that holds it (textCol, textRow), so that a write goes to
+// the text that cell was read from; the other cells of the field keep what they hold and take no input.
+struct MergedRegion {
+    GridRect cells;
+    int textCol = 0;
+    int textRow = 0;
+    friend bool operator==(const MergedRegion&, const MergedRegion&) = default;
+};
+
 struct GridCell {
     UString text;
     std::int64_t object = 0;
@@ -83,6 +93,19 @@ public:
     // Changes whenever an object id of the column changes (a resize or clearCells counts as a change of every
     // column): what is worked out from a column's ids is kept until its stamp moves on.
     std::uint64_t objectStamp(int col) const;
+
+    // Fields of more than one cell, inside the data cells and apart from each other (others are dropped), with
+    // their text cells inside them. Resizing or emptying the grid forgets them: they belong to one table. The
+    // cursor and the selection's anchor move to the top-left cell of a field they lie in.
+    void setMergedRegions(std::vector<MergedRegion> regions);
+    const std::vector<MergedRegion>& mergedRegions() const { return regions_; }
+    // The field the cell belongs to; null for a cell of its own.
+    const MergedRegion* regionAt(int col, int row) const;
+    // The cell whose text (col, row) shows and takes: itself outside fields, a field's text cell for the field's
+    // top-left cell; false for the other cells of a field, which show nothing of their own.
+    bool textCellOf(int& col, int& row) const;
+    // What a view shows in the cell, as textCellOf finds it.
+    const UString& shownText(int col, int row) const;
 
     int colWidth(int col) const;
     void setColWidth(int col, int width);
@@ -205,6 +228,12 @@ private:
     void storeEditorText();
     void scrollToCursor();
     bool moveByKey(std::uint16_t keyCode, ShiftState shift, int& col, int& row) const;
+    // The top-left cell of the field the cell lies in.
+    void toRegionStart(int& col, int& row) const;
+    // The cell the editor works on for a cursor on (col, row): a field's text cell for any cell of the field.
+    void editCellOf(int& col, int& row) const;
+    bool editsCursorCell(int col, int row) const;
+    void forgetRegions();
 
     int colCount_;
     int rowCount_;
@@ -214,6 +243,9 @@ private:
     std::vector<int> objectCounts_;
     std::vector<std::uint64_t> objectStamps_;
     std::uint64_t lastObjectStamp_ = 0;
+    std::vector<MergedRegion> regions_;
+    // Per cell: its field's index in regions_, or -1; empty while there are no fields.
+    std::vector<int> regionOf_;
     std::vector<int> colWidths_;
     std::vector<int> rowHeights_;
     int col_ = 1;

@@ -18,6 +18,7 @@ void StringGrid::showEditor() {
     editorOpen_ = true;
     editorCol_ = col_;
     editorRow_ = row_;
+    editCellOf(editorCol_, editorRow_);
     loadEditor();
     changed();
 }
@@ -186,6 +187,14 @@ bool StringGrid::keyDown(std::uint16_t keyCode, ShiftState shift, bool repeated)
         return false;
     int col = col_;
     int row = row_;
+    // A field is left by its far edge: moving on from its top-left cell would land in the field again.
+    if (const MergedRegion* region = regionAt(col, row)) {
+        const bool back = shift.Shift && keyCode == vk::Tab;
+        if (keyCode == vk::Right || (keyCode == vk::Tab && !back))
+            col = region->cells.Right;
+        else if (keyCode == vk::Down || keyCode == vk::PageDown)
+            row = region->cells.Bottom;
+    }
     if (!moveByKey(keyCode, shift, col, row))
         return false;
     // Shift with a navigation key extends the selection as in a spreadsheet; Shift+Tab only walks back.
@@ -205,7 +214,10 @@ void StringGrid::mouseDown(MouseButton button, ShiftState shift, int col, int ro
         pressCol_ = col;
         pressRow_ = row;
         if (!isFixed(col, row)) {
-            if (col == col_ && row == row_) {
+            int start = col;
+            int startRow = row;
+            toRegionStart(start, startRow);
+            if (start == col_ && startRow == row_) {
                 showEditor();
                 if (onClick)
                     onClick();
@@ -260,6 +272,7 @@ CellPending StringGrid::cellPending(int col, int row) const {
 UString StringGrid::cellTip(int col, int row) const {
     if (!contains(col, row))
         return {};
+    editCellOf(col, row);
     const UString reason = cellPending(col, row).reason;
     const UString& note = cellNote(col, row);
     if (reason.empty() || note.empty())
