@@ -7,6 +7,7 @@
 #include "table/cell_placement.h"
 #include "table/grid_lines.h"
 #include "table/left_out_texts.h"
+#include "table/merged_cells.h"
 #include "writeback/write_back.h"
 
 namespace qv {
@@ -148,6 +149,7 @@ void TzarnVNTForm::acquireFromHost() {
     const double tol = tolerance();
     ClassifySegments(next.LineList, tol, next.ColEdges, next.RowEdges);
     SortAndMergeEdges(tol, next.ColEdges, next.RowEdges);
+    next.MergedCells = FindMergedCells(next, tol);
     Memo1.append(u"Yoko = " + decimal(static_cast<std::int64_t>(next.RowEdges.size())) + u", Tate = " +
                  decimal(static_cast<std::int64_t>(next.ColEdges.size())));
     // A pick that makes no table would empty the lists under a grid that still shows the old one, whose edits

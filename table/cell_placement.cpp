@@ -1,6 +1,7 @@
 #include "table/cell_placement.h"
 
 #include "table/grid_lines.h"
+#include "table/merged_cells.h"
 
 #include <cmath>
 
@@ -47,12 +48,29 @@ bool FillMainGrid(StringGrid& grid, const DrawingData& data, const std::function
     for (int c = 1; c < grid.ColCount(); ++c)
         grid.setCell(c, 0, decimal(c));
 
+    // A merged field's text stays in the lattice cell that holds it, the cell the write-back pairs with that
+    // text: an edit of the field rewrites the text where it is drawn, and the next reading finds it in the same
+    // cell. Of several texts in one field the last one shows, as in a single cell; a field without a text takes
+    // a new one in its top-left cell.
+    std::vector<MergedRegion> regions;
+    for (const GridRect& cells : data.MergedCells)
+        regions.push_back({cells, cells.Left, cells.Top});
+    const std::vector<int> regionOf = MergedCellIndex(data);
+    const auto spanCols = static_cast<std::size_t>(data.ColEdges.size() - 1);
+
     double scale = 0;
     for (const TVntText& text : data.TextList) {
         const int k = ColSpanIndex(data.ColEdges, text.base[0]);
         const int j = RowSpanIndex(data.RowEdges, text.base[1]);
         if (k < 0 || j < 0)
             continue;
+        if (!regionOf.empty()) {
+            const int region = regionOf[static_cast<std::size_t>(j) * spanCols + static_cast<std::size_t>(k)];
+            if (region >= 0) {
+                regions[static_cast<std::size_t>(region)].textCol = k + 1;
+                regions[static_cast<std::size_t>(region)].textRow = j + 1;
+            }
+        }
         grid.setCell(k + 1, j + 1, text.sText);
         grid.setObject(k + 1, j + 1, text.objID);
         const int w = textWidth(text.sText) + 10;
@@ -63,6 +81,7 @@ bool FillMainGrid(StringGrid& grid, const DrawingData& data, const std::function
     }
     if (scale > 0)
         fitColumnsToDrawing(grid, data.ColEdges, scale);
+    grid.setMergedRegions(std::move(regions));
     grid.endUpdate();
     return true;
 }

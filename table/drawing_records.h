@@ -34,6 +34,8 @@ struct DrawingData {
     std::vector<TVntText> TextList;
     TDblAry ColEdges; // X of the vertical lines, ascending
     TDblAry RowEdges; // Y of the horizontal lines, descending
+    // Grid cells (data cells from 1) that no drawn line separates, as FindMergedCells finds them.
+    std::vector<GridRect> MergedCells;
 };
 
 } // namespace qv
