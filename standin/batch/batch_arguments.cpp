@@ -14,7 +14,7 @@ namespace qv::standin {
 
 const char kBatchUsage[] =
     "usage: Qorvex_Vantoro_Batch extract DRAWING [-o CELLS.tsv|.csv|.xlsx] [--csv-encoding NAME]"
-    " [--window X1 Y1 X2 Y2] [--tolerance T] [--encoding NAME]\n"
+    " [--window X1 Y1 X2 Y2] [--tolerance T] [--encoding NAME] [--merged]\n"
     "       Qorvex_Vantoro_Batch apply DRAWING EDITED.tsv|.csv|.xlsx -o OUT [--window X1 Y1 X2 Y2] [--tolerance T]"
     " [--encoding NAME] [--tsv-encoding NAME | --csv-encoding NAME] [--dry-run]\n"
     "       Qorvex_Vantoro_Batch harvest [--window X1 Y1 X2 Y2] [--tolerance T] [--encoding NAME] [--jobs N]"
@@ -154,6 +154,8 @@ BatchArguments parseBatchArguments(const std::vector<std::string>& args) {
             parsed.listFile = args[++i];
         } else if (arg == "--merge") {
             parsed.merge = true;
+        } else if (arg == "--merged") {
+            parsed.merged = true;
         } else if (arg == "--resume") {
             parsed.resume = true;
         } else if (arg == "--in-place") {
@@ -169,6 +171,8 @@ BatchArguments parseBatchArguments(const std::vector<std::string>& args) {
             positional.push_back(arg);
         }
     }
+    if (parsed.merged && parsed.command != BatchArguments::Command::Extract)
+        throw UsageError("--merged belongs to extract; apply reads either shape");
     const bool archive =
         parsed.command == BatchArguments::Command::Harvest || parsed.command == BatchArguments::Command::Push;
     if (archive)

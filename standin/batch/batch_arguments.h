@@ -1,7 +1,7 @@
 #pragma once
 // The command line of the batch program:
 //   extract DRAWING [-o CELLS.tsv|.csv|.xlsx] [--csv-encoding NAME] [--window X1 Y1 X2 Y2] [--tolerance T]
-//           [--encoding NAME]
+//           [--encoding NAME] [--merged]
 //   apply DRAWING EDITED.tsv|.csv|.xlsx -o OUT [--window X1 Y1 X2 Y2] [--tolerance T] [--encoding NAME]
 //         [--tsv-encoding NAME | --csv-encoding NAME] [--dry-run]
 //   harvest [--window X1 Y1 X2 Y2] [--tolerance T] [--encoding NAME] [--jobs N] [--timeout S]
@@ -38,6 +38,7 @@ struct BatchArguments {
     bool inPlace = false;                    // push: replace each drawing instead of writing to the folder -o
     bool merge = false;                      // harvest: join the registers given instead of reading drawings
     bool resume = false;                     // harvest, push: skip the drawings an interrupted run has done
+    bool merged = false;                     // extract: a merged field's text in its top-left cell alone
 };
 
 class UsageError : public std::runtime_error {

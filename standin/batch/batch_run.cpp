@@ -51,10 +51,11 @@ int extract(const BatchArguments& args, std::ostream& out, std::ostream& err) {
     BatchTable table(readDrawing(args, err), args.window, args.tolerance, err);
     table.acquire(err);
     if (!args.output.empty()) {
-        writeTableFile(args.output, table.dataCells(), table.dataColumnWidths(), args.csvConverter);
+        writeTableFile(args.output, table.dataCells(args.merged), table.dataColumnWidths(), args.csvConverter,
+                       args.merged ? table.mergedCells() : std::vector<GridRect>());
         return kDone;
     }
-    out << formatTsv(table.dataCells());
+    out << formatTsv(table.dataCells(args.merged));
     flushOutput(out);
     return kDone;
 }

@@ -4,6 +4,7 @@
 #include "text/portable_width_mapping.h"
 #include "writeback/text_fit.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace qv::standin {
@@ -31,15 +32,24 @@ void BatchTable::acquire(std::ostream& err) {
         throw BatchFailure("no table was found among the picked lines and texts");
 }
 
-TsvRows BatchTable::dataCells() const {
+TsvRows BatchTable::dataCells(bool merged) const {
     TsvRows rows;
     const StringGrid& grid = form_.StringGrid1;
     for (int r = 1; r < grid.RowCount(); ++r) {
         rows.emplace_back();
         for (int c = 1; c < grid.ColCount(); ++c)
-            rows.back().push_back(grid.cell(c, r));
+            rows.back().push_back(merged ? grid.shownText(c, r) : grid.cell(c, r));
     }
     return rows;
+}
+
+std::vector<GridRect> BatchTable::mergedCells() const {
+    std::vector<GridRect> cells;
+    for (const MergedRegion& region : form_.StringGrid1.mergedRegions()) {
+        const GridRect& r = region.cells;
+        cells.push_back({r.Left - 1, r.Top - 1, r.Right - 1, r.Bottom - 1});
+    }
+    return cells;
 }
 
 std::vector<int> BatchTable::dataColumnWidths() const {
@@ -63,10 +73,35 @@ void BatchTable::putDataCells(const TsvRows& rows) {
                                std::to_string(wantedCols) + " columns");
     // One change for the whole table: the form brings what it keeps per cell up to date once, for the cells
     // whose text differs, not once for every cell written.
+    // Cells of the lattice a merged field's text does not come from keep their texts: in the merged shape they
+    // are empty, and an empty cell would erase the texts they hide.
+    std::vector<std::pair<int, int>> kept;
+    std::vector<std::pair<std::pair<int, int>, const UString*>> fieldTexts;
+    for (const MergedRegion& region : grid.mergedRegions()) {
+        const GridRect& f = region.cells;
+        bool othersEmpty = true;
+        for (int r = f.Top; r <= f.Bottom && othersEmpty; ++r)
+            for (int c = f.Left; c <= f.Right && othersEmpty; ++c)
+                othersEmpty = (c == f.Left && r == f.Top) ||
+                              rows[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)].empty();
+        if (!othersEmpty)
+            continue;
+        for (int r = f.Top; r <= f.Bottom; ++r)
+            for (int c = f.Left; c <= f.Right; ++c)
+                kept.push_back({c, r});
+        fieldTexts.push_back({{region.textCol, region.textRow},
+                              &rows[static_cast<std::size_t>(f.Top - 1)][static_cast<std::size_t>(f.Left - 1)]});
+    }
+    std::sort(kept.begin(), kept.end());
     grid.beginUpdate();
     for (std::size_t r = 0; r < rows.size(); ++r)
-        for (std::size_t c = 0; c < wantedCols; ++c)
-            grid.setCell(static_cast<int>(c + 1), static_cast<int>(r + 1), rows[r][c]);
+        for (std::size_t c = 0; c < wantedCols; ++c) {
+            const std::pair<int, int> cell{static_cast<int>(c + 1), static_cast<int>(r + 1)};
+            if (!std::binary_search(kept.begin(), kept.end(), cell))
+                grid.setCell(cell.first, cell.second, rows[r][c]);
+        }
+    for (const auto& [cell, text] : fieldTexts)
+        grid.setCell(cell.first, cell.second, *text);
     grid.endUpdate();
 }
 

@@ -27,9 +27,16 @@ public:
 
     // Runs 取得 and throws BatchFailure when it fails or finds no table; its log goes to err.
     void acquire(std::ostream& err);
-    TsvRows dataCells() const;
+    // merged: each merged field's text in its top-left cell and its other cells empty, as a spreadsheet shows
+    // merged cells; otherwise every lattice cell's own text.
+    TsvRows dataCells(bool merged = false) const;
+    // The merged fields in data cells (rows and columns from 0).
+    std::vector<GridRect> mergedCells() const;
     std::vector<int> dataColumnWidths() const; // in pixels, as the grid shows them
-    // Throws BatchFailure when the rows do not have the table's shape.
+    // Throws BatchFailure when the rows do not have the table's shape. A merged field whose other cells are all
+    // empty is read as dataCells(true) writes it: its top-left cell's text is the field's text, and its other
+    // cells leave the texts they hide alone. A field with text in another cell is read cell by cell, as
+    // dataCells() writes it.
     void putDataCells(const TsvRows& rows);
     // Runs 更新; gives its log lines and whether every cell went through.
     bool update(std::vector<UString>& log);

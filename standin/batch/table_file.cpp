@@ -38,11 +38,11 @@ TableFormat tableFormatOf(const std::string& path) {
 }
 
 void writeTableFile(const std::string& path, const TsvRows& rows, const std::vector<int>& widthPixels,
-                    const std::optional<std::string>& csvEncoding) {
+                    const std::optional<std::string>& csvEncoding, const std::vector<GridRect>& merged) {
     try {
         const TableFormat format = tableFormatOf(path);
         if (format == TableFormat::Xlsx) {
-            writeXlsx(path, {XlsxSheet{"Sheet1", rows, widthPixels}});
+            writeXlsx(path, {XlsxSheet{"Sheet1", rows, widthPixels}}, {merged});
             return;
         }
         const std::string bytes = format == TableFormat::Csv ? formatCsv(rows, csvEncoding) : formatTsv(rows);

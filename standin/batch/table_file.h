@@ -1,6 +1,7 @@
 #pragma once
 // The file of cell texts that extract writes and apply reads, in the format its name ends with: .csv (see
 // csv_table.h), .xlsx (see xlsx_table.h), anything else tab-separated text (see tsv.h).
+#include "base/geometry.h"
 #include "standin/batch/tsv.h"
 
 #include <optional>
@@ -23,9 +24,11 @@ public:
 };
 
 // Writes the data cells as replaceFile does. widthPixels: the grid's column widths, kept by a workbook.
-// csvEncoding: a converter name for a .csv file; none for UTF-8 with a byte order mark.
+// csvEncoding: a converter name for a .csv file; none for UTF-8 with a byte order mark. merged: ranges of cells
+// (rows and columns from 0) a workbook shows as one cell; text files have no such thing and hold the range's text
+// in its top-left cell.
 void writeTableFile(const std::string& path, const TsvRows& rows, const std::vector<int>& widthPixels,
-                    const std::optional<std::string>& csvEncoding);
+                    const std::optional<std::string>& csvEncoding, const std::vector<GridRect>& merged = {});
 
 // The cells of the file (a workbook's first sheet). encoding: the converter of a text file, or none to examine
 // its bytes (see tsv_encoding.h).

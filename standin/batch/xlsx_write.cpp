@@ -19,7 +19,8 @@ void check(lxw_error error, const std::string& path, const std::string& where) {
 
 // libxlsxwriter writes to a named file only; the workbook goes to a private folder first and is then put in place
 // the way every other file of the program is, so that a failure leaves the old file.
-void writeXlsx(const std::string& path, const std::vector<XlsxSheet>& sheets) {
+void writeXlsx(const std::string& path, const std::vector<XlsxSheet>& sheets,
+               const std::vector<std::vector<GridRect>>& merged) {
     const ScratchFolder scratch;
     const std::string scratchFile = (scratch.path() / "workbook.xlsx").string();
     std::string scratchDir = scratch.path().string();
@@ -29,7 +30,8 @@ void writeXlsx(const std::string& path, const std::vector<XlsxSheet>& sheets) {
     if (!workbook)
         throw XlsxError(path + ": the workbook cannot be made");
     try {
-        for (const XlsxSheet& sheet : sheets) {
+        for (std::size_t s = 0; s < sheets.size(); ++s) {
+            const XlsxSheet& sheet = sheets[s];
             check(workbook_validate_sheet_name(workbook, sheet.name.c_str()), path, "sheet \"" + sheet.name + "\"");
             lxw_worksheet* worksheet = workbook_add_worksheet(workbook, sheet.name.c_str());
             for (std::size_t c = 0; c < sheet.widthPixels.size(); ++c)
@@ -46,6 +48,18 @@ void writeXlsx(const std::string& path, const std::vector<XlsxSheet>& sheets) {
                           "sheet \"" + sheet.name + "\", row " + std::to_string(r + 1) + ", column " +
                               std::to_string(c + 1));
                 }
+            for (const GridRect& range : s < merged.size() ? merged[s] : std::vector<GridRect>()) {
+                const auto row = static_cast<std::size_t>(range.Top);
+                const auto col = static_cast<std::size_t>(range.Left);
+                const UString& text =
+                    row < sheet.rows.size() && col < sheet.rows[row].size() ? sheet.rows[row][col] : UString();
+                check(worksheet_merge_range(worksheet, static_cast<lxw_row_t>(range.Top),
+                                            static_cast<lxw_col_t>(range.Left), static_cast<lxw_row_t>(range.Bottom),
+                                            static_cast<lxw_col_t>(range.Right), toUtf8(text).c_str(), nullptr),
+                      path,
+                      "sheet \"" + sheet.name + "\", merged cells from row " + std::to_string(range.Top + 1) +
+                          ", column " + std::to_string(range.Left + 1));
+            }
         }
     } catch (...) {
         workbook_close(workbook);
