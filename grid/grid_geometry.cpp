@@ -101,4 +101,42 @@ int GridGeometry::lastTopRow(const StringGrid& grid, int viewportHeight) {
     return lastFirst(grid, rowAxis(grid), viewportHeight);
 }
 
+namespace {
+
+// The start and end of the spans first..last along one axis, from the visible ones and the sizes of those out of
+// view; false when none of them is visible.
+bool blockExtent(const std::vector<CellSpan>& spans, int first, int last, int (*size)(const StringGrid&, int),
+                 const StringGrid& grid, int& start, int& end) {
+    const CellSpan* low = nullptr;
+    const CellSpan* high = nullptr;
+    for (const CellSpan& s : spans) {
+        if (s.index < first || s.index > last)
+            continue;
+        if (!low)
+            low = &s;
+        high = &s;
+    }
+    if (!low)
+        return false;
+    start = low->start;
+    for (int i = low->index - 1; i >= first; --i)
+        start -= std::max(size(grid, i), 0) + kGridLineWidth;
+    end = high->end();
+    for (int i = high->index + 1; i <= last; ++i)
+        end += kGridLineWidth + std::max(size(grid, i), 0);
+    return true;
+}
+
+} // namespace
+
+std::optional<PixelRect> GridGeometry::blockRect(const StringGrid& grid, const GridRect& cells) const {
+    PixelRect r;
+    const auto width = [](const StringGrid& g, int i) { return g.colWidth(i); };
+    const auto height = [](const StringGrid& g, int i) { return g.rowHeight(i); };
+    if (!blockExtent(columns_, cells.Left, cells.Right, width, grid, r.Left, r.Right) ||
+        !blockExtent(rows_, cells.Top, cells.Bottom, height, grid, r.Top, r.Bottom))
+        return std::nullopt;
+    return r;
+}
+
 } // namespace qv

@@ -37,6 +37,10 @@ public:
     // The visible column whose right grid line lies within slack pixels of x.
     std::optional<CellSpan> columnBorderNear(int x, int slack) const;
     std::optional<CellSpan> rowBorderNear(int y, int slack) const;
+    // The area of a block of cells (a merged field) from its first cell's start to its last cell's end, its grid
+    // lines inside included and those around it not; the part scrolled out of view counts, so that what is
+    // painted in the block stays where it is as the view scrolls. Nothing when no cell of it is in view.
+    std::optional<PixelRect> blockRect(const StringGrid& grid, const GridRect& cells) const;
     int fixedWidth() const { return fixedWidth_; }
     int fixedHeight() const { return fixedHeight_; }
 

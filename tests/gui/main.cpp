@@ -15,6 +15,7 @@ int runGridWidgetTests(int argc, char** argv);
 int runPlatformTests(int argc, char** argv);
 int runGridEditingTests(int argc, char** argv);
 int runGridTextPaintTests(int argc, char** argv);
+int runMergedFieldsTests(int argc, char** argv);
 } // namespace qv::testing
 
 int main(int argc, char* argv[]) {
@@ -34,6 +35,7 @@ int main(int argc, char* argv[]) {
         {"PlatformTest", qv::testing::runPlatformTests},
         {"GridEditingTest", qv::testing::runGridEditingTests},
         {"GridTextPaintTest", qv::testing::runGridTextPaintTests},
+        {"MergedFieldsTest", qv::testing::runMergedFieldsTests},
     };
     const char* only = argc > 1 && argv[1][0] != '-' ? argv[1] : nullptr;
     std::vector<char*> rest{argv[0]};

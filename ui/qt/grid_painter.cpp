@@ -71,6 +71,49 @@ void GridPainter::paint(QPainter& painter, const QRegion& area) {
     }
     pictures_.endFrame(painted, columns.size() * rows.size(),
                        [&](int col, int row) { return inView(columns, col) && inView(rows, row); });
+    paintRegions(painter, area);
+}
+
+// A merged field is painted over its lattice cells as one cell, the lines between them covered: the look of its
+// top-left cell with the text, note, pending state and handler's painting of the cell that holds its text.
+void GridPainter::paintRegions(QPainter& painter, const QRegion& area) {
+    const QRect scrolled(geometry_.fixedWidth(), geometry_.fixedHeight(), painter.device()->width(),
+                         painter.device()->height());
+    for (const MergedRegion& region : grid_.mergedRegions()) {
+        const GridRect& cells = region.cells;
+        if (!grid_.regionAt(cells.Left, cells.Top))
+            continue;
+        const auto box = geometry_.blockRect(grid_, cells);
+        if (!box)
+            continue;
+        const QRect cell(box->Left, box->Top, box->Right - box->Left, box->Bottom - box->Top);
+        if (cell.isEmpty() || !area.intersects(cell))
+            continue;
+        const bool current = cells.Left == grid_.Col() && cells.Top == grid_.Row();
+        const bool selected = inside(selection_, cells.Left, cells.Top);
+        const bool highlighted = selected && !(current && focused_);
+        const QColor& fill = palette_.color(highlighted ? QPalette::Highlight : QPalette::Base);
+        const QColor& pen = palette_.color(highlighted ? QPalette::HighlightedText : QPalette::Text);
+
+        painter.save();
+        painter.setClipRect(cell.intersected(scrolled));
+        painter.fillRect(cell, fill);
+        painter.setPen(pen);
+        painter.drawText(QPoint(cell.left() + kTextInset, cell.top() + kTextInset + ascent_),
+                         toQString(grid_.shownText(cells.Left, cells.Top)));
+        if (!grid_.cellNote(region.textCol, region.textRow).empty())
+            paintNoteMark(painter, cell);
+        const DrawState state{selected, current && focused_, false};
+        const PendingState pending = grid_.cellPending(region.textCol, region.textRow).state;
+        if (const auto over = grid_.drawCell(region.textCol, region.textRow, *box, state)) {
+            paintOver(painter, *over, pen);
+        } else if (current && focused_) {
+            painter.setPen(QPen(palette_.color(QPalette::Text), 1, Qt::DotLine));
+            painter.drawRect(cell.adjusted(0, 0, -1, -1));
+        }
+        paintPending(painter, cell, pending);
+        painter.restore();
+    }
 }
 
 void GridPainter::paintCell(QPainter& painter, const CellSpan& col, const CellSpan& row) {

@@ -42,6 +42,7 @@ private:
     // The background and the text of the cell, copied from its kept picture when there is one.
     void paintContent(QPainter& painter, const CellSpan& col, const CellSpan& row, const QRect& cell, bool fixed,
                       bool highlighted);
+    void paintRegions(QPainter& painter, const QRegion& area);
     void paintLongLines(QPainter& painter);
     void paintBackground(QPainter& painter, const QRect& cell, bool fixed, const QColor& fill, bool withLines);
     void paintText(QPainter& painter, const QRect& cell, const UString& text);

@@ -53,8 +53,13 @@ GridGeometry GridWidget::cellGeometry() const {
     return GridGeometry(grid_, viewport()->width(), viewport()->height());
 }
 
+// A cell of a merged field stands for the whole field: the editor, a tooltip and the menu go over all of it.
 QRect GridWidget::cellRect(int col, int row) const {
     const GridGeometry g = cellGeometry();
+    if (const MergedRegion* region = grid_.regionAt(col, row)) {
+        const auto box = g.blockRect(grid_, region->cells);
+        return box ? QRect(box->Left, box->Top, box->Right - box->Left, box->Bottom - box->Top) : QRect();
+    }
     for (const CellSpan& c : g.columns()) {
         if (c.index != col)
             continue;
