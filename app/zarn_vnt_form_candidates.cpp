@@ -67,8 +67,11 @@ bool TzarnVNTForm::makeInputList() {
         chosen = list.Items()[static_cast<std::size_t>(list.ItemIndex())];
     if (!chosen.empty()) {
         recordTyping();
-        const int col = StringGrid1.Col();
-        const int row = StringGrid1.Row();
+        // A merged field's choice goes where its text is kept, as typing into it does.
+        int col = StringGrid1.Col();
+        int row = StringGrid1.Row();
+        if (!StringGrid1.textCellOf(col, row))
+            return true;
         HistoryStep step;
         step.changes.push_back({col, row, StringGrid1.cell(col, row), chosen});
         step.range = {col, row, col, row};

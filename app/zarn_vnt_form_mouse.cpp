@@ -71,7 +71,10 @@ void TzarnVNTForm::StringGrid1SelectCell(StringGrid&, int col, int, bool&) {
 }
 
 void TzarnVNTForm::StringGrid1Click(StringGrid&) {
-    const std::int64_t id = StringGrid1.object(StringGrid1.Col(), StringGrid1.Row());
+    int textCol = StringGrid1.Col();
+    int textRow = StringGrid1.Row();
+    // A merged field shows the id of the text it shows.
+    const std::int64_t id = StringGrid1.textCellOf(textCol, textRow) ? StringGrid1.object(textCol, textRow) : 0;
     // An edit reaches the snapshot one cursor move late: the move that ends the edit only notes the cell.
     if (edtColOld > 0 && edtRowOld > 0) {
         const UString& current = StringGrid1.cell(edtColOld, edtRowOld);

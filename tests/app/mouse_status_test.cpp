@@ -126,6 +126,15 @@ TEST_F(MouseTest, PanelZeroShowsTheIdInAtLeastEightHexDigits) {
     }
 }
 
+TEST_F(MouseTest, AMergedFieldShowsTheIdOfTheTextItShows) {
+    grid.setObject(3, 2, 42);
+    grid.setObject(2, 1, 7);
+    grid.setMergedRegions({{{2, 1, 3, 2}, 3, 2}});
+    press(3, 2);
+    EXPECT_EQ(grid.Col(), 2);
+    EXPECT_EQ(form.StatusBar1.panel(0), u" ID = 0000002A");
+}
+
 TEST_F(MouseTest, EditorChangesReachTheSnapshotAtTheSecondMove) {
     setRows(grid, kSmallTable);
     CopyGrid(grid, form.StringGrid2);
