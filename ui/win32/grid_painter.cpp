@@ -51,6 +51,51 @@ void GridPainter::paint(HDC dc, const RECT& client) {
         for (const CellSpan& col : columns)
             paintCell(dc, col, row);
     }
+    paintRegions(dc, client);
+}
+
+// A merged field is painted over its lattice cells as one cell, the lines between them covered: the look of its
+// top-left cell with the text, note, pending state and handler's painting of the cell that holds its text. Only
+// the scrolled part of the grid shows it, never the frozen cells.
+void GridPainter::paintRegions(HDC dc, const RECT& client) {
+    for (const MergedRegion& region : grid_.mergedRegions()) {
+        const GridRect& cells = region.cells;
+        if (!grid_.regionAt(cells.Left, cells.Top))
+            continue;
+        const auto box = geometry_.blockRect(grid_, cells);
+        if (!box || box->Right <= box->Left || box->Bottom <= box->Top)
+            continue;
+        const bool current = cells.Left == grid_.Col() && cells.Top == grid_.Row();
+        const bool selected = inside(selection_, cells.Left, cells.Top);
+        const bool highlighted = selected && !(current && focused_);
+        const RECT cell = device(box->Left, box->Top, box->Right - box->Left, box->Bottom - box->Top);
+
+        const int saved = SaveDC(dc);
+        IntersectClipRect(dc, scale_.px(geometry_.fixedWidth()), scale_.px(geometry_.fixedHeight()), client.right,
+                          client.bottom);
+        fill(dc, box->Left, box->Top, box->Right - box->Left, box->Bottom - box->Top,
+             GetSysColor(highlighted ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+        const COLORREF textColour = GetSysColor(highlighted ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
+        const UString& content = grid_.shownText(cells.Left, cells.Top);
+        if (!content.empty()) {
+            SetTextColor(dc, textColour);
+            ExtTextOutW(dc, cell.left + scale_.px(kTextInset), cell.top + scale_.px(kTextInset), ETO_CLIPPED, &cell,
+                        wide(content), static_cast<UINT>(content.size()), nullptr);
+        }
+        if (!grid_.cellNote(region.textCol, region.textRow).empty())
+            paintNoteMark(dc, cell);
+        const DrawState state{selected, current && focused_, false};
+        const PendingState pending = grid_.cellPending(region.textCol, region.textRow).state;
+        if (const auto over = grid_.drawCell(region.textCol, region.textRow, *box, state)) {
+            paintOver(dc, *over, textColour);
+        } else if (current && focused_) {
+            SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+            SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+            DrawFocusRect(dc, &cell);
+        }
+        paintPending(dc, cell, pending);
+        RestoreDC(dc, saved);
+    }
 }
 
 void GridPainter::paintCell(HDC dc, const CellSpan& col, const CellSpan& row) {

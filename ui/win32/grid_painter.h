@@ -26,6 +26,7 @@ public:
 private:
     void fill(HDC dc, int left, int top, int width, int height, COLORREF colour);
     void paintCell(HDC dc, const CellSpan& col, const CellSpan& row);
+    void paintRegions(HDC dc, const RECT& client);
     void paintOver(HDC dc, const CellOverpaint& over, COLORREF text);
     void paintNoteMark(HDC dc, const RECT& cell);
     void paintPending(HDC dc, const RECT& cell, PendingState state);

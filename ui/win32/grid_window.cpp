@@ -99,8 +99,15 @@ GridGeometry GridWindow::cellGeometry() const {
     return GridGeometry(grid_, scale.designed(client.right), scale.designed(client.bottom));
 }
 
+// A cell of a merged field stands for the whole field: the editor and the menu go over all of it.
 std::optional<RECT> GridWindow::cellRect(int col, int row) const {
     const GridGeometry g = cellGeometry();
+    if (const MergedRegion* region = grid_.regionAt(col, row)) {
+        const auto box = g.blockRect(grid_, region->cells);
+        if (!box)
+            return std::nullopt;
+        return RECT{box->Left, box->Top, box->Right, box->Bottom};
+    }
     for (const CellSpan& c : g.columns()) {
         if (c.index != col)
             continue;
