@@ -36,9 +36,14 @@ void TzarnVNTForm::N8Click(const MenuItemModel& sender) {
     const GridRect range = StringGrid1.Selection();
     for (int r = range.Top; r <= range.Bottom; ++r) {
         for (int c = range.Left; c <= range.Right; ++c) {
-            UString text = StringGrid1.cell(c, r);
+            // A merged field is converted once, in the cell holding its text; the texts it hides stay as read.
+            int col = c;
+            int row = r;
+            if (!StringGrid1.textCellOf(col, row))
+                continue;
+            UString text = StringGrid1.cell(col, row);
             entry->second(text);
-            StringGrid1.setCell(c, r, text);
+            StringGrid1.setCell(col, row, text);
             services_.platform.ProcessMessages();
         }
     }

@@ -7,7 +7,7 @@ namespace qv {
 
 void TzarnVNTForm::N21Click() {
     const GridRect range = StringGrid1.Selection();
-    nTextTikanForm.Edit1.setText(StringGrid1.cell(range.Left, range.Top));
+    nTextTikanForm.Edit1.setText(StringGrid1.shownText(range.Left, range.Top));
     nTextTikanForm.setModalResult(ModalResult::None);
     if (services_.platform.ShowModal(nTextTikanForm) != ModalResult::OK)
         return;
@@ -18,9 +18,14 @@ void TzarnVNTForm::N21Click() {
     const UString replacement = nTextTikanForm.Edit2.Text();
     const bool ignoreCase = nTextTikanForm.CheckBox1.Checked();
     StringGrid1.beginUpdate();
+    // A merged field is replaced in once, in the cell holding its text; the texts it hides stay as read.
     for (int r = range.Top; r <= range.Bottom; ++r)
-        for (int c = range.Left; c <= range.Right; ++c)
-            StringGrid1.setCell(c, r, ReplaceAll(StringGrid1.cell(c, r), search, replacement, ignoreCase));
+        for (int c = range.Left; c <= range.Right; ++c) {
+            int col = c;
+            int row = r;
+            if (StringGrid1.textCellOf(col, row))
+                StringGrid1.setCell(col, row, ReplaceAll(StringGrid1.cell(col, row), search, replacement, ignoreCase));
+        }
     StringGrid1.endUpdate();
     recordSinceSnapshot(range);
 }

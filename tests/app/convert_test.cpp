@@ -56,6 +56,14 @@ TEST_F(ConvertTest, CellsGoRowByRowBehindASnapshotThatUndoRestores) {
     EXPECT_EQ(grid.object(2, 2), 9);
 }
 
+TEST_F(ConvertTest, AMergedFieldIsConvertedOnceWhereItsTextIsKept) {
+    setRows(grid, {{u"", u"1", u"2", u"3"}, {u"1", u"a", u"b", u"c"}, {u"2", u"d", u"e", u"f"}});
+    grid.setMergedRegions({{{1, 1, 2, 2}, 2, 2}});
+    grid.setSelection({1, 1, 1, 1});
+    form.N8Click(form.N13);
+    EXPECT_EQ(rowsOf(grid), (TextRows{{u"", u"1", u"2", u"3"}, {u"1", u"a", u"b", u"c"}, {u"2", u"d", u"ｅ", u"f"}}));
+}
+
 TEST_F(ConvertTest, NothingElseChangesTheGridWhileAConversionRuns) {
     setRows(grid, {{u"", u"1", u"2"}, {u"1", u"a", u"b"}});
     grid.setSelection({1, 1, 2, 1});

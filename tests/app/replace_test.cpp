@@ -105,5 +105,17 @@ TEST_F(ReplaceTest, CancelLeavesGridSnapshotAndUndoRangeAlone) {
     EXPECT_EQ(form.StringGrid2.RowCount(), 5) << "no snapshot was taken";
 }
 
+// A field over 1,1 and 1,2 keeps its text in 1,2 and hides "Ab" in 1,1.
+TEST_F(ReplaceTest, AMergedFieldIsReplacedInOnceWhereItsTextIsKept) {
+    grid.setMergedRegions({{{1, 1, 1, 2}, 1, 2}});
+    grid.setSelection({1, 1, 2, 1});
+    answer(u"-", true);
+    form.N21Click();
+    EXPECT_EQ(offered, u"AB") << "the field's text is offered";
+    EXPECT_EQ(grid.cell(1, 2), u"-");
+    EXPECT_EQ(grid.cell(1, 1), u"Ab") << "the hidden text stays as read";
+    EXPECT_EQ(grid.cell(2, 1), u"-");
+}
+
 } // namespace
 } // namespace qv::testing
