@@ -1,7 +1,6 @@
 #include "table/left_out_texts.h"
 
 #include "table/grid_lines.h"
-#include "table/merged_cells.h"
 
 #include <optional>
 #include <unordered_map>
@@ -37,37 +36,21 @@ UString quoted(const TVntText& text) {
 
 } // namespace
 
-// A merged field shows one text as a cell does, whichever of its lattice cells the texts lie in: the others are
-// hidden behind it and named in the note of the cell that holds the shown one.
 std::vector<LeftOutText> FindLeftOutTexts(const DrawingData& data) {
-    const std::vector<int> regionOf = MergedCellIndex(data);
-    const auto fieldKey = [&](GridCellOf cell) {
-        if (!regionOf.empty()) {
-            const std::size_t spanCols = data.ColEdges.size() - 1;
-            const int region =
-                regionOf[static_cast<std::size_t>(cell.row - 1) * spanCols + static_cast<std::size_t>(cell.col - 1)];
-            if (region >= 0) {
-                const GridRect& r = data.MergedCells[static_cast<std::size_t>(region)];
-                return cellKey({r.Left, r.Top});
-            }
-        }
-        return cellKey(cell);
-    };
     std::vector<std::optional<GridCellOf>> cells;
     cells.reserve(data.TextList.size());
     std::unordered_map<std::int64_t, std::size_t> shown;
     for (std::size_t i = 0; i < data.TextList.size(); ++i) {
         cells.push_back(cellOf(data, data.TextList[i]));
         if (cells.back())
-            shown[fieldKey(*cells.back())] = i;
+            shown[cellKey(*cells.back())] = i;
     }
     std::vector<LeftOutText> leftOut;
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        if (!cells[i]) {
+        if (!cells[i])
             leftOut.push_back({i, 0, 0});
-        } else if (const std::size_t s = shown[fieldKey(*cells[i])]; s != i) {
-            leftOut.push_back({i, cells[s]->col, cells[s]->row});
-        }
+        else if (shown[cellKey(*cells[i])] != i)
+            leftOut.push_back({i, cells[i]->col, cells[i]->row});
     }
     return leftOut;
 }

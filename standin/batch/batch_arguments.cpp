@@ -16,7 +16,7 @@ const char kBatchUsage[] =
     "usage: Qorvex_Vantoro_Batch extract DRAWING [-o CELLS.tsv|.csv|.xlsx] [--csv-encoding NAME]"
     " [--window X1 Y1 X2 Y2] [--tolerance T] [--encoding NAME] [--merged]\n"
     "       Qorvex_Vantoro_Batch apply DRAWING EDITED.tsv|.csv|.xlsx -o OUT [--window X1 Y1 X2 Y2] [--tolerance T]"
-    " [--encoding NAME] [--tsv-encoding NAME | --csv-encoding NAME] [--dry-run]\n"
+    " [--encoding NAME] [--tsv-encoding NAME | --csv-encoding NAME] [--dry-run] [--merged]\n"
     "       Qorvex_Vantoro_Batch harvest [--window X1 Y1 X2 Y2] [--tolerance T] [--encoding NAME] [--jobs N]"
     " [--timeout S] [--csv-encoding NAME] [--resume] -o REGISTER.xlsx|.csv DRAWING... | --list FILE\n"
     "       Qorvex_Vantoro_Batch harvest --merge PART.xlsx|.csv... -o REGISTER.xlsx|.csv\n"
@@ -171,8 +171,9 @@ BatchArguments parseBatchArguments(const std::vector<std::string>& args) {
             positional.push_back(arg);
         }
     }
-    if (parsed.merged && parsed.command != BatchArguments::Command::Extract)
-        throw UsageError("--merged belongs to extract; apply reads either shape");
+    if (parsed.merged && parsed.command != BatchArguments::Command::Extract &&
+        parsed.command != BatchArguments::Command::Apply)
+        throw UsageError("--merged belongs to extract and apply");
     const bool archive =
         parsed.command == BatchArguments::Command::Harvest || parsed.command == BatchArguments::Command::Push;
     if (archive)

@@ -38,7 +38,7 @@ struct BatchArguments {
     bool inPlace = false;                    // push: replace each drawing instead of writing to the folder -o
     bool merge = false;                      // harvest: join the registers given instead of reading drawings
     bool resume = false;                     // harvest, push: skip the drawings an interrupted run has done
-    bool merged = false;                     // extract: a merged field's text in its top-left cell alone
+    bool merged = false;                     // extract, apply: a merged field's text in its top-left cell alone
 };
 
 class UsageError : public std::runtime_error {

@@ -74,7 +74,7 @@ int apply(const BatchArguments& args, std::ostream& out, std::ostream& err) {
         const TsvRows current = table.dataCells();
         fitToShape(edited, current.size(), current.empty() ? 0 : current.front().size());
     }
-    table.putDataCells(edited);
+    table.putDataCells(edited, args.merged);
     const std::vector<BatchTable::CellChange> planned = table.pendingChanges();
     if (args.dryRun) {
         for (const BatchTable::CellChange& change : planned)

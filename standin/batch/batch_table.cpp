@@ -59,7 +59,7 @@ std::vector<int> BatchTable::dataColumnWidths() const {
     return widths;
 }
 
-void BatchTable::putDataCells(const TsvRows& rows) {
+void BatchTable::putDataCells(const TsvRows& rows, bool merged) {
     StringGrid& grid = form_.StringGrid1;
     const auto wantedRows = static_cast<std::size_t>(grid.RowCount() - 1);
     const auto wantedCols = static_cast<std::size_t>(grid.ColCount() - 1);
@@ -77,7 +77,7 @@ void BatchTable::putDataCells(const TsvRows& rows) {
     // are empty, and an empty cell would erase the texts they hide.
     std::vector<std::pair<int, int>> kept;
     std::vector<std::pair<std::pair<int, int>, const UString*>> fieldTexts;
-    for (const MergedRegion& region : grid.mergedRegions()) {
+    for (const MergedRegion& region : merged ? grid.mergedRegions() : std::vector<MergedRegion>()) {
         const GridRect& f = region.cells;
         bool othersEmpty = true;
         for (int r = f.Top; r <= f.Bottom && othersEmpty; ++r)

@@ -33,11 +33,11 @@ public:
     // The merged fields in data cells (rows and columns from 0).
     std::vector<GridRect> mergedCells() const;
     std::vector<int> dataColumnWidths() const; // in pixels, as the grid shows them
-    // Throws BatchFailure when the rows do not have the table's shape. A merged field whose other cells are all
-    // empty is read as dataCells(true) writes it: its top-left cell's text is the field's text, and its other
-    // cells leave the texts they hide alone. A field with text in another cell is read cell by cell, as
-    // dataCells() writes it.
-    void putDataCells(const TsvRows& rows);
+    // Throws BatchFailure when the rows do not have the table's shape. merged: the rows have the shape
+    // dataCells(true) writes; a merged field whose other cells are all empty takes its top-left cell's text, and
+    // its other cells leave the texts they hide alone (a field with text in another cell is read cell by cell).
+    // Otherwise every cell is read as its own, as dataCells() writes them.
+    void putDataCells(const TsvRows& rows, bool merged = false);
     // Runs 更新; gives its log lines and whether every cell went through.
     bool update(std::vector<UString>& log);
 

@@ -66,13 +66,13 @@ TEST_F(Batch, TheMergedShapeAppliesBackInEveryFormat) {
         const std::string cells = path(name);
         const BatchResult extract = batch({"extract", kDin, "--merged", "-o", cells});
         ASSERT_EQ(extract.code, 0) << extract.err;
-        const BatchResult unchanged = batch({"apply", kDin, cells, "--dry-run"});
+        const BatchResult unchanged = batch({"apply", kDin, cells, "--dry-run", "--merged"});
         EXPECT_EQ(unchanged.code, 0) << unchanged.err;
         EXPECT_EQ(unchanged.out, "") << "the empty cells of a field erase nothing";
 
         writeTableFile(cells, edited, {}, std::nullopt, fields);
         const std::string out = path("out.dxf");
-        const BatchResult apply = batch({"apply", kDin, cells, "-o", out});
+        const BatchResult apply = batch({"apply", kDin, cells, "-o", out, "--merged"});
         EXPECT_EQ(apply.code, 0) << apply.err << apply.out;
         EXPECT_EQ(extracted(out), "Verantw. Abt.\tTechn. Referenz 2\t\tDokumentenart\n"
                                   "Erstellt: Meyer\tStatus\tBlatt 1/2\t\n"
@@ -108,10 +108,10 @@ TEST_F(Batch, AMergedWorkbookHoldsItsFieldsAsMergedCells) {
     EXPECT_EQ(xml.find("<mergeCell ref=\"A"), std::string::npos);
 }
 
-TEST(BatchArgumentsMerged, OnlyExtractTakesMerged) {
+TEST(BatchArgumentsMerged, OnlyExtractAndApplyTakeMerged) {
     std::ostringstream out, err;
-    EXPECT_NE(runBatch({"apply", kDin, "x.tsv", "-o", "y.dxf", "--merged"}, out, err), 0);
-    EXPECT_NE(err.str().find("--merged belongs to extract"), std::string::npos) << err.str();
+    EXPECT_NE(runBatch({"harvest", "-o", "r.xlsx", kDin, "--merged"}, out, err), 0);
+    EXPECT_NE(err.str().find("--merged belongs to extract and apply"), std::string::npos) << err.str();
 }
 
 } // namespace

@@ -102,7 +102,7 @@ TVntText text(const char16_t* s, double x, double y, std::int64_t id) {
 
 // A label over columns 2 and 3 of row 1 whose two texts lie in different lattice cells, and an empty date field
 // over rows 2 and 3 of column 4.
-TEST(MergedCells, AFieldShowsItsLastTextFromTheCellThatHoldsItAndNotesTheOthers) {
+TEST(MergedCells, AFieldShowsItsLastTextFromTheCellThatHoldsIt) {
     DrawingData data = lattice({V(2, 1), H(2, 4)});
     data.TextList = {text(u"Name", 25, 25, 7), text(u"Old", 12, 25, 8), text(u"b", 5, 5, 9)};
     data.MergedCells = FindMergedCells(data, 0.1);
@@ -116,13 +116,9 @@ TEST(MergedCells, AFieldShowsItsLastTextFromTheCellThatHoldsItAndNotesTheOthers)
     EXPECT_EQ(grid.cell(3, 1), u"Name") << "the hidden text keeps its lattice cell";
     EXPECT_EQ(grid.shownText(2, 1), u"Old");
 
-    const std::vector<LeftOutText> leftOut = FindLeftOutTexts(data);
-    EXPECT_EQ(LeftOutReport(data, leftOut),
-              (std::vector<UString>{u"[取得] 表示されない文字 = 1",
-                                    u"X= 25.000, Y= 25.000 「Name」 : Row= 1, Col= 2 の文字に隠れています."}));
-    NoteHiddenTexts(grid, data, leftOut);
-    EXPECT_EQ(grid.cellNote(2, 1), u"隠れている文字:\n「Name」 X= 25.000, Y= 25.000");
-    EXPECT_EQ(grid.cellTip(3, 1), grid.cellNote(2, 1)) << "the whole field tells of the hidden text";
+    // Each text keeps its own lattice cell, so neither is reported as hidden: an update that empties the field
+    // erases the shown text, and the next reading shows the other one in its own cell.
+    EXPECT_TRUE(FindLeftOutTexts(data).empty());
 }
 
 } // namespace
