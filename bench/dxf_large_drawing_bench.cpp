@@ -1,13 +1,17 @@
 // Reads and writes a large generated drawing with the stand-in host's DXF reader and writer, and times the reader
-// beside a plain line splitter over the same bytes and ezdxf reading the same file. Prints its figures; asserts
-// nothing.
+// beside a plain line splitter over the same bytes and ezdxf reading the same file. Memory and the first read are
+// measured as a user meets them: in a program of their own that reads the drawing once, or extracts a table of
+// 12,500 x 20 cells. Prints its figures; asserts nothing.
 //
-//   dxf_large_drawing_bench [ENTITIES]   (default 500000; the drawing goes to /tmp)
+//   dxf_large_drawing_bench [ENTITIES]   (default 500000; the drawings go to /tmp)
+#include "ruled_table_drawing.h"
 #include "standin/automation/entity_object.h"
+#include "standin/batch/batch_run.h"
 #include "standin/dxf/dxf_reader.h"
 #include "standin/dxf/dxf_writer.h"
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -18,6 +22,7 @@
 #include <iostream>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -27,6 +32,8 @@ using Clock = std::chrono::steady_clock;
 
 const std::string kDrawing = "/tmp/qv_bench_large_drawing.dxf";
 const std::string kWritten = "/tmp/qv_bench_large_drawing_out.dxf";
+const std::string kTable = "/tmp/qv_bench_large_table.dxf";
+constexpr long kTableRows = 12500, kTableColumns = 20;
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -44,6 +51,61 @@ double peakMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// A figure of /proc/self/status in kB, e.g. VmHWM, the most this program has held in memory.
+long statusKilobytes(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field + ":", 0) == 0)
+            return std::stol(line.substr(field.size() + 1));
+    return -1;
+}
+
+// Run in a program of its own: reads the drawing once (or extracts every cell of the table) and prints the time
+// it took and how much more memory the program held at its peak than before.
+int measureFresh(const std::string& what, const std::string& file) {
+    const long before = statusKilobytes("VmRSS");
+    const auto start = Clock::now();
+    const double processorStart = processorSeconds();
+    if (what == "read") {
+        const Drawing drawing = readDxfFile(file);
+    } else {
+        const std::string bottom = std::to_string(-5.0 * static_cast<double>(kTableRows) - 1);
+        const std::string right = std::to_string(10.0 * kTableColumns + 20);
+        std::ofstream nowhere("/dev/null");
+        std::ostringstream err;
+        if (runBatch({"extract", file, "--window", "-1", bottom, right, "1"}, nowhere, err) != 0) {
+            std::fprintf(stderr, "%s", err.str().c_str());
+            return 1;
+        }
+    }
+    std::printf("%.4f %.4f %ld\n", secondsSince(start), processorSeconds() - processorStart,
+                statusKilobytes("VmHWM") - before);
+    return 0;
+}
+
+struct Fresh {
+    double wall = -1, processor = -1, peakKilobytes = -1;
+};
+
+// Runs this program again to measure reading (or extracting) the file in a fresh process.
+Fresh inFreshProcess(const std::string& what, const std::string& file) {
+    char self[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    Fresh fresh;
+    if (length <= 0)
+        return fresh;
+    self[length] = '\0';
+    const std::string command = std::string("'") + self + "' --fresh " + what + " '" + file + "'";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return fresh;
+    if (std::fscanf(pipe, "%lf %lf %lf", &fresh.wall, &fresh.processor, &fresh.peakKilobytes) != 3)
+        fresh = {};
+    pclose(pipe);
+    return fresh;
 }
 
 std::string readAll(const std::string& path) {
@@ -123,6 +185,8 @@ std::size_t splitLines(std::string_view bytes) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--fresh")
+        return measureFresh(argv[2], argv[3]);
     const long entities = argc > 1 ? std::stol(argv[1]) : 500000;
     auto start = Clock::now();
     generate(entities);
@@ -189,6 +253,20 @@ int main(int argc, char** argv) {
                 megabytes / split.processor, lines);
     std::printf("read (best)        %.3f s, processor %.3f s (%.0f MB/s): %.0f %% of the line splitter's speed\n",
                 read.wall, read.processor, megabytes / read.processor, 100.0 * split.processor / read.processor);
+
+    const Fresh first = inFreshProcess("read", kDrawing);
+    std::printf("first read         %.3f s, processor %.3f s (fresh process): %.2f x the best read's processor time\n",
+                first.wall, first.processor, first.processor / read.processor);
+    std::printf("memory of a read   %.0f MB in a fresh process: %.2f x the file\n", first.peakKilobytes / 1024.0,
+                first.peakKilobytes / 1024.0 / megabytes);
+    qv::bench::writeRuledTable(kTable, kTableRows, kTableColumns);
+    const double tableMegabytes = static_cast<double>(std::filesystem::file_size(kTable)) / (1024.0 * 1024.0);
+    const Fresh extract = inFreshProcess("extract", kTable);
+    std::printf("full extract       %ld x %ld table of %.1f MB: %.3f s, processor %.3f s, %.0f MB in a fresh process: "
+                "%.2f x the file\n",
+                kTableRows, kTableColumns, tableMegabytes, extract.wall, extract.processor,
+                extract.peakKilobytes / 1024.0, extract.peakKilobytes / 1024.0 / tableMegabytes);
+    std::filesystem::remove(kTable);
 
     const double ezdxf = ezdxfReadSeconds();
     if (ezdxf > 0)
