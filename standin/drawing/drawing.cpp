@@ -107,15 +107,20 @@ EntityId Drawing::addText(Entity entity, std::uint64_t handle, NameIndex type, c
     return id;
 }
 
-void Drawing::reserve(std::size_t entities) {
-    // Unused room costs address space, not memory; the stores of lines and texts never move while a large file
-    // is read.
-    entities_.reserve(entities);
-    adviseHugePages(entities_.data(), entities_.capacity() * sizeof(Entity));
-    lines_.reserve(entities);
-    adviseHugePages(lines_.data(), lines_.capacity() * sizeof(StoredLine));
-    texts_.reserve(entities);
-    adviseHugePages(texts_.data(), texts_.capacity() * sizeof(StoredText));
+void Drawing::reserve(std::size_t entities, std::size_t lines, std::size_t texts) {
+    // Unused room costs address space, not memory.
+    if (entities > entities_.capacity()) {
+        entities_.reserve(entities);
+        adviseHugePages(entities_.data(), entities_.capacity() * sizeof(Entity));
+    }
+    if (lines > lines_.capacity()) {
+        lines_.reserve(lines);
+        adviseHugePages(lines_.data(), lines_.capacity() * sizeof(StoredLine));
+    }
+    if (texts > texts_.capacity()) {
+        texts_.reserve(texts);
+        adviseHugePages(texts_.data(), texts_.capacity() * sizeof(StoredText));
+    }
 }
 
 const Entity* Drawing::find(EntityId id) const {

@@ -51,8 +51,9 @@ public:
     // by the decoder when it is asked for.
     EntityId addText(Entity entity, std::uint64_t handle, NameIndex type, const TextShape& text, SourceSpan value);
     void setTextDecoder(std::shared_ptr<const TextDecoder> decoder) { decoder_ = std::move(decoder); }
-    // Room for about this many entities, so that a large file is read without moving them around.
-    void reserve(std::size_t entities);
+    // Room for about this many entities, of them this many lines and texts, so that a large file is read without
+    // moving them around.
+    void reserve(std::size_t entities, std::size_t lines, std::size_t texts);
 
     // All entities in file order, then the added ones; erased ones stay, marked so.
     const std::vector<Entity>& entities() const { return entities_; }

@@ -20,6 +20,8 @@ constexpr std::string_view kBinaryDxfSentinel{"AutoCAD Binary DXF\r\n\x1A\0", 22
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 // Real entities take well over this many bytes: a LINE with handle, layer and two points about 100.
 constexpr std::size_t kFewestBytesPerEntity = 80;
+// Room for the first entities of a drawing, before those read tell how many more the rest of the file holds.
+constexpr std::size_t kFirstRoom = 4096;
 
 bool isDwg(std::string_view bytes) {
     return bytes.size() >= 6 && bytes.substr(0, 4) == "AC10" &&
@@ -81,6 +83,7 @@ private:
     void entitiesTag(const Tag& tag);
     void chooseEncoding();
     void noteHandle(const Tag& tag);
+    void makeRoom(std::size_t at);
 
     Drawing& drawing_;
     std::string_view bytes_;
@@ -95,6 +98,10 @@ private:
     std::uint64_t largestHandle_ = 0;
     std::shared_ptr<TextCodec> codec_;
     std::unique_ptr<EntityBuilder> builder_;
+    // Where the entities of the ENTITIES section begin, how many the drawing had then, and for how many it has room.
+    std::size_t entitiesBegin_ = 0;
+    std::size_t entitiesBefore_ = 0;
+    std::size_t room_ = 0;
 };
 
 void Reader::run() {
@@ -161,9 +168,9 @@ void Reader::beginSection(TagCursor& cursor, const Tag& sectionTag) {
         section_ = Section::Entities;
         if (!codec_)
             chooseEncoding();
-        // Reserved room that stays unused costs address space, not memory.
-        if (drawing_.entities().empty())
-            drawing_.reserve((bytes_.size() - nameTag.end) / kFewestBytesPerEntity);
+        entitiesBegin_ = nameTag.end;
+        entitiesBefore_ = drawing_.entities().size();
+        room_ = entitiesBefore_;
         builder_ = std::make_unique<EntityBuilder>(drawing_, *codec_, file_, bytes_.size(), largestHandle_);
     } else {
         section_ = Section::Other;
@@ -217,7 +224,39 @@ void Reader::entitiesTag(const Tag& tag) {
         section_ = Section::None;
         return;
     }
+    if (drawing_.entities().size() >= room_)
+        makeRoom(tag.begin);
     builder_->begin(type, tag);
+}
+
+// Room for the entities still to come, judged by those read so far, as a file's entities are much alike. Room
+// judged by the file's size alone would take gigabytes of address space for a small drawing in a large file, and
+// fail where the address space is limited.
+void Reader::makeRoom(std::size_t at) {
+    const std::vector<Entity>& entities = drawing_.entities();
+    const std::size_t read = entities.size() - entitiesBefore_;
+    const std::size_t remaining = bytes_.size() - at;
+    if (read == 0) {
+        room_ = entities.size() + std::min(kFirstRoom, remaining / kFewestBytesPerEntity + 1);
+        drawing_.reserve(room_, room_, room_);
+        return;
+    }
+    std::size_t lines = 0, texts = 0;
+    for (const Entity& entity : entities) {
+        lines += entity.kind == ShapeKind::Line ? 1 : 0;
+        texts += entity.kind == ShapeKind::Text ? 1 : 0;
+    }
+    // A little more than the estimate, so that it is not missed by a few. Each step at least a quarter more, so
+    // that a file whose later entities are smaller than its first is read in few steps all the same; and at most
+    // eight times as much, so that a few thousand entities before a large section of something else do not take
+    // room for millions.
+    const double more = 1.05 * static_cast<double>(remaining) / static_cast<double>(at - entitiesBegin_);
+    const auto grown = [more](std::size_t count) {
+        const double counted = static_cast<double>(count);
+        return count + static_cast<std::size_t>(std::clamp(counted * more, 0.25 * counted, 7.0 * counted)) + 64;
+    };
+    room_ = grown(entities.size());
+    drawing_.reserve(room_, grown(lines), grown(texts));
 }
 
 void Reader::chooseEncoding() {

@@ -1,0 +1,105 @@
+// What reading a drawing costs in memory: room for what the file holds and no more, and a plain failure where
+// there is no room at all.
+#include "standin/dxf/dxf_reader.h"
+#include "tests/standin/dxf_text.h"
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <new>
+
+namespace qv::standin {
+namespace {
+
+using namespace testing;
+
+constexpr long long kMegabyte = 1LL << 20;
+
+struct DxfMemory : ::testing::Test {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("qv_dxf_memory_" + std::to_string(::getpid()));
+    void SetUp() override { std::filesystem::create_directories(folder); }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+    std::string path(const std::string& name) const { return (folder / name).string(); }
+};
+
+// lines ruling lines and one text, then a section of something else: a comment of `filler` NUL bytes, which the
+// file system keeps as a hole, so that the file is large without taking room on the disk.
+void writeDrawingWithFiller(const std::string& path, int lines, long long filler) {
+    Tags entities;
+    for (int i = 0; i < lines; ++i)
+        entities.insert(entities.end(), {{0, "LINE"}, {8, "0"}, {10, "0"}, {20, std::to_string(i)}, {11, "10"}});
+    entities.insert(entities.end(), {{0, "TEXT"}, {8, "0"}, {10, "1"}, {20, "1"}, {40, "2.5"}, {1, "Bolt"}});
+    std::string text = drawingText("AC1009", "", entities);
+    text.resize(text.size() - dxfText({{0, "EOF"}}).size());
+    text += dxfText({{0, "SECTION"}, {2, "OBJECTS"}}) + "999\n";
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    out.seekp(filler, std::ios::cur);
+    out << "\n" << dxfText({{0, "ENDSEC"}, {0, "EOF"}});
+}
+
+// Runs read in a child whose address space may grow by at most room beyond what it holds now; the child's exit
+// status says how the read went.
+enum class Outcome { Read, NoMemory, Other };
+
+template <typename Read>
+Outcome underAddressLimit(long long room, const Read& read) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const auto limit = static_cast<rlim_t>(pages * ::sysconf(_SC_PAGESIZE) + room);
+        const rlimit rlimits{limit, limit};
+        ::setrlimit(RLIMIT_AS, &rlimits);
+        try {
+            ::_exit(read() ? 0 : 3);
+        } catch (const std::bad_alloc&) {
+            ::_exit(1);
+        } catch (...) {
+            ::_exit(2);
+        }
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return Outcome::Other;
+    return WEXITSTATUS(status) == 0 ? Outcome::Read : WEXITSTATUS(status) == 1 ? Outcome::NoMemory : Outcome::Other;
+}
+
+// The reader takes room for the entities the file turns out to hold, not for as many as its size could: a small
+// drawing in a large file reads within little more than the file, and a file larger than the room there is is
+// refused as a lack of memory.
+TEST_F(DxfMemory, RoomForWhatTheFileHoldsAndAPlainFailureWithoutRoom) {
+    struct Case {
+        const char* name;
+        int lines;
+        long long filler;
+        long long room; // beyond the file
+        Outcome expected;
+    } cases[] = {
+        {"a few entities before a large section", 3, 192 * kMegabyte, 96 * kMegabyte, Outcome::Read},
+        {"more entities than the first room", 5000, 192 * kMegabyte, 96 * kMegabyte, Outcome::Read},
+        {"a file larger than the room", 3, 192 * kMegabyte, -96 * kMegabyte, Outcome::NoMemory},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = path("filler.dxf");
+        writeDrawingWithFiller(file, c.lines, c.filler);
+        const long long size = static_cast<long long>(std::filesystem::file_size(file));
+        const Outcome outcome = underAddressLimit(size + c.room, [&] {
+            const Drawing drawing = readDxfFile(file);
+            return drawing.entities().size() == static_cast<std::size_t>(c.lines) + 1 &&
+                   firstText(drawing).value == u"Bolt";
+        });
+        EXPECT_EQ(outcome, c.expected);
+    }
+}
+
+} // namespace
+} // namespace qv::standin
