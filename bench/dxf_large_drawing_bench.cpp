@@ -64,13 +64,17 @@ long statusKilobytes(const std::string& field) {
 }
 
 // Run in a program of its own: reads the drawing once (or extracts every cell of the table) and prints the time
-// it took and how much more memory the program held at its peak than before.
+// it took, how much more memory the program held at its peak than before, and how much of that a read drawing
+// holds of its file's pages, which the program shares with the system's file cache.
 int measureFresh(const std::string& what, const std::string& file) {
     const long before = statusKilobytes("VmRSS");
+    const long fileBefore = statusKilobytes("RssFile");
+    long filePages = 0;
     const auto start = Clock::now();
     const double processorStart = processorSeconds();
     if (what == "read") {
         const Drawing drawing = readDxfFile(file);
+        filePages = statusKilobytes("RssFile") - fileBefore;
     } else {
         const std::string bottom = std::to_string(-5.0 * static_cast<double>(kTableRows) - 1);
         const std::string right = std::to_string(10.0 * kTableColumns + 20);
@@ -81,13 +85,13 @@ int measureFresh(const std::string& what, const std::string& file) {
             return 1;
         }
     }
-    std::printf("%.4f %.4f %ld\n", secondsSince(start), processorSeconds() - processorStart,
-                statusKilobytes("VmHWM") - before);
+    std::printf("%.4f %.4f %ld %ld\n", secondsSince(start), processorSeconds() - processorStart,
+                statusKilobytes("VmHWM") - before, filePages);
     return 0;
 }
 
 struct Fresh {
-    double wall = -1, processor = -1, peakKilobytes = -1;
+    double wall = -1, processor = -1, peakKilobytes = -1, filePageKilobytes = -1;
 };
 
 // Runs this program again to measure reading (or extracting) the file in a fresh process.
@@ -102,7 +106,8 @@ Fresh inFreshProcess(const std::string& what, const std::string& file) {
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
         return fresh;
-    if (std::fscanf(pipe, "%lf %lf %lf", &fresh.wall, &fresh.processor, &fresh.peakKilobytes) != 3)
+    if (std::fscanf(pipe, "%lf %lf %lf %lf", &fresh.wall, &fresh.processor, &fresh.peakKilobytes,
+                    &fresh.filePageKilobytes) != 4)
         fresh = {};
     pclose(pipe);
     return fresh;
@@ -257,8 +262,10 @@ int main(int argc, char** argv) {
     const Fresh first = inFreshProcess("read", kDrawing);
     std::printf("first read         %.3f s, processor %.3f s (fresh process): %.2f x the best read's processor time\n",
                 first.wall, first.processor, first.processor / read.processor);
-    std::printf("memory of a read   %.0f MB in a fresh process: %.2f x the file\n", first.peakKilobytes / 1024.0,
-                first.peakKilobytes / 1024.0 / megabytes);
+    std::printf("memory of a read   %.0f MB in a fresh process: %.2f x the file, of which %.2f x the file's own pages "
+                "(shared with the file cache)\n",
+                first.peakKilobytes / 1024.0, first.peakKilobytes / 1024.0 / megabytes,
+                first.filePageKilobytes / 1024.0 / megabytes);
     qv::bench::writeRuledTable(kTable, kTableRows, kTableColumns);
     const double tableMegabytes = static_cast<double>(std::filesystem::file_size(kTable)) / (1024.0 * 1024.0);
     const Fresh extract = inFreshProcess("extract", kTable);

@@ -29,7 +29,7 @@ Drawing readDrawing(const BatchArguments& args, std::ostream& err) {
         if (!options.encoding)
             throw UsageError("unknown encoding \"" + *args.encoding + "\"");
     }
-    Drawing drawing = readDxf(readInputFile(args.drawing), args.drawing, options);
+    Drawing drawing = readDxf(mapInputFile(args.drawing), args.drawing, options);
     // A guessed encoding can be wrong; saying which one was taken tells the user when --encoding is needed.
     if (drawing.source.encodingOrigin == EncodingOrigin::Detected && drawing.source.declaredCodePage)
         err << "note: " << args.drawing << " declares the code page \"" << *drawing.source.declaredCodePage

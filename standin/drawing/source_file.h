@@ -3,17 +3,44 @@
 // not change.
 #include "standin/drawing/entity.h"
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace qv::standin {
+
+// The bytes of a file as they were read, which never change afterwards: the file mapped into memory, or a copy
+// held there. Copies of a drawing share them, and they stay valid as long as any copy lives.
+class SourceBytes {
+public:
+    SourceBytes() = default;
+    explicit SourceBytes(std::string bytes) {
+        auto held = std::make_shared<const std::string>(std::move(bytes));
+        view_ = *held;
+        owner_ = std::move(held);
+    }
+    // Bytes that the owner keeps unchanged for as long as it lives.
+    SourceBytes(std::shared_ptr<const void> owner, std::string_view bytes) : owner_(std::move(owner)), view_(bytes) {}
+
+    std::string_view view() const { return view_; }
+    operator std::string_view() const { return view_; }
+    const char* data() const { return view_.data(); }
+    std::size_t size() const { return view_.size(); }
+    bool empty() const { return view_.empty(); }
+    friend bool operator==(const SourceBytes& bytes, std::string_view other) { return bytes.view_ == other; }
+
+private:
+    std::shared_ptr<const void> owner_;
+    std::string_view view_;
+};
 
 // How the text encoding of the file was decided.
 enum class EncodingOrigin { Version, Declared, Detected, Chosen };
 
 struct SourceFile {
     std::string path;
-    std::string bytes;
+    SourceBytes bytes;
     std::string version = "AC1009"; // $ACADVER
     std::string encoding = "UTF-8"; // an ICU converter name
     EncodingOrigin encodingOrigin = EncodingOrigin::Version;

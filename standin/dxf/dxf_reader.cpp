@@ -288,6 +288,10 @@ void Reader::noteHandle(const Tag& tag) {
 } // namespace
 
 Drawing readDxf(std::string bytes, const std::string& fileName, const ReadOptions& options) {
+    return readDxf(SourceBytes(std::move(bytes)), fileName, options);
+}
+
+Drawing readDxf(SourceBytes bytes, const std::string& fileName, const ReadOptions& options) {
     checkIsAsciiDxf(bytes, fileName);
     Drawing drawing;
     drawing.source.bytes = std::move(bytes);
@@ -296,9 +300,9 @@ Drawing readDxf(std::string bytes, const std::string& fileName, const ReadOption
 }
 
 Drawing readDxfFile(const std::string& path, const ReadOptions& options) {
-    std::string bytes;
+    SourceBytes bytes;
     try {
-        bytes = readInputFile(path);
+        bytes = mapInputFile(path);
     } catch (const InputFileError& e) {
         throw DxfError(path, 0, "the file cannot be opened: " + e.reason());
     }

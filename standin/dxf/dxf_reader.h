@@ -17,6 +17,7 @@ struct ReadOptions {
 };
 
 Drawing readDxf(std::string bytes, const std::string& fileName, const ReadOptions& options = {});
+Drawing readDxf(SourceBytes bytes, const std::string& fileName, const ReadOptions& options = {});
 // Also refuses a file that cannot be opened.
 Drawing readDxfFile(const std::string& path, const ReadOptions& options = {});
 

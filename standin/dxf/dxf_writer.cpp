@@ -57,7 +57,7 @@ std::optional<Splice> codePageDeclaration(const SourceFile& source, const std::v
     const std::string variable = "  9" + end + "$DWGCODEPAGE" + end + "  3" + end + *codePage + end;
     if (source.headerEnd)
         return Splice{*source.headerEnd, *source.headerEnd, variable};
-    const std::size_t start = source.bytes.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+    const std::size_t start = source.bytes.view().rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
     return Splice{start, start,
                   "  0" + end + "SECTION" + end + "  2" + end + "HEADER" + end + variable + "  0" + end + "ENDSEC" +
                       end};

@@ -3,11 +3,13 @@
 #include "standin/drawing/huge_pages.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 namespace qv::standin {
 
@@ -28,35 +30,58 @@ private:
     int fd_;
 };
 
-} // namespace
+// A file mapped into memory for reading, given back when the last drawing that reads from it is gone.
+class Mapping {
+public:
+    Mapping(void* data, std::size_t size) : data_(data), size_(size) {}
+    ~Mapping() { ::munmap(data_, size_); }
+    Mapping(const Mapping&) = delete;
+    Mapping& operator=(const Mapping&) = delete;
+    std::string_view bytes() const { return {static_cast<const char*>(data_), size_}; }
 
-std::string readInputFile(const std::string& path) {
-    const auto refuse = [&path](const std::string& reason) { return InputFileError(path, reason); };
-    // Without O_NONBLOCK, opening a named pipe waits for a writer that may never come.
-    const OpenFile file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (file.get() < 0)
-        throw refuse(std::strerror(errno));
+private:
+    void* data_;
+    std::size_t size_;
+};
+
+InputFileError refusal(const std::string& path, const std::string& reason) {
+    return InputFileError(path, reason);
+}
+
+// Opens a file for reading; without O_NONBLOCK, opening a named pipe would wait for a writer that may never come.
+int openForReading(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw refusal(path, std::strerror(errno));
+    return fd;
+}
+
+// The size of an open regular file; anything else is refused.
+std::size_t regularFileSize(const std::string& path, int fd) {
     struct stat status {};
-    if (::fstat(file.get(), &status) != 0)
-        throw refuse(std::strerror(errno));
+    if (::fstat(fd, &status) != 0)
+        throw refusal(path, std::strerror(errno));
     if (S_ISDIR(status.st_mode))
-        throw refuse("it is a folder");
+        throw refusal(path, "it is a folder");
     if (!S_ISREG(status.st_mode))
-        throw refuse("it is not a regular file");
+        throw refusal(path, "it is not a regular file");
+    return static_cast<std::size_t>(status.st_size);
+}
 
+std::string readOpenFile(const std::string& path, int fd, std::size_t size) {
     std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(status.st_size));
+    bytes.reserve(size);
     adviseHugePages(bytes.data(), bytes.capacity());
-    bytes.resize(static_cast<std::size_t>(status.st_size));
+    bytes.resize(size);
     std::size_t filled = 0;
     while (true) {
         if (filled == bytes.size())
             bytes.resize(bytes.size() + 4096); // the file grew since fstat
-        const ssize_t count = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
+        const ssize_t count = ::read(fd, bytes.data() + filled, bytes.size() - filled);
         if (count < 0) {
             if (errno == EINTR)
                 continue;
-            throw refuse(std::strerror(errno));
+            throw refusal(path, std::strerror(errno));
         }
         if (count == 0)
             break;
@@ -64,6 +89,33 @@ std::string readInputFile(const std::string& path) {
     }
     bytes.resize(filled);
     return bytes;
+}
+
+} // namespace
+
+std::string readInputFile(const std::string& path) {
+    const OpenFile file(openForReading(path));
+    return readOpenFile(path, file.get(), regularFileSize(path, file.get()));
+}
+
+SourceBytes mapInputFile(const std::string& path) {
+    const OpenFile file(openForReading(path));
+    const std::size_t size = regularFileSize(path, file.get());
+    if (size == 0)
+        return SourceBytes(std::string());
+    void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, file.get(), 0);
+    if (data == MAP_FAILED) {
+        // No room in the address space for the file is no room to read it into either.
+        if (errno == ENOMEM)
+            throw std::bad_alloc();
+        // Some file systems cannot map their files: those are read.
+        return SourceBytes(readOpenFile(path, file.get(), size));
+    }
+    // The reader goes through the file once from its start: the kernel may read ahead of it.
+    ::madvise(data, size, MADV_WILLNEED);
+    auto mapping = std::make_shared<const Mapping>(data, size);
+    const std::string_view bytes = mapping->bytes();
+    return SourceBytes(std::move(mapping), bytes);
 }
 
 } // namespace qv::standin

@@ -1,6 +1,8 @@
-// What reading a drawing costs in memory: room for what the file holds and no more, and a plain failure where
-// there is no room at all.
+// What reading a drawing costs in memory: room for what the file holds and no more, a plain failure where there is
+// no room at all, and a drawing that keeps reading its own bytes after its file was written over.
+#include "standin/automation/entity_object.h"
 #include "standin/dxf/dxf_reader.h"
+#include "standin/dxf/dxf_writer.h"
 #include "tests/standin/dxf_text.h"
 
 #include <fcntl.h>
@@ -99,6 +101,24 @@ TEST_F(DxfMemory, RoomForWhatTheFileHoldsAndAPlainFailureWithoutRoom) {
         });
         EXPECT_EQ(outcome, c.expected);
     }
+}
+
+// A drawing reads its texts and writes its unchanged parts from the bytes of its file as they were when it was
+// read: writing the file over, as saving an edit does, must not change them under it.
+TEST_F(DxfMemory, DrawingKeepsItsBytesAfterItsFileIsWrittenOver) {
+    const std::string file = path("table.dxf");
+    const std::string original =
+        drawingText("AC1015", "ANSI_1252",
+                    {{0, "TEXT"}, {5, "2A"}, {8, "0"}, {10, "1"}, {20, "1"}, {40, "2.5"}, {1, "Bolt M10"}}, "2B");
+    std::ofstream(file, std::ios::binary) << original;
+
+    const Drawing first = readDxfFile(file);
+    Drawing second = readDxfFile(file);
+    EntityObject(second, first.entities().front().id).setTextString(u"Nut M10 and a much longer text than before");
+    writeDxfFile(second, file);
+    std::filesystem::resize_file(file, 10); // whatever else happens to the new file
+    EXPECT_EQ(firstText(first).value, u"Bolt M10");
+    EXPECT_EQ(writeDxf(first), original);
 }
 
 } // namespace
