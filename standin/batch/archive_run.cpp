@@ -43,7 +43,7 @@ TsvRows unpack(const std::string& bytes) {
 }
 
 // Reads one drawing from bytes already read; throws what readDxf throws.
-Drawing readDrawing(const std::string& bytes, const std::string& path, const std::optional<std::string>& encoding) {
+Drawing readDrawing(const SourceBytes& bytes, const std::string& path, const std::optional<std::string>& encoding) {
     ReadOptions options;
     if (encoding) {
         options.encoding = converterForName(*encoding);
@@ -137,9 +137,9 @@ RegisterEntry harvestOne(const std::string& path, const BatchArguments& args) {
         entry.message = e.what();
         return entry;
     };
-    std::string bytes;
+    SourceBytes bytes;
     try {
-        bytes = readInputFile(path);
+        bytes = mapInputFile(path);
     } catch (const std::exception& e) {
         return fail(kUnreadable, e);
     }
@@ -249,9 +249,9 @@ std::string pushOne(const RegisterEntry& entry, const BatchArguments& args, RunM
             rows.push_back({fromUtf8(line)});
         return pack(rows);
     };
-    std::string bytes;
+    SourceBytes bytes;
     try {
-        bytes = readInputFile(entry.path);
+        bytes = mapInputFile(entry.path);
     } catch (const std::exception& e) {
         return answer("failed", e.what());
     }
