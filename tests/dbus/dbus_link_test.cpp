@@ -115,6 +115,38 @@ TEST_F(DBusLinkTest, PickHeldThenLetGoSelectsTheScriptedEntities) {
     EXPECT_EQ(set->Count(), 9);
 }
 
+// One user has one pointer: while one tool waits for the user's pick, a second tool on a connection of its own is
+// told why its pick cannot start, and the first pick goes on undisturbed.
+TEST_F(DBusLinkTest, SecondToolPickingMeanwhileIsToldAnotherToolHoldsTheSelection) {
+    host.control(test_host::PickAll);
+    host.control(test_host::HoldPick);
+    auto set = host::GetTempSelectionSet(*document);
+    QDBusPendingCall first = QDBusConnection::sessionBus().asyncCall(pickCall(), INT_MAX);
+    // Calls on one connection are answered in order: once this is, the host has taken the pick.
+    EXPECT_EQ(document->FullName(), u"C:\\drawings\\table.dwg");
+    ASSERT_FALSE(first.isFinished());
+
+    const QString secondName = QStringLiteral("second tool");
+    {
+        DBusAutomationServer secondServer(QDBusConnection::connectToBus(QDBusConnection::SessionBus, secondName));
+        const auto secondDocument = secondServer.activeObject(host::kHostProgId)->ActiveDocument();
+        const auto secondSet = secondDocument->SelectionSets()->Add(u"ssSecond");
+        try {
+            secondSet->SelectOnScreen({0}, {u"TEXT,*LINE"});
+            ADD_FAILURE() << "two picks ran at once";
+        } catch (const host::HostError& e) {
+            EXPECT_EQ(e.message(), u"Another tool holds the host's selection: it is picking in the host now. End that "
+                                   u"pick (Enter, or Escape to cancel it) and try again.");
+        }
+    }
+    QDBusConnection::disconnectFromBus(secondName);
+
+    host.control(test_host::ReleasePick);
+    first.waitForFinished();
+    EXPECT_FALSE(first.isError()) << qPrintable(first.error().message());
+    EXPECT_EQ(set->Count(), 9);
+}
+
 // Not a refused call, which the pick and the update may pass over, but the end of every call to come.
 TEST_F(DBusLinkTest, HostKilledDuringThePickEndsTheCallAsAHostThatIsGone) {
     host.control(test_host::DieInPick);
