@@ -103,6 +103,11 @@ void HostBusLink::addControls() {
         throwUnless(window.saveAs(path, &error), error);
         return QVariantList{};
     });
+    service_->addMethod(host_control::Undo, [&window](const QDBusMessage&) -> Reply {
+        throwUnless(window.drawing().canUndo(), QStringLiteral("There is nothing to undo."));
+        window.undo();
+        return QVariantList{};
+    });
     service_->addMethod(host_control::Screenshot, [&window](const QDBusMessage& call) -> Reply {
         const QString path = argument(call, 0).toString();
         throwUnless(window.grab().save(path), path + QStringLiteral(": the image cannot be written"));

@@ -5,6 +5,7 @@
 //   PickEscape()                later picks end as the user's Escape ends them
 //   PickByHand()                later picks wait for the person at the host again, as without --pick-window
 //   Save() / SaveAs(path)       writes the drawing, as File > Save and Save As do
+//   Undo()                      takes back the drawing's last step, as Edit > Undo does; fails when there is none
 //   Screenshot(path)            saves a picture of the host window
 //   SlowReplies(milliseconds)   later calls each wait this long before they are answered (0: at once), so that
 //                               a short drawing keeps the tool's reading and writing loops running a while
@@ -20,6 +21,7 @@ inline constexpr host::dbus::Method PickEscape{kHostControl, "PickEscape", "", "
 inline constexpr host::dbus::Method PickByHand{kHostControl, "PickByHand", "", ""};
 inline constexpr host::dbus::Method Save{kHostControl, "Save", "", ""};
 inline constexpr host::dbus::Method SaveAs{kHostControl, "SaveAs", "s", ""};
+inline constexpr host::dbus::Method Undo{kHostControl, "Undo", "", ""};
 inline constexpr host::dbus::Method Screenshot{kHostControl, "Screenshot", "s", ""};
 inline constexpr host::dbus::Method SlowReplies{kHostControl, "SlowReplies", "i", ""};
 } // namespace host_control

@@ -24,6 +24,10 @@ void HostControlClient::saveAs(const QString& path) const {
     link_.call(host_control::SaveAs, {path});
 }
 
+void HostControlClient::undo() const {
+    link_.call(host_control::Undo, {});
+}
+
 void HostControlClient::screenshot(const QString& path) const {
     link_.call(host_control::Screenshot, {path});
 }

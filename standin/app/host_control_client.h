@@ -14,6 +14,7 @@ public:
     void escapeEveryPick() const;
     void save() const;
     void saveAs(const QString& path) const;
+    void undo() const;
     void screenshot(const QString& path) const;
 
 private:

@@ -163,6 +163,36 @@ TEST(EndToEnd, UpdatedDrawingSavedByTheHostHoldsExactlyTheEdits) {
     EXPECT_LT(insert.at(1).toDouble(), 50);
 }
 
+// 更新 is one step back in the host: one undo there takes back its every edit, addition and erasure, and leaves
+// nothing more to undo.
+TEST(EndToEnd, OneUndoInTheHostTakesBackAWholeUpdate) {
+    QTemporaryDir folder;
+    const QString saved = folder.filePath(QStringLiteral("parts_list.dxf"));
+    ASSERT_TRUE(QFile::copy(kSample, saved));
+    HostProgram host(QStringList{saved} + kPickParts);
+    ToolWindow tool;
+    ASSERT_EQ(tool.press("Button1"), QStringList());
+    tool.typeInto(2, 4, QStringLiteral("平座金"));
+    tool.clear(3, 5);
+    tool.typeInto(2, 6, QStringLiteral("スペーサー"));
+    ASSERT_EQ(tool.press("Button2"), QStringList());
+    ASSERT_EQ(tool.log().back(), QStringLiteral("[更新] 編集 = 1, 追加 = 1, 削除 = 1"));
+
+    const standin::HostControlClient control;
+    control.undo();
+    EXPECT_THROW(control.undo(), host::HostError) << "the update was more than one step";
+    control.save();
+    const auto before = byHandle(listDrawing(kSample));
+    const auto after = byHandle(listDrawing(saved));
+    ASSERT_EQ(after.size(), before.size());
+    for (const auto& [handle, entity] : before) {
+        const auto found = after.find(handle);
+        ASSERT_NE(found, after.end()) << handle.toStdString();
+        EXPECT_EQ(found->second.type, entity.type) << handle.toStdString();
+        EXPECT_EQ(found->second.text, entity.text) << handle.toStdString();
+    }
+}
+
 TEST(EndToEnd, WithoutARunningHostBothCommandsDoNothingButSayWhy) {
     ToolWindow tool;
     const QString title = tool.window().windowTitle();
