@@ -294,7 +294,7 @@ void StringGrid::moveCurrent(int col, int row, bool keepAnchor) {
         anchorRow_ = row;
     }
     scrollToCursor();
-    changed();
+    changed(false);
     if (onClick)
         onClick();
 }
@@ -312,7 +312,7 @@ void StringGrid::setSelection(const GridRect& rect) {
     row_ = std::clamp(rect.Bottom, 0, rowCount_ - 1);
     if (editorOpen_ && !editsCursorCell(editorCol_, editorRow_))
         hideEditor();
-    changed();
+    changed(false);
 }
 
 DrawState StringGrid::drawStateOf(int col, int row) const {
@@ -326,19 +326,19 @@ DrawState StringGrid::drawStateOf(int col, int row) const {
 
 void StringGrid::setLeftCol(int col) {
     leftCol_ = std::clamp(col, fixedCols_, std::max(fixedCols_, colCount_ - 1));
-    changed();
+    changed(false);
 }
 
 void StringGrid::setTopRow(int row) {
     topRow_ = std::clamp(row, fixedRows_, std::max(fixedRows_, rowCount_ - 1));
-    changed();
+    changed(false);
 }
 
 void StringGrid::setVisibleCells(int cols, int rows) {
     visibleCols_ = std::max(cols, 1);
     visibleRows_ = std::max(rows, 1);
     scrollToCursor();
-    changed();
+    changed(false);
 }
 
 void StringGrid::scrollToCursor() {
@@ -363,11 +363,13 @@ void StringGrid::beginUpdate() {
 void StringGrid::endUpdate() {
     if (updateLock_ > 0 && --updateLock_ == 0 && changedWhileLocked_) {
         changedWhileLocked_ = false;
-        changed();
+        changed(false);
     }
 }
 
-void StringGrid::changed() {
+void StringGrid::changed(bool looks) {
+    if (looks)
+        ++lookStamp_;
     if (updateLock_ > 0) {
         changedWhileLocked_ = true;
         return;

@@ -200,11 +200,16 @@ public:
     // Something the views show that the owner keeps beside the cells (onCellPending, onDrawCell) changed while no
     // cell did: they are told as for a change of the cells.
     void ownerStateChanged() { changed(); }
+    // Moves on with every change views are told of, but those that only scroll or move the cursor and the
+    // selection: while it stays, a view may move the picture it shows and repaint only the cells whose
+    // selection or cursor changed.
+    std::uint64_t lookStamp() const { return lookStamp_; }
 
 protected:
     // keepAnchor: the selection grows or shrinks from the anchor to the new cell instead of becoming that cell.
     void moveCurrent(int col, int row, bool keepAnchor = false);
-    void changed();
+    // looks: something besides the scroll position, the cursor and the selection may have changed.
+    void changed(bool looks = true);
 
 private:
     std::size_t index(int col, int row) const {
@@ -256,6 +261,7 @@ private:
     int topRow_ = 1;
     int updateLock_ = 0;
     bool changedWhileLocked_ = false;
+    std::uint64_t lookStamp_ = 0;
     int visibleCols_ = 1;
     int visibleRows_ = 1;
 

@@ -107,6 +107,57 @@ TEST(GridViews, TheOwnerHearsAtOnceWhichCellsChanged) {
     EXPECT_EQ(viewCalls, 1);
 }
 
+// A view may move the picture it shows and repaint only the selection's cells while the look stamp stays; any
+// change that alters a cell's look must move it on, also inside beginUpdate and endUpdate.
+TEST(GridViews, OnlyScrollsAndCursorMovesKeepTheLookStamp) {
+    struct Case {
+        const char* what;
+        std::function<void(StringGrid&)> change;
+        bool keepsLook;
+    };
+    const Case cases[] = {
+        {"top row", [](StringGrid& g) { g.setTopRow(2); }, true},
+        {"left column", [](StringGrid& g) { g.setLeftCol(2); }, true},
+        {"selection",
+         [](StringGrid& g) {
+             g.setSelection({1, 1, 2, 2});
+         },
+         true},
+        {"cursor key", [](StringGrid& g) { g.keyDown(vk::Down, {}); }, true},
+        {"visible cells", [](StringGrid& g) { g.setVisibleCells(1, 1); }, true},
+        {"text", [](StringGrid& g) { g.setCell(1, 1, u"x"); }, false},
+        {"text while held back",
+         [](StringGrid& g) {
+             g.beginUpdate();
+             g.setCell(2, 2, u"x");
+             g.setTopRow(2);
+             g.endUpdate();
+         },
+         false},
+        {"note", [](StringGrid& g) { g.setCellNote(1, 1, u"n"); }, false},
+        {"width", [](StringGrid& g) { g.setColWidth(1, 7); }, false},
+        {"height", [](StringGrid& g) { g.setRowHeight(1, 7); }, false},
+        {"fixed rows", [](StringGrid& g) { g.setFixedRows(2); }, false},
+        {"owner's state", [](StringGrid& g) { g.ownerStateChanged(); }, false},
+        {"editor opens", [](StringGrid& g) { g.showEditor(); }, false},
+        {"a cursor move closes a changed editor",
+         [](StringGrid& g) {
+             g.showEditor();
+             g.editorTextChanged(u"y");
+             const auto stamp = g.lookStamp();
+             g.setRow(2);
+             EXPECT_NE(g.lookStamp(), stamp);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        StringGrid grid(4, 4);
+        const auto stamp = grid.lookStamp();
+        c.change(grid);
+        EXPECT_EQ(grid.lookStamp() == stamp, c.keepsLook) << c.what;
+    }
+}
+
 TEST(GridViews, AHandleThatOutlivesItsGridIsHarmless) {
     Subscription handle;
     {
