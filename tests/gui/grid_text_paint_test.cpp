@@ -165,6 +165,13 @@ struct ScrollingView {
     qt::GridWidget widget;
 };
 
+// Lets the widget shape the texts in and around its view, as it does while the program waits for input.
+void shapeAhead(qt::GridWidget& widget) {
+    QCoreApplication::processEvents();
+    while (widget.shapingAhead())
+        QCoreApplication::processEvents();
+}
+
 // Adds up the area of the viewport's paint events.
 class PaintedArea : public QObject {
 public:
@@ -174,8 +181,9 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
-            for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
+            for (const QRect& r : static_cast<QPaintEvent*>(event)->region()) {
                 area += qint64(r.width()) * r.height();
+            }
         }
         return false;
     }
@@ -264,6 +272,113 @@ private slots:
         QVERIFY(!frame(u"継手", cell.adjusted(0, 0, 10, 0), 0xffffffff));
     }
 
+    // Each text drawn from its shaped glyphs looks as the same text shaped while it is drawn: in a plain cell, in
+    // a selected one, cut at a narrow cell's edge.
+    void aShapedTextLooksAsATextDrawnDirectly() {
+        QImage direct(400, 40, QImage::Format_RGB32);
+        QImage shaped(400, 40, QImage::Format_RGB32);
+        QPainter directPainter(&direct);
+        QPainter shapedPainter(&shaped);
+        for (QPainter* p : {&directPainter, &shapedPainter}) {
+            p->setFont(qt::gridFont());
+            p->setLayoutDirection(Qt::LeftToRight);
+        }
+        qt::PreparedTextCache cache;
+        cache.usePainter(shapedPainter);
+        const QRect cells[] = {{0, 0, 400, 20}, {0, 20, 37, 20}};
+        const QColor pens[] = {Qt::black, Qt::white};
+        for (const auto& column : kTexts) {
+            for (const char16_t* text : column) {
+                if (!*text)
+                    continue;
+                cache.prepare(text);
+                for (const QRect& cell : cells) {
+                    for (const QColor& pen : pens) {
+                        direct.fill(Qt::darkBlue);
+                        shaped.fill(Qt::darkBlue);
+                        const QPoint origin(cell.left() + 2, cell.top() + 2 + directPainter.fontMetrics().ascent());
+                        directPainter.setPen(pen);
+                        shapedPainter.setPen(pen);
+                        directPainter.setClipRect(cell);
+                        shapedPainter.setClipRect(cell);
+                        directPainter.drawText(origin, qt::toQString(text));
+                        QVERIFY(cache.draw(shapedPainter, origin, text));
+                        QVERIFY2(direct == shaped, qPrintable(qt::toQString(text)));
+                    }
+                }
+            }
+        }
+    }
+
+    // Whether the grid draws a text shaped ahead or shapes it while drawing, and whether a cell was edited since,
+    // its picture is the one of a grid drawn afresh.
+    void cellsShapedAheadLookAsCellsDrawnAfresh() {
+        GridView view;
+        QVERIFY(QTest::qWaitForWindowExposed(&view.widget));
+        // The picture drawn afresh has no focus frame.
+        view.widget.clearFocus();
+        const auto onScreen = [&view] {
+            QCoreApplication::processEvents();
+            const QPoint at = view.widget.viewport()->mapTo(&view.widget, QPoint(0, 0));
+            const QSize size = view.widget.viewport()->size();
+            return view.widget.screen()
+                ->grabWindow(view.widget.winId(), at.x(), at.y(), size.width(), size.height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        QCOMPARE(onScreen(), drawnAfresh(view));
+        shapeAhead(view.widget);
+        for (int col = 0; col < kCols; ++col) {
+            for (int row = 0; row < kRows; ++row)
+                QVERIFY(!*kTexts[col][row] || view.widget.preparedTexts().contains(kTexts[col][row]));
+        }
+        view.widget.viewport()->update();
+        QCOMPARE(onScreen(), drawnAfresh(view));
+        view.grid.setCell(1, 1, u"継手配管99");
+        view.grid.setCell(3, 2, u"1");
+        for (int frame = 0; frame < 2; ++frame)
+            QCOMPARE(onScreen(), drawnAfresh(view));
+        shapeAhead(view.widget);
+        QVERIFY(view.widget.preparedTexts().contains(u"継手配管99"));
+        view.widget.viewport()->update();
+        QCOMPARE(onScreen(), drawnAfresh(view));
+    }
+
+    // The cache holds at most its number of texts and forgets the one drawn longest ago; what it says it holds in
+    // memory goes down with what it forgets.
+    void shapedTextsStayWithinTheirBound() {
+        QImage target(100, 100, QImage::Format_RGB32);
+        QPainter painter(&target);
+        painter.setFont(qt::gridFont());
+        qt::PreparedTextCache cache(4);
+        cache.usePainter(painter);
+        const auto text = [](int i) { return u"配管" + decimal(100 + i); };
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(cache.prepare(text(i)));
+        const std::size_t fourTexts = cache.bytes();
+        QVERIFY(cache.draw(painter, QPointF(2, 14), text(0)));
+        for (int i = 4; i < 40; ++i) {
+            QVERIFY(cache.prepare(text(i)));
+            QVERIFY(cache.size() <= 4);
+            QVERIFY2(cache.bytes() <= fourTexts, qPrintable(QString::number(cache.bytes())));
+        }
+        QVERIFY(!cache.contains(text(0)));
+        QVERIFY(cache.contains(text(39)));
+        QVERIFY(!cache.draw(painter, QPointF(2, 14), text(1)));
+        // Drawing keeps a text: the one drawn between two others outlives the older one.
+        QVERIFY(cache.draw(painter, QPointF(2, 14), text(36)));
+        cache.prepare(text(40));
+        QVERIFY(cache.contains(text(36)));
+        QVERIFY(!cache.contains(text(37)));
+        // Another font shapes every text anew.
+        QFont larger = qt::gridFont();
+        larger.setPixelSize(20);
+        painter.setFont(larger);
+        cache.usePainter(painter);
+        QCOMPARE(cache.size(), std::size_t(0));
+        QCOMPARE(cache.bytes(), std::size_t(0));
+    }
+
     void aScrolledViewShowsWhatAWholeRepaintShows_data() {
         QTest::addColumn<Qt::Orientation>("orientation");
         // Counted back from the scroll bar's end when not above 0.
@@ -316,6 +431,49 @@ private slots:
         // Qt repaints more around a moving editor; without one only a strip is painted.
         const QSize size = view.widget.viewport()->size();
         if (!editing)
+            QVERIFY2(paintedArea < qint64(size.width()) * size.height() / 2, qPrintable(QString::number(paintedArea)));
+    }
+
+    void aScrollByTheKeysMovesThePictureAsTheScrollBarDoes_data() {
+        QTest::addColumn<int>("key");
+        // Whether the scroll moves the picture by less than the view, and so paints only a strip.
+        QTest::addColumn<bool>("strip");
+        QTest::newRow("down off the last row") << int(Qt::Key_Down) << true;
+        QTest::newRow("up off the first row") << int(Qt::Key_Up) << true;
+        QTest::newRow("right off the last column") << int(Qt::Key_Right) << true;
+        QTest::newRow("left off the first column") << int(Qt::Key_Left) << true;
+        QTest::newRow("a page down") << int(Qt::Key_PageDown) << false;
+        QTest::newRow("a page up") << int(Qt::Key_PageUp) << false;
+    }
+    void aScrollByTheKeysMovesThePictureAsTheScrollBarDoes() {
+        QFETCH(int, key);
+        QFETCH(bool, strip);
+        ScrollingView view;
+        view.widget.show();
+        view.widget.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&view.widget));
+        view.widget.setFocus();
+        view.grid.setTopRow(5);
+        view.grid.setLeftCol(3);
+        // The cursor on the edge of the view the key moves it off, so that the view scrolls with it.
+        const int top = view.grid.TopRow();
+        const int left = view.grid.LeftCol();
+        const int bottom = top + view.grid.VisibleRows() - 1;
+        const int right = left + view.grid.VisibleCols() - 1;
+        const int col = key == Qt::Key_Right ? right : key == Qt::Key_Left ? left : 6;
+        const int row = key == Qt::Key_Down || key == Qt::Key_PageDown ? bottom : key == Qt::Key_Up ? top : 12;
+        view.grid.setSelection({col, row, col, row});
+        view.onScreen();
+        view.onScreen();
+
+        PaintedArea painted(view.widget.viewport());
+        QTest::keyClick(&view.widget, Qt::Key(key));
+        const QImage scrolled = view.onScreen();
+        const qint64 paintedArea = painted.area;
+        QVERIFY(view.grid.TopRow() != top || view.grid.LeftCol() != left);
+        QCOMPARE(scrolled, view.repaintedWhole());
+        const QSize size = view.widget.viewport()->size();
+        if (strip)
             QVERIFY2(paintedArea < qint64(size.width()) * size.height() / 2, qPrintable(QString::number(paintedArea)));
     }
 

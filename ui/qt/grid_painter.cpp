@@ -27,8 +27,8 @@ bool inView(const std::vector<CellSpan>& spans, int index) {
 } // namespace
 
 GridPainter::GridPainter(StringGrid& grid, const GridGeometry& geometry, const QPalette& palette, bool focused,
-                         CellPictureCache& pictures)
-    : grid_(grid), geometry_(geometry), palette_(palette), focused_(focused), pictures_(pictures),
+                         CellPictureCache& pictures, PreparedTextCache& texts)
+    : grid_(grid), geometry_(geometry), palette_(palette), focused_(focused), pictures_(pictures), texts_(texts),
       selection_(grid.Selection()) {}
 
 void GridPainter::paint(QPainter& painter, const QRegion& area) {
@@ -50,6 +50,7 @@ void GridPainter::paint(QPainter& painter, const QRegion& area) {
     painter.setPen(palette_.color(QPalette::Text));
     ascent_ = painter.fontMetrics().ascent();
     pictures_.beginFrame(painter);
+    texts_.usePainter(painter);
     // A cell may paint a little past its own area (a handler's fill reaches over the grid lines and into the
     // cell on the left), so it is painted again wherever its neighbours are.
     const auto reach = [](const std::vector<CellSpan>& spans, std::size_t i) {
@@ -219,7 +220,8 @@ void GridPainter::paintBackground(QPainter& painter, const QRect& cell, bool fix
 void GridPainter::paintText(QPainter& painter, const QRect& cell, const UString& text) {
     const QPoint origin(cell.left() + kTextInset, cell.top() + kTextInset + ascent_);
     painter.setClipRect(cell);
-    painter.drawText(origin, toQString(text));
+    if (!texts_.draw(painter, origin, text))
+        painter.drawText(origin, toQString(text));
     painter.setClipping(false);
 }
 

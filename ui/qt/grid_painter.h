@@ -5,6 +5,7 @@
 // has yet to write a tint of its kind (a red frame when writing it failed).
 #include "grid/grid_geometry.h"
 #include "ui/qt/cell_picture_cache.h"
+#include "ui/qt/prepared_text_cache.h"
 
 #include <QColor>
 #include <QPainter>
@@ -30,9 +31,10 @@ struct GridColors {
 
 class GridPainter {
 public:
-    // Cells with a text are copied from `pictures`, which keeps them painted from one frame to the next.
+    // Cells with a text are copied from `pictures`, which keeps them painted from one frame to the next; texts
+    // `texts` keeps shaped are drawn from their glyphs, the others shaped as they are drawn.
     GridPainter(StringGrid& grid, const GridGeometry& geometry, const QPalette& palette, bool focused,
-                CellPictureCache& pictures);
+                CellPictureCache& pictures, PreparedTextCache& texts);
 
     // Paints the cells and the empty area past the last ones that lie within `area` of the viewport.
     void paint(QPainter& painter, const QRegion& area);
@@ -55,6 +57,7 @@ private:
     const QPalette& palette_;
     bool focused_;
     CellPictureCache& pictures_;
+    PreparedTextCache& texts_;
     GridRect selection_;
     int ascent_ = 0;
     // The grid lines go in whole before the cells, and a plain cell painted directly shows the base fill.

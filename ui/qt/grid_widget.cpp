@@ -4,6 +4,7 @@
 #include "ui/qt/key_input.h"
 #include "ui/qt/qt_text.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QInputMethod>
@@ -43,6 +44,9 @@ GridWidget::GridWidget(StringGrid& grid, GridInputRouter::Dispatch dispatch, QWi
     });
     editor_->onLeaveGrid = [this](bool forward) { leaveGrid(forward); };
     editor_->onMenuKey = [this] { openMenuAtCurrentCell(); };
+    shapeTimer_.setSingleShot(true);
+    shapeTimer_.setInterval(0);
+    connect(&shapeTimer_, &QTimer::timeout, this, [this] { shapeSlice(); });
     modelSubscription_ = grid_.subscribe([this] { modelChanged(); });
     synchroniseScrollBars();
 }
@@ -75,7 +79,7 @@ void GridWidget::modelChanged() {
     synchroniseScrollBars();
     showEditor();
     if (!scrolling_)
-        viewport()->update();
+        repaintChanges();
 }
 
 namespace {
@@ -122,6 +126,47 @@ void GridWidget::scrollView(const std::function<void()>& scroll) {
     scroll();
     scrolling_ = false;
     moveContents(before, cellGeometry());
+    rememberShown();
+}
+
+void GridWidget::rememberShown() {
+    shown_ = Shown{cellGeometry(), grid_.Selection(), viewport()->size(), grid_.lookStamp()};
+}
+
+void GridWidget::repaintChanges() {
+    if (!shown_ || shown_->look != grid_.lookStamp() || shown_->size != viewport()->size()) {
+        viewport()->update();
+    } else {
+        const GridGeometry now = cellGeometry();
+        moveContents(shown_->geometry, now);
+        repaintCells(now, shown_->selection);
+        repaintCells(now, grid_.Selection());
+    }
+    rememberShown();
+}
+
+// The cells of `cells` in view, and their neighbours, whose painting may reach into them.
+void GridWidget::repaintCells(const GridGeometry& geometry, const GridRect& cells) {
+    const auto extent = [](const std::vector<CellSpan>& spans, int first,
+                           int last) -> std::optional<std::pair<int, int>> {
+        std::optional<std::pair<int, int>> range;
+        for (const CellSpan& s : spans) {
+            if (s.index < first || s.index > last)
+                continue;
+            if (!range)
+                range = std::pair(s.start, s.end() + kGridLineWidth);
+            range->first = std::min(range->first, s.start);
+            range->second = std::max(range->second, s.end() + kGridLineWidth);
+        }
+        if (range)
+            range = withNeighbours(spans, range->first, range->second);
+        return range;
+    };
+    const auto across = extent(geometry.columns(), cells.Left, cells.Right);
+    const auto down = extent(geometry.rows(), cells.Top, cells.Bottom);
+    if (across && down)
+        viewport()->update(
+            QRect(across->first, down->first, across->second - across->first, down->second - down->first));
 }
 
 // A scroll leaves every cell as it was: the cells still in view move with the scrolled part of the viewport, the
@@ -202,13 +247,82 @@ void GridWidget::paintEvent(QPaintEvent* event) {
     // A painter shared with QWidget::render() leaves the direction to each text; the screen's takes the widget's.
     painter.setLayoutDirection(layoutDirection());
     const GridGeometry g = cellGeometry();
-    GridPainter(grid_, g, palette(), hasFocus() || editor_->hasFocus(), cellPictures_).paint(painter, event->region());
+    GridPainter(grid_, g, palette(), hasFocus() || editor_->hasFocus(), cellPictures_, preparedTexts_)
+        .paint(painter, event->region());
+    planShaping();
+}
+
+namespace {
+// How many columns either side of the view are shaped ahead: a page across holds few of them.
+constexpr int kColumnsAhead = 4;
+// The longest a slice of shaping keeps the program from input and from painting.
+constexpr qint64 kShapeSliceNs = 2'000'000;
+} // namespace
+
+void GridWidget::planShaping() {
+    const ShapedFor now{grid_.LeftCol(), grid_.TopRow(), viewport()->size(), grid_.lookStamp()};
+    if (shapedFor_ == now)
+        return;
+    shapedFor_ = now;
+    const GridGeometry g = cellGeometry();
+    shapePlan_.clear();
+    shapeNext_ = 0;
+    if (g.columns().empty() || g.rows().empty())
+        return;
+    const int firstRow = grid_.TopRow();
+    const int lastRow = g.rows().back().index;
+    const int firstCol = grid_.LeftCol();
+    const int lastCol = g.columns().back().index;
+    const auto addRow = [&](int row) {
+        if (row < grid_.FixedRows() || row >= grid_.RowCount())
+            return;
+        for (const CellSpan& c : g.columns())
+            shapePlan_.emplace_back(c.index, row);
+    };
+    const auto addCol = [&](int col) {
+        if (col < grid_.FixedCols() || col >= grid_.ColCount())
+            return;
+        for (const CellSpan& r : g.rows())
+            shapePlan_.emplace_back(col, r.index);
+    };
+    // The next scroll brings in the rows below or above, a page at most; then those across; then the view's own
+    // cells, drawn directly so far, whose pictures are painted when they show a second time.
+    const int page = std::max(g.wholeScrolledRows(), 1);
+    for (int d = 1; d <= page; ++d) {
+        addRow(lastRow + d);
+        addRow(firstRow - d);
+    }
+    for (int d = 1; d <= kColumnsAhead; ++d) {
+        addCol(lastCol + d);
+        addCol(firstCol - d);
+    }
+    for (const CellSpan& r : g.rows()) {
+        for (const CellSpan& c : g.columns())
+            shapePlan_.emplace_back(c.index, r.index);
+    }
+    // Shaping more than the cache holds would forget what the view needs.
+    shapePlan_.resize(std::min(shapePlan_.size(), preparedTexts_.capacity() / 2));
+    shapeTimer_.start();
+}
+
+void GridWidget::shapeSlice() {
+    QElapsedTimer clock;
+    clock.start();
+    while (shapeNext_ < shapePlan_.size()) {
+        const auto [col, row] = shapePlan_[shapeNext_++];
+        if (preparedTexts_.prepare(grid_.cell(col, row)) && clock.nsecsElapsed() > kShapeSliceNs)
+            break;
+    }
+    if (shapeNext_ < shapePlan_.size())
+        shapeTimer_.start();
 }
 
 void GridWidget::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     synchroniseScrollBars();
     showEditor();
+    viewport()->update();
+    rememberShown();
 }
 
 // The view follows the model's left column and top row, which the scroll bars set; the picture moves with them

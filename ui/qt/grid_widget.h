@@ -6,8 +6,15 @@
 #include "ui/qt/cell_picture_cache.h"
 #include "ui/qt/grid_cell_editor.h"
 #include "ui/qt/grid_input_router.h"
+#include "ui/qt/prepared_text_cache.h"
 
 #include <QAbstractScrollArea>
+#include <QTimer>
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace qv::qt {
 
@@ -23,6 +30,10 @@ public:
     // The cell's area in viewport coordinates, without its grid lines; empty when the cell is not in view.
     QRect cellRect(int col, int row) const;
     GridCellEditor& editor() { return *editor_; }
+    // The shaped texts of the cells in view and around it.
+    const PreparedTextCache& preparedTexts() const { return preparedTexts_; }
+    // Whether texts around the view are still waiting to be shaped.
+    bool shapingAhead() const { return shapeTimer_.isActive(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -55,6 +66,14 @@ private:
     // Runs a scroll of the model and moves the picture with it, so that only what comes into view is painted.
     void scrollView(const std::function<void()>& scroll);
     void moveContents(const GridGeometry& before, const GridGeometry& after);
+    // Repaints what a change of the model changed: after a scroll by the cursor keys, as after one by the scroll
+    // bar, only what comes into view and the cells whose selection or cursor changed.
+    void repaintChanges();
+    void repaintCells(const GridGeometry& geometry, const GridRect& cells);
+    void rememberShown();
+    // Shapes the texts of the rows and columns next to the view, a slice at a time while nothing else waits.
+    void planShaping();
+    void shapeSlice();
     void synchroniseScrollBars();
     void showEditor();
     void typeText(const QString& text);
@@ -70,6 +89,27 @@ private:
     GridCellEditor* editor_;
     std::optional<Sizing> sizing_;
     CellPictureCache cellPictures_;
+    PreparedTextCache preparedTexts_;
+    QTimer shapeTimer_;
+    // The cells whose texts are to be shaped, nearest to the view first, and how far the shaping has come.
+    std::vector<std::pair<int, int>> shapePlan_;
+    std::size_t shapeNext_ = 0;
+    struct ShapedFor {
+        int leftCol;
+        int topRow;
+        QSize size;
+        std::uint64_t look;
+        bool operator==(const ShapedFor&) const = default;
+    };
+    std::optional<ShapedFor> shapedFor_;
+    // What the viewport shows, as last repainted or moved: a later change of the model is compared with it.
+    struct Shown {
+        GridGeometry geometry;
+        GridRect selection;
+        QSize size;
+        std::uint64_t look;
+    };
+    std::optional<Shown> shown_;
     bool synchronising_ = false;
     bool scrolling_ = false;
     // An input method composes on the grid, whose editor shows the composition. The focus stays on the grid until
