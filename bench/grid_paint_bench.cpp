@@ -1,21 +1,30 @@
 // Times the frames of the grid widget over a table of 100,000 rows and 50 columns, at the main window's size and
 // at a full-HD size: a whole repaint of an unchanged view (as when the window is uncovered), scrolling down row
 // by row and across column by column with the scroll bar or the wheel (the widget moves the picture and paints
-// only what comes into view), the same row by row scroll coming from the model (as the cursor keys do, a whole
-// repaint), and paging down to the end, where every text is new. A frame is timed from the scroll to the end of
-// the repaint the widget asks for, through the window's own backing store. Prints milliseconds per frame; a
-// frame must stay under 16 ms. On a machine shared with other work the wall time swings with the load, so the
-// thread's CPU time is printed beside it, and the whole process's, as Qt hands some work to its own threads.
+// only what comes into view), the same row by row scroll coming from the program and from the cursor keys, the
+// first page of texts never seen before (a jump far down the table), and paging down by the scroll bar and by
+// Page Down, where every text is new. A frame is timed from the scroll to the end of the repaint the widget asks
+// for, through the window's own backing store. A screen refreshing 120 times a second leaves 8.3 ms a frame.
+//
+// Paging is timed twice: one page right after the other, as a held key does, and with the time between frames a
+// person leaves, in which the widget shapes the texts next to the view (that time is not counted; the bench waits
+// until the widget has nothing left to shape, at most 100 ms). On a machine shared with other work the wall time
+// swings with the load, so the thread's CPU time is printed beside it, and the whole process's, as Qt hands some
+// work to its own threads. The last lines give the shaped texts the widget keeps and the process's memory.
 #include "ui/qt/fonts.h"
 #include "ui/qt/grid_widget.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QScrollBar>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -43,17 +52,31 @@ double cpuMs(clockid_t clock) {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
+constexpr double kFrameBudgetMs = 1000.0 / 120;
+
 struct Frames {
     double average = 0;
     double worst = 0;
     double cpuAverage = 0;
+    double cpuWorst = 0;
     double processCpuAverage = 0;
 };
 
+enum class Between { Nothing, IdleTime };
+
+// Lets the widget use the time a person leaves between two frames.
+void idle(const qv::qt::GridWidget& widget) {
+    QElapsedTimer waited;
+    waited.start();
+    do
+        QCoreApplication::processEvents();
+    while (widget.shapingAhead() && waited.elapsed() < 100);
+}
+
 // One frame per step: the step, then the repaint it asks for.
 template <class Step>
-Frames measure(int frames, Step step) {
-    QCoreApplication::processEvents();
+Frames measure(const qv::qt::GridWidget& widget, int frames, Step step, Between between = Between::Nothing) {
+    idle(widget);
     Frames f;
     double total = 0;
     double cpu = 0;
@@ -64,11 +87,15 @@ Frames measure(int frames, Step step) {
         const double processCpuStart = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
         step(i);
         QCoreApplication::processEvents();
-        cpu += cpuMs(CLOCK_THREAD_CPUTIME_ID) - cpuStart;
+        const double frameCpu = cpuMs(CLOCK_THREAD_CPUTIME_ID) - cpuStart;
+        cpu += frameCpu;
+        f.cpuWorst = std::max(f.cpuWorst, frameCpu);
         processCpu += cpuMs(CLOCK_PROCESS_CPUTIME_ID) - processCpuStart;
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         total += ms;
         f.worst = std::max(f.worst, ms);
+        if (between == Between::IdleTime)
+            idle(widget);
     }
     f.average = total / frames;
     f.cpuAverage = cpu / frames;
@@ -77,33 +104,84 @@ Frames measure(int frames, Step step) {
 }
 
 void report(const char* what, const Frames& f) {
-    std::printf("%-44s wall %7.3f ms/frame average, %7.3f ms worst; CPU %7.3f ms/frame (all threads %7.3f)%s\n", what,
-                f.average, f.worst, f.cpuAverage, f.processCpuAverage, f.cpuAverage < 16.0 ? "" : "   OVER 16 ms");
+    std::printf("%-52s wall %7.3f ms/frame average, %7.3f ms worst; CPU %7.3f ms/frame average, %7.3f ms worst "
+                "(all threads %7.3f)%s\n",
+                what, f.average, f.worst, f.cpuAverage, f.cpuWorst, f.processCpuAverage,
+                f.cpuWorst <= kFrameBudgetMs ? "" : "   CPU OVER 8.3 ms");
+}
+
+void press(qv::qt::GridWidget& widget, Qt::Key key) {
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(&widget, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(&widget, &up);
+}
+
+// The cursor on the last row in view, so that the next Down scrolls by a row.
+void cursorToBottom(qv::StringGrid& grid, int topRow) {
+    grid.setTopRow(topRow);
+    const int bottom = topRow + grid.VisibleRows() - 1;
+    grid.setSelection({3, bottom, 3, bottom});
+}
+
+long residentKiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    }
+    return 0;
 }
 
 void run(qv::StringGrid& grid, qv::qt::GridWidget& widget, int width, int height) {
     widget.resize(width, height);
     grid.setTopRow(1);
     grid.setLeftCol(1);
+    grid.setSelection({3, 3, 8, 12});
     const qv::GridGeometry cells = widget.cellGeometry();
     std::printf("viewport %d x %d (%d x %d visible cells)\n", widget.viewport()->width(), widget.viewport()->height(),
                 static_cast<int>(cells.columns().size()), static_cast<int>(cells.rows().size()));
     QScrollBar* vertical = widget.verticalScrollBar();
     QScrollBar* horizontal = widget.horizontalScrollBar();
-    report("  whole repaint, unchanged", measure(200, [&](int) { widget.viewport()->update(); }));
-    report("  scroll bar: down one row a frame", measure(2000, [&](int i) { vertical->setValue(1 + i); }));
+    report("  whole repaint, unchanged", measure(widget, 200, [&](int) { widget.viewport()->update(); }));
+    report("  scroll bar: down one row a frame", measure(widget, 2000, [&](int i) { vertical->setValue(1 + i); }));
     // Only a few columns lie past a wide view: back and forth across them.
     const int first = horizontal->minimum();
     const int across = std::max(horizontal->maximum() - first, 1);
-    report("  scroll bar: across one column a frame", measure(200, [&](int i) {
+    report("  scroll bar: across one column a frame", measure(widget, 200, [&](int i) {
                const int k = i % (2 * across);
                horizontal->setValue(first + (k < across ? k + 1 : 2 * across - k - 1));
            }));
     horizontal->setValue(first);
-    report("  model (cursor keys): down one row a frame", measure(2000, [&](int i) { grid.setTopRow(1 + i); }));
+    report("  program: down one row a frame", measure(widget, 2000, [&](int i) { grid.setTopRow(3001 + i); }));
+    cursorToBottom(grid, 6001);
+    report("  cursor keys: down one row a frame", measure(widget, 2000, [&](int) { press(widget, Qt::Key_Down); }));
+    // Far from anything shown so far, and far apart: every text on the page is new.
+    constexpr int kJumps = 20;
+    report("  first page of unseen texts (jump far down)",
+           measure(widget, kJumps, [&](int i) { vertical->setValue(20000 + i * (60000 / kJumps)); }));
     const int page = std::max(cells.wholeScrolledRows(), 1);
-    report("  down one page a frame, to the end",
-           measure(kRows / page, [&](int i) { vertical->setValue(1 + i * page); }));
+    constexpr int kPages = 200;
+    report("  scroll bar: down one page a frame, held",
+           measure(widget, kPages, [&](int i) { vertical->setValue(10001 + i * page); }));
+    report("  scroll bar: down one page a frame, idle between",
+           measure(
+               widget, kPages, [&](int i) { vertical->setValue(30001 + i * page); }, Between::IdleTime));
+    cursorToBottom(grid, 50001);
+    report("  Page Down: one page a frame, held",
+           measure(widget, kPages, [&](int) { press(widget, Qt::Key_PageDown); }));
+    cursorToBottom(grid, 70001);
+    report("  Page Down: one page a frame, idle between",
+           measure(
+               widget, kPages, [&](int) { press(widget, Qt::Key_PageDown); }, Between::IdleTime));
+    cursorToBottom(grid, 90001);
+    report("  cursor keys: down one row a frame, idle between",
+           measure(
+               widget, 500, [&](int) { press(widget, Qt::Key_Down); }, Between::IdleTime));
+    std::printf("  shaped texts kept: %zu of at most %zu, about %.2f MiB; process resident %.1f MiB\n",
+                widget.preparedTexts().size(), widget.preparedTexts().capacity(),
+                static_cast<double>(widget.preparedTexts().bytes()) / (1 << 20),
+                static_cast<double>(residentKiB()) / 1024);
 }
 
 } // namespace
