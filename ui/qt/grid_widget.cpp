@@ -45,7 +45,6 @@ GridWidget::GridWidget(StringGrid& grid, GridInputRouter::Dispatch dispatch, QWi
     editor_->onLeaveGrid = [this](bool forward) { leaveGrid(forward); };
     editor_->onMenuKey = [this] { openMenuAtCurrentCell(); };
     shapeTimer_.setSingleShot(true);
-    shapeTimer_.setInterval(0);
     connect(&shapeTimer_, &QTimer::timeout, this, [this] { shapeSlice(); });
     modelSubscription_ = grid_.subscribe([this] { modelChanged(); });
     synchroniseScrollBars();
@@ -257,12 +256,18 @@ namespace {
 constexpr int kColumnsAhead = 4;
 // The longest a slice of shaping keeps the program from input and from painting.
 constexpr qint64 kShapeSliceNs = 2'000'000;
+// Shaping starts once no frame has been painted for this long: while frames follow each other (a held key, a
+// dragged scroll bar) it would only make each of them later.
+constexpr int kIdleAfterPaintMs = 20;
 } // namespace
 
 void GridWidget::planShaping() {
     const ShapedFor now{grid_.LeftCol(), grid_.TopRow(), viewport()->size(), grid_.lookStamp()};
-    if (shapedFor_ == now)
+    if (shapedFor_ == now) {
+        if (shapeTimer_.isActive())
+            shapeTimer_.start(kIdleAfterPaintMs);
         return;
+    }
     shapedFor_ = now;
     const GridGeometry g = cellGeometry();
     shapePlan_.clear();
@@ -302,7 +307,7 @@ void GridWidget::planShaping() {
     }
     // Shaping more than the cache holds would forget what the view needs.
     shapePlan_.resize(std::min(shapePlan_.size(), preparedTexts_.capacity() / 2));
-    shapeTimer_.start();
+    shapeTimer_.start(kIdleAfterPaintMs);
 }
 
 void GridWidget::shapeSlice() {
@@ -314,7 +319,7 @@ void GridWidget::shapeSlice() {
             break;
     }
     if (shapeNext_ < shapePlan_.size())
-        shapeTimer_.start();
+        shapeTimer_.start(0);
 }
 
 void GridWidget::resizeEvent(QResizeEvent* event) {
