@@ -90,7 +90,7 @@ bool HostWindow::openDrawing(const QString& path) {
     if (!settleUnsavedChanges())
         return false;
     try {
-        drawing_ = readDxfFile(localPath(path));
+        drawing_ = readDxfFileCopy(localPath(path));
     } catch (const std::bad_alloc&) {
         prompts_.showError(path + QStringLiteral(": not enough memory to open the drawing"));
         return false;

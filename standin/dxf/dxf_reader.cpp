@@ -299,14 +299,27 @@ Drawing readDxf(SourceBytes bytes, const std::string& fileName, const ReadOption
     return drawing;
 }
 
-Drawing readDxfFile(const std::string& path, const ReadOptions& options) {
+namespace {
+
+template <typename Load>
+Drawing readDxfFileWith(const std::string& path, const ReadOptions& options, Load load) {
     SourceBytes bytes;
     try {
-        bytes = mapInputFile(path);
+        bytes = load(path);
     } catch (const InputFileError& e) {
         throw DxfError(path, 0, "the file cannot be opened: " + e.reason());
     }
     return readDxf(std::move(bytes), path, options);
+}
+
+} // namespace
+
+Drawing readDxfFile(const std::string& path, const ReadOptions& options) {
+    return readDxfFileWith(path, options, mapInputFile);
+}
+
+Drawing readDxfFileCopy(const std::string& path, const ReadOptions& options) {
+    return readDxfFileWith(path, options, [](const std::string& file) { return SourceBytes(readInputFile(file)); });
 }
 
 } // namespace qv::standin

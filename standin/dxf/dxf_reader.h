@@ -18,7 +18,12 @@ struct ReadOptions {
 
 Drawing readDxf(std::string bytes, const std::string& fileName, const ReadOptions& options = {});
 Drawing readDxf(SourceBytes bytes, const std::string& fileName, const ReadOptions& options = {});
-// Also refuses a file that cannot be opened.
+// Also refuses a file that cannot be opened. The drawing maps the file's bytes: meant for a drawing read, edited
+// and written within one run, while no other program rewrites its file.
 Drawing readDxfFile(const std::string& path, const ReadOptions& options = {});
+// The same with a copy of the file's bytes, for a drawing kept open while the user works: another program that
+// rewrote the mapped file in place (an editor saving over it) would take the process down, with the user's
+// unsaved edits, the next time the drawing is written.
+Drawing readDxfFileCopy(const std::string& path, const ReadOptions& options = {});
 
 } // namespace qv::standin

@@ -121,5 +121,20 @@ TEST_F(DxfMemory, DrawingKeepsItsBytesAfterItsFileIsWrittenOver) {
     EXPECT_EQ(writeDxf(first), original);
 }
 
+// The host program keeps a drawing open while the user works on it; an editor that saves over the same file in
+// place must not take the unsaved work with it.
+TEST_F(DxfMemory, ADrawingKeptOpenOutlivesItsFileRewrittenInPlace) {
+    const std::string file = path("kept.dxf");
+    const std::string original =
+        drawingText("AC1015", "ANSI_1252",
+                    {{0, "TEXT"}, {5, "2A"}, {8, "0"}, {10, "1"}, {20, "1"}, {40, "2.5"}, {1, "Bolt M10"}}, "2B");
+    std::ofstream(file, std::ios::binary) << original;
+
+    const Drawing kept = readDxfFileCopy(file);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << "0\nEOF\n"; // rewritten in place, not replaced
+    EXPECT_EQ(firstText(kept).value, u"Bolt M10");
+    EXPECT_EQ(writeDxf(kept), original);
+}
+
 } // namespace
 } // namespace qv::standin
