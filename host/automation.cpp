@@ -37,6 +37,10 @@ MTextReading MText::readMText() {
     return reading;
 }
 
+std::optional<std::vector<MemberReading>> SelectionSet::readMembers(int, int) {
+    return std::nullopt;
+}
+
 UString OpeningToken::forSerial(std::uint64_t serial) {
     static const std::uint64_t process = [] {
         std::random_device device;

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace qv::host {
@@ -42,6 +44,24 @@ struct MTextReading {
     UString textString; // the content with its codes, as the host stores it
     Point insertion{};  // the attachment point, which stays put as the content changes
 };
+
+// One member of a selection set as the acquisition reads it, fetched together with its neighbours. Each kind the
+// reading knows has its own record; a member of any other kind comes as its class name, for the caller to read
+// through the entity itself, and a member the host failed to read as the host's message.
+struct TextMember {
+    ObjectId id = 0;
+    TextReading reading;
+};
+
+struct OtherMember {
+    UString className;
+};
+
+struct UnreadMember {
+    UString message;
+};
+
+using MemberReading = std::variant<OtherMember, LineReading, PolylineReading, TextMember, UnreadMember>;
 
 class Entity {
 public:
@@ -120,6 +140,10 @@ public:
                                 const std::vector<UString>& filterData) = 0;
     virtual int Count() = 0;
     virtual std::unique_ptr<Entity> Item(int index) = 0;
+    // Members first, first + 1, ... read in one exchange with the host: at most count of them and at least one,
+    // ending with the first member the host could not read. None when the host offers no such reading; the
+    // caller then reads member by member.
+    virtual std::optional<std::vector<MemberReading>> readMembers(int first, int count);
 };
 
 class SelectionSets {

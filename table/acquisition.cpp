@@ -4,7 +4,6 @@
 #include "host/mtext_content.h"
 
 #include <algorithm>
-
 #include <variant>
 
 namespace qv {
@@ -16,8 +15,7 @@ namespace {
 // its final length, instead of being regrown as polylines add to it.
 using SegmentSource = std::variant<TVntLine, std::vector<double>>;
 
-std::vector<double> polylineVertices(host::LWPolyline& polyline, const ReadCallbacks& callbacks) {
-    host::PolylineReading reading = polyline.readPolyline();
+std::vector<double> polylineVertices(host::PolylineReading reading, const ReadCallbacks& callbacks) {
     std::vector<double>& c = reading.coordinates;
     if (reading.closed && c.size() >= 2) {
         c.push_back(c[0]);
@@ -51,14 +49,18 @@ std::vector<TVntLine> layOutSegments(const std::vector<SegmentSource>& sources) 
     return lines;
 }
 
-TVntText readText(host::Entity& entity) {
-    host::TextReading reading = host::asText(entity).readText();
+TVntText textRecord(host::ObjectId id, host::TextReading reading) {
     TVntText record;
     record.code = reading.alignment;
-    record.objID = entity.ObjectID();
+    record.objID = id;
     record.sText = std::move(reading.textString);
     record.base = reading.anchor;
     return record;
+}
+
+TVntText readText(host::Entity& entity) {
+    host::TextReading reading = host::asText(entity).readText();
+    return textRecord(entity.ObjectID(), std::move(reading));
 }
 
 TVntText readMText(host::Entity& entity) {
@@ -104,6 +106,81 @@ UString kindWord(const UString& className) {
     return className;
 }
 
+class Reader {
+public:
+    Reader(host::SelectionSet& set, int count, const ReadCallbacks& callbacks) : set_(set), callbacks_(callbacks) {
+        segments_.reserve(static_cast<std::size_t>(count));
+        out_.texts.reserve(static_cast<std::size_t>(count));
+    }
+
+    // Member k through its entity, one call for the reference and one for what is read of it.
+    void readEntity(int k) {
+        const auto entity = set_.Item(k);
+        const UString name = entity->EntityName();
+        if (name == u"AcDbPolyline") {
+            host::LWPolyline* polyline = entity->queryPolyline();
+            if (!polyline)
+                throw host::HostError(u"The object is not a polyline.");
+            segments_.emplace_back(polylineVertices(polyline->readPolyline(), callbacks_));
+            ++out_.kinds.polylines;
+        } else if (name == u"AcDbLine") {
+            host::Line* line = entity->queryLine();
+            if (!line)
+                throw host::HostError(u"The object is not a line.");
+            const host::LineReading ends = line->readLine();
+            segments_.emplace_back(TVntLine{ends.start, ends.end});
+            ++out_.kinds.lines;
+        } else if (name == u"AcDbText") {
+            out_.texts.push_back(readText(*entity));
+            ++out_.kinds.texts;
+        } else if (name == u"AcDbMText") {
+            out_.texts.push_back(readMText(*entity));
+            ++out_.kinds.mtexts;
+        } else {
+            countUnread(out_.kinds, name);
+        }
+    }
+
+    // Member k as a reading of many members brought it. A kind the reading leaves to the entity goes the way of
+    // readEntity, and a member the host could not read fails here, where its own calls would have failed.
+    void take(int k, host::MemberReading member) {
+        struct Take {
+            Reader& reader;
+            int k;
+            void operator()(host::OtherMember&) const { reader.readEntity(k); }
+            void operator()(host::LineReading& line) const {
+                reader.segments_.emplace_back(TVntLine{line.start, line.end});
+                ++reader.out_.kinds.lines;
+            }
+            void operator()(host::PolylineReading& polyline) const {
+                reader.segments_.emplace_back(polylineVertices(std::move(polyline), reader.callbacks_));
+                ++reader.out_.kinds.polylines;
+            }
+            void operator()(host::TextMember& text) const {
+                reader.out_.texts.push_back(textRecord(text.id, std::move(text.reading)));
+                ++reader.out_.kinds.texts;
+            }
+            void operator()(host::UnreadMember& unread) const { throw host::HostError(unread.message); }
+        };
+        std::visit(Take{*this, k}, member);
+    }
+
+    PickedEntities finish() {
+        out_.lines = layOutSegments(segments_);
+        return std::move(out_);
+    }
+
+private:
+    host::SelectionSet& set_;
+    const ReadCallbacks& callbacks_;
+    std::vector<SegmentSource> segments_;
+    PickedEntities out_;
+};
+
+// Members asked for in one reading: a few thousand keep a reply small for the bus and a selection of tens of
+// thousands of members down to a handful of round trips.
+constexpr int kMembersPerReading = 4096;
+
 } // namespace
 
 std::vector<UString> PickedKindsReport(const PickedKinds& kinds) {
@@ -132,39 +209,28 @@ std::vector<UString> PickedKindsReport(const PickedKinds& kinds) {
 }
 
 PickedEntities ReadSelection(host::SelectionSet& set, int count, const ReadCallbacks& callbacks) {
-    std::vector<SegmentSource> segments;
-    segments.reserve(static_cast<std::size_t>(count));
-    PickedEntities out;
-    out.texts.reserve(static_cast<std::size_t>(count));
+    Reader reader(set, count, callbacks);
+    // Members come in readings of many at once while the host offers them, else one by one; either way each
+    // member has its turn in order, so that the log, the progress and the window's events go member by member.
+    bool readingsOffered = true;
+    std::vector<host::MemberReading> reading;
+    int readingStart = 0;
     for (int k = 0; k < count; ++k) {
         callbacks.beforeItem(k, count);
-        const auto entity = set.Item(k);
-        const UString name = entity->EntityName();
-        if (name == u"AcDbPolyline") {
-            host::LWPolyline* polyline = entity->queryPolyline();
-            if (!polyline)
-                throw host::HostError(u"The object is not a polyline.");
-            segments.emplace_back(polylineVertices(*polyline, callbacks));
-            ++out.kinds.polylines;
-        } else if (name == u"AcDbLine") {
-            host::Line* line = entity->queryLine();
-            if (!line)
-                throw host::HostError(u"The object is not a line.");
-            const host::LineReading ends = line->readLine();
-            segments.emplace_back(TVntLine{ends.start, ends.end});
-            ++out.kinds.lines;
-        } else if (name == u"AcDbText") {
-            out.texts.push_back(readText(*entity));
-            ++out.kinds.texts;
-        } else if (name == u"AcDbMText") {
-            out.texts.push_back(readMText(*entity));
-            ++out.kinds.mtexts;
-        } else {
-            countUnread(out.kinds, name);
+        if (readingsOffered && k - readingStart >= static_cast<int>(reading.size())) {
+            auto next = set.readMembers(k, std::min(kMembersPerReading, count - k));
+            readingsOffered = next.has_value();
+            if (next && next->empty())
+                throw host::HostError(u"The host read none of the members asked for.");
+            reading = next ? std::move(*next) : std::vector<host::MemberReading>{};
+            readingStart = k;
         }
+        if (readingsOffered)
+            reader.take(k, std::move(reading[static_cast<std::size_t>(k - readingStart)]));
+        else
+            reader.readEntity(k);
     }
-    out.lines = layOutSegments(segments);
-    return out;
+    return reader.finish();
 }
 
 } // namespace qv

@@ -38,7 +38,8 @@ struct ReadCallbacks {
 // Reads the first count members of the set in order: polylines become their segments (closed ones back to the
 // first vertex), lines their segment, texts a record anchored by the property their alignment calls for,
 // paragraph texts a record anchored by their attachment point showing their characters; other classes are
-// counted and passed over. Throws HostError from the host as it comes.
+// counted and passed over. Members come many at once where the host offers it (SelectionSet::readMembers), else
+// one by one, with the same result. Throws HostError from the host as it comes.
 PickedEntities ReadSelection(host::SelectionSet& set, int count, const ReadCallbacks& callbacks);
 
 } // namespace qv
