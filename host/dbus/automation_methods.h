@@ -40,6 +40,10 @@ inline constexpr Method Delete{kSelectionSet, "Delete", "s", ""};
 inline constexpr Method SelectOnScreen{kSelectionSet, "SelectOnScreen", "sanas", ""};
 inline constexpr Method Count{kSelectionSet, "Count", "s", "i"};
 inline constexpr Method Item{kSelectionSet, "Item", "si", kEntityReference};
+// Members from a first index on, at most a count of them, of the kinds the caller takes (MemberKind tags), as
+// the columns of host/dbus/member_columns.h. The host may answer for fewer members to keep its reply small, but
+// for one at least; a member it cannot read ends the reply.
+inline constexpr Method ReadMembers{kSelectionSet, "ReadMembers", "siiai", "aiaxaiadas"};
 } // namespace selection_set
 
 namespace entity {

@@ -63,6 +63,7 @@ QVariantList DBusLink::roundTrip(const Method& method, const QVariantList& argum
         throw HostNotAnswering();
     // The bus's own time-out is left out of it: the link decides how long to wait, and a host that was
     // already given up on may still answer later without harm.
+    ++roundTrips_;
     QDBusPendingCall pending = connection_.asyncCall(message(method, arguments), INT_MAX);
     if (!pending.isFinished()) {
         QEventLoop loop;
@@ -93,6 +94,10 @@ QVariantList DBusLink::roundTrip(const Method& method, const QVariantList& argum
         const UString detail = toUString(reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage());
         if (hostIsGone(reply.errorName()))
             throw HostGone(detail);
+        if (reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.UnknownMethod")) {
+            notServed_.insert(qualifiedName(method));
+            throw MethodNotServed(detail);
+        }
         throw HostError(detail);
     }
     if (reply.type() != QDBusMessage::ReplyMessage || reply.signature() != QLatin1String(method.outSignature))

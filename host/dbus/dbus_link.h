@@ -2,16 +2,26 @@
 // The tool's end of one command's conversation with the host: the bus connection and the host instance that
 // answered when the command attached, shared by every reference the command holds.
 #include "host/dbus/automation_protocol.h"
+#include "host/host_error.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QSet>
 #include <QVariantList>
 
+#include <atomic>
 #include <chrono>
 
 class QEventLoop;
 
 namespace qv::host::dbus {
+
+// The host has no such method: an older host, or one that serves only the object model itself. The caller can
+// then do without it.
+class MethodNotServed : public HostError {
+public:
+    using HostError::HostError;
+};
 
 // How long a call waits for the host's answer: the bus's own default.
 inline constexpr std::chrono::milliseconds kReplyTimeout{25000};
@@ -37,8 +47,18 @@ public:
     // Sends without waiting for an answer, as a posted window message is.
     void post(const Method& method, const QVariantList& arguments) const;
 
+    // False once the host has answered a call of the method with MethodNotServed.
+    bool offers(const Method& method) const { return !notServed_.contains(qualifiedName(method)); }
+
+    // Calls sent by every link of this process so far, answered or not: what the tool's work costs in round
+    // trips, for benchmarks and tests to read.
+    static quint64 roundTrips() { return roundTrips_.load(); }
+
 private:
     enum class Wait { Bounded, ForUser };
+    static QString qualifiedName(const Method& method) {
+        return QLatin1String(method.object.interface) + u'.' + QLatin1String(method.name);
+    }
     QDBusMessage message(const Method& method, const QVariantList& arguments) const;
     QVariantList roundTrip(const Method& method, const QVariantList& arguments, Wait wait) const;
 
@@ -52,6 +72,8 @@ private:
     mutable bool hostSilent_ = false;
     mutable QEventLoop* userWait_ = nullptr;
     mutable bool abandoned_ = false;
+    mutable QSet<QString> notServed_;
+    static inline std::atomic<quint64> roundTrips_{0};
 };
 
 } // namespace qv::host::dbus

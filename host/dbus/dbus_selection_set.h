@@ -20,6 +20,8 @@ public:
     void SelectOnScreen(const std::vector<std::int16_t>& filterTypes, const std::vector<UString>& filterData) override;
     int Count() override;
     std::unique_ptr<Entity> Item(int index) override;
+    // None from a host that does not serve the reading, which is then not asked for it again on this link.
+    std::optional<std::vector<MemberReading>> readMembers(int first, int count) override;
 
 private:
     std::shared_ptr<const DBusLink> link_;

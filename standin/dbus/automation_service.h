@@ -30,6 +30,8 @@ public:
     void addMethod(const host::dbus::Method& method, MethodTable::Handler handler) {
         methods_.add(method, std::move(handler));
     }
+    // Leaves a method of the object model unserved, as a host that predates it; call it before start.
+    void withdrawMethod(const host::dbus::Method& method) { methods_.remove(method); }
 
     void setWindows(const QList<ReportedWindow>& windows) { windows_ = windows; }
     const QList<ReportedWindow>& windows() const { return windows_; }

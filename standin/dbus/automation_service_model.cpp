@@ -2,6 +2,7 @@
 #include "standin/dbus/automation_service.h"
 
 #include "host/dbus/automation_methods.h"
+#include "host/dbus/member_columns.h"
 #include "host/host_error.h"
 #include "standin/dbus/call_arguments.h"
 
@@ -26,6 +27,41 @@ QVariantList pointReply(const Point& point) {
 
 host::ObjectId idOf(const QDBusMessage& call) {
     return argument(call, 0).toLongLong();
+}
+
+// A reply of many members stops growing past this, so that a selection of long polylines still travels in
+// messages the bus takes without fuss; the caller asks again from where it ends.
+constexpr qsizetype kMemberReplyBudget = 4 << 20;
+
+// The kinds named by the caller's tags that this host reads at once; the others reach the caller as their class.
+std::vector<host::MemberKind> takenKinds(const QList<int>& tags) {
+    std::vector<host::MemberKind> taken;
+    for (int tag : tags) {
+        const auto kind = static_cast<host::MemberKind>(tag);
+        if (kind == host::MemberKind::Line || kind == host::MemberKind::Polyline || kind == host::MemberKind::Text)
+            taken.push_back(kind);
+    }
+    return taken;
+}
+
+// Members read one after another in process, as the caller would read them one call each; the first one that
+// fails ends the reply with the host's message, where a call of its own would have failed.
+QVariantList readMembers(host::SelectionSet& set, int first, int count, const std::vector<host::MemberKind>& taken) {
+    if (first < 0 || count < 1)
+        throw host::HostError(u"The range of members to read is empty.");
+    MemberColumns columns;
+    for (qint64 k = first; k < qint64(first) + count && columns.bytes() < kMemberReplyBudget; ++k) {
+        try {
+            columns.append(host::readMember(set, static_cast<int>(k), taken));
+        } catch (const host::HostError& error) {
+            columns.append(host::UnreadMember{error.message()});
+            break;
+        } catch (const std::exception& error) {
+            columns.append(host::UnreadMember{toUString(QString::fromUtf8(error.what()))});
+            break;
+        }
+    }
+    return columns.reply();
 }
 
 host::Line& asLine(host::Entity& entity) {
@@ -114,6 +150,10 @@ void AutomationService::addSelectionSetMethods() {
                  [setOf](const QDBusMessage& call) -> Reply { return QVariantList{setOf(call)->Count()}; });
     methods_.add(selection_set::Item, [&refs, setOf](const QDBusMessage& call) -> Reply {
         return entityReply(refs.hold(setOf(call)->Item(argument(call, 1).toInt())));
+    });
+    methods_.add(selection_set::ReadMembers, [setOf](const QDBusMessage& call) -> Reply {
+        return readMembers(*setOf(call), argument(call, 1).toInt(), argument(call, 2).toInt(),
+                           takenKinds(listArgument<QList<int>>(call, 3)));
     });
 }
 

@@ -50,6 +50,13 @@ void MethodTable::add(const host::dbus::Method& method, Handler handler) {
          QString::fromLatin1(method.inSignature), QString::fromLatin1(method.outSignature), std::move(handler)});
 }
 
+void MethodTable::remove(const host::dbus::Method& method) {
+    QList<Method>& methods = methods_[QString::fromLatin1(method.object.path)];
+    methods.removeIf([&method](const Method& m) {
+        return m.interface == QLatin1String(method.object.interface) && m.name == QLatin1String(method.name);
+    });
+}
+
 QStringList MethodTable::paths() const {
     return methods_.keys();
 }

@@ -21,6 +21,7 @@ public:
     using Handler = std::function<Reply(const QDBusMessage& call)>;
 
     void add(const host::dbus::Method& method, Handler handler);
+    void remove(const host::dbus::Method& method);
 
     // The paths methods were added for, to register this table under.
     QStringList paths() const;

@@ -85,7 +85,7 @@ TEST_F(DBusFormTest, AcquisitionAndUpdateMatchTheSameRoundInProcess) {
 
 // Paragraph texts travel as the in-process host gives them: read, edited with a line break, erased and copied.
 TEST(DBusParagraphTexts, AcquisitionAndUpdateMatchTheSameRoundInProcess) {
-    HostProcess host{QV_TEST_HOST, {QStringLiteral("paragraphs")}};
+    HostProcess host{QV_TEST_HOST, {QStringLiteral("--drawing"), QStringLiteral("paragraphs")}};
     DBusFormFixture remote;
     FormFixture local;
     drawParagraphTable(local.drawing);
@@ -105,21 +105,6 @@ TEST(DBusParagraphTexts, AcquisitionAndUpdateMatchTheSameRoundInProcess) {
     EXPECT_EQ(remote.form.Memo1.Lines().back(), u"[更新] 編集 = 1, 追加 = 1, 削除 = 1");
     EXPECT_EQ(host.strings(test_host::Drawing), described(local.drawing));
     EXPECT_EQ(cells(remote.form.StringGrid1), cells(local.form.StringGrid1));
-}
-
-TEST_F(DBusFormTest, EachPickedEntityCostsTwoRoundTrips) {
-    const auto callsTaken = [this] { return host.control(test_host::CallsTaken).at(0).toULongLong(); };
-    host.control(test_host::CancelPick);
-    quint64 before = callsTaken();
-    remote.form.Button1Click();
-    const quint64 nothingPicked = callsTaken() - before;
-
-    before = callsTaken();
-    acquireAll();
-    const quint64 allPicked = callsTaken() - before;
-    ASSERT_EQ(remote.form.Memo1.Lines().front(), u"Select = 9");
-    // The entity reference carries its class and id; one more call reads everything else of it.
-    EXPECT_EQ(allPicked - nothingPicked, 2u * 9) << "Item and one reading per entity";
 }
 
 TEST_F(DBusFormTest, MinimisedHostWindowIsRestoredBeforeThePick) {
@@ -156,39 +141,55 @@ TEST_F(DBusFormTest, TextErasedInTheHostAfterAcquisitionIsReportedForItsCell) {
     EXPECT_TRUE(remote.platform.errors.empty());
 }
 
-TEST_F(DBusFormTest, HostKilledDuringAcquisitionGivesTheErrorReportAndKeepsTheLists) {
-    acquireAll();
-    const std::vector<GridCell> grid = cells(remote.form.StringGrid1);
-    const auto lines = remote.form.data.LineList.size();
-    std::vector<UString> texts;
-    for (const TVntText& t : remote.form.data.TextList)
-        texts.push_back(t.sText);
-
-    host.control(test_host::PickAll);
-    int items = 0;
-    remote.platform.onProcessMessages = [&] {
-        if (++items == 3)
-            host.kill();
+// The host dies while the picked members are read: between the calls for single members, and before the call for
+// many members at once.
+TEST(DBusFormHostKilledTest, HostKilledDuringAcquisitionGivesTheErrorReportAndKeepsTheLists) {
+    struct Case {
+        const char* name;
+        QStringList hostArguments;
+        int killedAtTurn; // of the window's events, one per member
+    } cases[] = {
+        {"one member a call", {QStringLiteral("--one-member-a-call")}, 3},
+        {"many members a call", {}, 1},
     };
-    remote.form.dispatch([&] { remote.form.Button1Click(); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostProcess host(QV_TEST_HOST, c.hostArguments);
+        DBusFormFixture remote;
+        host.control(test_host::PickAll);
+        remote.form.Button1Click();
+        const std::vector<GridCell> grid = cells(remote.form.StringGrid1);
+        const auto lines = remote.form.data.LineList.size();
+        std::vector<UString> texts;
+        for (const TVntText& t : remote.form.data.TextList)
+            texts.push_back(t.sText);
 
-    EXPECT_EQ(items, 3);
-    ASSERT_EQ(remote.platform.errors.size(), 1u);
-    EXPECT_TRUE(remote.platform.errors[0].starts_with(UString(host::HostGone::kMessage) + u"\n"))
-        << toUtf8(remote.platform.errors[0]);
-    EXPECT_EQ(remote.form.data.LineList.size(), lines);
-    std::vector<UString> textsAfter;
-    for (const TVntText& t : remote.form.data.TextList)
-        textsAfter.push_back(t.sText);
-    EXPECT_EQ(textsAfter, texts);
-    EXPECT_EQ(cells(remote.form.StringGrid1), grid);
+        host.control(test_host::PickAll);
+        int items = 0;
+        remote.platform.onProcessMessages = [&] {
+            if (++items == c.killedAtTurn)
+                host.kill();
+        };
+        remote.form.dispatch([&] { remote.form.Button1Click(); });
 
-    // Gone is gone: the next command finds no host and says so.
-    Lines log = remote.form.Memo1.Lines();
-    remote.form.dispatch([&] { remote.form.Button1Click(); });
-    log.push_back(u"[取得] ホスト CAD が起動していません.");
-    EXPECT_EQ(remote.form.Memo1.Lines(), log);
-    EXPECT_EQ(remote.platform.errors.size(), 1u);
+        EXPECT_EQ(items, c.killedAtTurn);
+        ASSERT_EQ(remote.platform.errors.size(), 1u);
+        EXPECT_TRUE(remote.platform.errors[0].starts_with(UString(host::HostGone::kMessage) + u"\n"))
+            << toUtf8(remote.platform.errors[0]);
+        EXPECT_EQ(remote.form.data.LineList.size(), lines);
+        std::vector<UString> textsAfter;
+        for (const TVntText& t : remote.form.data.TextList)
+            textsAfter.push_back(t.sText);
+        EXPECT_EQ(textsAfter, texts);
+        EXPECT_EQ(cells(remote.form.StringGrid1), grid);
+
+        // Gone is gone: the next command finds no host and says so.
+        Lines log = remote.form.Memo1.Lines();
+        remote.form.dispatch([&] { remote.form.Button1Click(); });
+        log.push_back(u"[取得] ホスト CAD が起動していません.");
+        EXPECT_EQ(remote.form.Memo1.Lines(), log);
+        EXPECT_EQ(remote.platform.errors.size(), 1u);
+    }
 }
 
 TEST_F(DBusFormTest, HostKilledDuringThePickBringsTheWindowBackWithTheReport) {

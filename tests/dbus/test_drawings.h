@@ -37,6 +37,36 @@ inline void drawParagraphTable(host::memory::MemoryDrawing& drawing) {
     drawing.addMText(u"E", 1, {2, 8, 0});
 }
 
+// A 2 x 2 table ruled by polylines open and closed, one of them a closed pair of vertices, with polylines of one
+// vertex beside it and lines that keep their z; texts anchored through either point.
+inline void drawPolylineTable(host::memory::MemoryDrawing& drawing) {
+    drawing.addPolyline({0, 20, 10, 20, 20, 20}, false);
+    drawing.addPolyline({0, 20, 0, 0, 20, 0}, false);
+    drawing.addPolyline({20, 0, 20, 20}, true);
+    drawing.addText(u"左", 0, {2, 12, 0}, {0, 0, 0});
+    drawing.addPolyline({5, 5}, false);
+    drawing.addPolyline({6, 6}, true);
+    drawing.addLine({10, 0, 1.5}, {10, 20, 1.5});
+    drawing.addLine({0, 10, -2}, {20, 10, -2});
+    drawing.addText(u"右", 1, {0, 0, 0}, {18, 12, 0});
+    drawing.addText(u"下 2", 2, {8, 2, 0}, {0, 0, 0});
+    drawing.addText(u"", 1, {0, 0, 0}, {15, 5, 0});
+}
+
+// The small table with entities of classes the acquisition does not read picked between its own.
+inline void drawTableWithOtherKinds(host::memory::MemoryDrawing& drawing) {
+    drawing.addEntity(u"AcDbCircle");
+    drawing.addPolyline({0, 0, 20, 0, 20, 30, 0, 30}, true);
+    drawing.addLine({10, 0, 0}, {10, 30, 0});
+    drawing.addEntity(u"AcDbHatch");
+    drawing.addLine({0, 10, 0}, {20, 10, 0});
+    drawing.addLine({0, 20, 0}, {20, 20, 0});
+    drawing.addText(u"A", 0, {2, 22, 0}, {0, 0, 0});
+    drawing.addEntity(u"AcDb2dPolyline");
+    drawing.addText(u"B", 1, {0, 0, 0}, {15, 25, 0});
+    drawing.addEntity(u"AcDbXline");
+}
+
 // rows x cols cells of 30 x 8 with one text each, ruled by a top and a left segment per cell and the closing
 // right and bottom segments: rows * cols texts and about 2 * rows * cols segments.
 inline void drawLargeTable(host::memory::MemoryDrawing& drawing, int rows, int cols) {
@@ -52,6 +82,21 @@ inline void drawLargeTable(host::memory::MemoryDrawing& drawing, int rows, int c
     }
     for (int c = 0; c < cols; ++c)
         drawing.addLine({c * w, -rows * h, 0}, {(c + 1) * w, -rows * h, 0});
+}
+
+// The drawings above by name; false for a name none has.
+inline bool drawNamed(host::memory::MemoryDrawing& drawing, const std::string& name) {
+    if (name == "small")
+        drawSmallTable(drawing);
+    else if (name == "polylines")
+        drawPolylineTable(drawing);
+    else if (name == "other-kinds")
+        drawTableWithOtherKinds(drawing);
+    else if (name == "paragraphs")
+        drawParagraphTable(drawing);
+    else
+        return false;
+    return true;
 }
 
 // One line per live entity, in drawing order: id, class, text and anchor points.

@@ -22,6 +22,8 @@ inline constexpr host::dbus::Method WindowEvents{kTestHostControl, "WindowEvents
 inline constexpr host::dbus::Method MinimiseWindow{kTestHostControl, "MinimiseWindow", "", ""};
 // Handles, titles and class names of the windows the host reports from now on.
 inline constexpr host::dbus::Method SetWindows{kTestHostControl, "SetWindows", "atasas", ""};
+// The named call of the in-memory drawing fails for the entity of the id with the message, from now on.
+inline constexpr host::dbus::Method FailOn{kTestHostControl, "FailOn", "sxs", ""};
 // How many calls of the automation service the host has taken.
 inline constexpr host::dbus::Method CallsTaken{kTestHostControl, "CallsTaken", "", "t"};
 } // namespace test_host

@@ -1,7 +1,11 @@
 // A host for the two-process tests and the link benchmark: an in-memory drawing served on the session bus, with
 // a scripted pick and an object of its own for the tests to steer it by. It takes the bus name last.
-//   dbus_test_host            the small table
-//   dbus_test_host ROWS COLS  a large table of ROWS x COLS cells, with the call record off
+//   dbus_test_host                the small table
+//   dbus_test_host --drawing NAME  one of the drawings of test_drawings.h by name
+//   dbus_test_host ROWS COLS      a large table of ROWS x COLS cells, with the call record off
+// With --one-member-a-call first, the host serves no reading of many selection set members at once, as a host
+// that predates it.
+#include "host/dbus/automation_methods.h"
 #include "host/memory/memory_automation.h"
 #include "standin/dbus/automation_service.h"
 #include "tests/dbus/holding_application.h"
@@ -66,6 +70,12 @@ void addControl(MethodTable& control, host::memory::MemoryDrawing& drawing, Pick
     control.add(test_host::Commands, [&commands](const QDBusMessage&) -> Reply { return QVariantList{commands}; });
     control.add(test_host::WindowEvents,
                 [&windowEvents](const QDBusMessage&) -> Reply { return QVariantList{windowEvents}; });
+    control.add(test_host::FailOn, [&drawing](const QDBusMessage& call) -> Reply {
+        const QVariantList args = call.arguments();
+        drawing.failOn(args.at(0).toString().toStdString(), args.at(1).toLongLong(),
+                       args.at(2).toString().toStdU16String());
+        return QVariantList{};
+    });
     control.add(test_host::CallsTaken,
                 [&service](const QDBusMessage&) -> Reply { return QVariantList{service.callsTaken()}; });
     control.add(test_host::MinimiseWindow, [&service](const QDBusMessage&) -> Reply {
@@ -92,9 +102,13 @@ void addControl(MethodTable& control, host::memory::MemoryDrawing& drawing, Pick
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     host::memory::MemoryDrawing drawing;
-    const QStringList args = app.arguments();
-    if (args.size() == 2 && args[1] == QStringLiteral("paragraphs")) {
-        drawParagraphTable(drawing);
+    QStringList args = app.arguments();
+    const bool oneMemberACall = args.removeAll(QStringLiteral("--one-member-a-call")) > 0;
+    if (args.size() == 3 && args[1] == QLatin1String("--drawing")) {
+        if (!drawNamed(drawing, args[2].toStdString())) {
+            std::fprintf(stderr, "dbus_test_host: no drawing %s\n", qPrintable(args[2]));
+            return 1;
+        }
     } else if (args.size() == 3) {
         drawing.recordCalls = false;
         drawLargeTable(drawing, args[1].toInt(), args[2].toInt());
@@ -105,6 +119,8 @@ int main(int argc, char** argv) {
     HoldingApplication application(host::memory::makeApplication(drawing, kTestHostWindow), hold);
     standin::dbus::AutomationService service(application);
     service.setWindows({{kTestHostWindow, kTestHostWindowTitle, kTestHostWindowClass, false}});
+    if (oneMemberACall)
+        service.withdrawMethod(host::dbus::selection_set::ReadMembers);
 
     QStringList commands, windowEvents;
     QObject::connect(&service, &standin::dbus::AutomationService::commandDelivered,
