@@ -1,11 +1,13 @@
 #include "host/host_error.h"
 #include "host/host_link.h"
+#include "host/member_reading.h"
 #include "table/acquisition.h"
 #include "tests/support/form_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 namespace qv::testing {
 namespace {
@@ -339,6 +341,96 @@ TEST_F(AcquisitionTest, UpDownsEnabledByGridSize) {
     EXPECT_EQ(form.StringGrid1.ColCount(), 2);
     EXPECT_TRUE(form.UpDown1.Enabled());
     EXPECT_FALSE(form.UpDown2.Enabled());
+}
+
+// A set whose host reads its members a few at a time, fewer than asked for, through their own properties, and ends
+// a reading at a member it cannot read.
+class FewAtATimeSet : public host::SelectionSet {
+public:
+    FewAtATimeSet(host::SelectionSet& set, int perReading) : set_(set), perReading_(perReading) {}
+    UString Name() override { return set_.Name(); }
+    void Clear() override { set_.Clear(); }
+    void Delete() override { set_.Delete(); }
+    void SelectOnScreen(const std::vector<std::int16_t>& types, const std::vector<UString>& data) override {
+        set_.SelectOnScreen(types, data);
+    }
+    int Count() override { return set_.Count(); }
+    std::unique_ptr<host::Entity> Item(int index) override { return set_.Item(index); }
+    std::optional<std::vector<host::MemberReading>> readMembers(int first, int count) override {
+        ++readings;
+        std::vector<host::MemberReading> members;
+        for (int k = first; k < first + std::min(count, perReading_); ++k) {
+            try {
+                members.push_back(host::readMember(set_, k, {host::MemberKind::Line, host::MemberKind::Polyline}));
+            } catch (const host::HostError& error) {
+                members.push_back(host::UnreadMember{error.message()});
+                break;
+            }
+        }
+        return members;
+    }
+    int readings = 0;
+
+private:
+    host::SelectionSet& set_;
+    int perReading_;
+};
+
+std::string described(const PickedEntities& picked) {
+    std::string out;
+    for (const TVntLine& line : picked.lines)
+        for (const Point* p : {&line.st, &line.ed})
+            out += std::to_string((*p)[0]) + "," + std::to_string((*p)[1]) + "," + std::to_string((*p)[2]) + " ";
+    for (const TVntText& text : picked.texts)
+        out += toUtf8(text.sText) + "@" + std::to_string(text.base[0]) + "," + std::to_string(text.base[1]) + "#" +
+               std::to_string(text.code) + "/" + std::to_string(text.objID) + " ";
+    return out;
+}
+
+// Texts are left to their entities here, as a kind the host's reading does not know, and a circle is of no
+// kind the acquisition reads: both go member by member between the members that came many at once.
+TEST_F(AcquisitionTest, MembersReadManyAtOnceGiveWhatMemberByMemberGives) {
+    drawing.addPolyline({0, 0, 20, 0, 20, 10, 0, 10}, true);
+    drawing.addText(u"A", 0, {2, 7, 0}, {99, 99, 0});
+    drawing.addLine({10, 0, 1}, {10, 10, 2});
+    drawing.addEntity(u"AcDbCircle");
+    drawing.addPolyline({0, 5}, true);
+    drawing.addText(u"B", 1, {99, 99, 0}, {15, 7, 0});
+    drawing.addPolyline({0, 5, 20, 5}, false);
+    const host::ObjectId failing = drawing.addLine({0, 1, 0}, {20, 1, 0});
+    drawing.addText(u"C", 0, {2, 2, 0}, {0, 0, 0});
+    drawing.scriptPick(drawing.ids());
+    const auto document = server.activeObject(host::kHostProgId)->ActiveDocument();
+    const auto set = host::GetTempSelectionSet(*document);
+    set->SelectOnScreen({0}, {u"TEXT,*LINE"});
+    const auto read = [&](host::SelectionSet& from, Lines& log, std::vector<int>& turns) {
+        ReadCallbacks callbacks;
+        callbacks.beforeItem = [&turns](int k, int) { turns.push_back(k); };
+        callbacks.log = [&log](const UString& line) { log.push_back(line); };
+        try {
+            return described(ReadSelection(from, from.Count(), callbacks));
+        } catch (const host::HostError& error) {
+            return "failed: " + toUtf8(error.message());
+        }
+    };
+    for (bool fail : {false, true}) {
+        if (fail)
+            drawing.failOn("Line.StartPoint", failing, u"on a locked layer");
+        Lines log;
+        std::vector<int> turns;
+        const std::string oneByOne = read(*set, log, turns);
+        for (int perReading : {1, 2, 3, 100}) {
+            SCOPED_TRACE(std::to_string(perReading) + (fail ? " failing" : ""));
+            FewAtATimeSet fewAtATime(*set, perReading);
+            Lines fewLog;
+            std::vector<int> fewTurns;
+            EXPECT_EQ(read(fewAtATime, fewLog, fewTurns), oneByOne);
+            EXPECT_EQ(fewLog, log);
+            EXPECT_EQ(fewTurns, turns);
+            EXPECT_GT(fewAtATime.readings, 0);
+        }
+        EXPECT_EQ(oneByOne.starts_with("failed: on a locked layer"), fail) << oneByOne;
+    }
 }
 
 } // namespace
