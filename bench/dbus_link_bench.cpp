@@ -1,7 +1,9 @@
 // Acquisition and update of a large table through the real bus link, the host in a process of its own, against
 // the same round with the host in process. Prints the figures. Run it on a bus of its own:
 //   dbus-run-session -- build/dev/bench/dbus_link_bench [ROWS COLS]
-// The host round trips are the floor; what the tool adds on top of them is its share of the time.
+// The host round trips are the floor; what the tool adds on top of them is its share of the time. The acquisition
+// runs twice over the bus: reading the picked members many a call, and one member a call from a host that does
+// not offer the reading, to compare with.
 #include "host/dbus/automation_methods.h"
 #include "host/dbus/dbus_link.h"
 #include "host/host_link.h"
@@ -47,6 +49,8 @@ void editAllTexts(TzarnVNTForm& form) {
 struct Round {
     Times acquisition, update;
     std::size_t acquisitionCalls = 0, updateCalls = 0;
+    // Calls the tool sent during the acquisition, counted by its own end of the link.
+    std::size_t acquisitionRoundTrips = 0;
     std::vector<UString> log;
 };
 
@@ -75,7 +79,9 @@ Round overTheBus(testing::HostProcess& host) {
         return std::size_t(host.control(testing::test_host::CallsTaken).at(0).toULongLong());
     };
     const std::size_t before = callsTaken();
+    const quint64 sentBefore = host::dbus::DBusLink::roundTrips();
     round.acquisition = timed([&] { remote.form.Button1Click(); });
+    round.acquisitionRoundTrips = std::size_t(host::dbus::DBusLink::roundTrips() - sentBefore);
     const std::size_t afterAcquisition = callsTaken();
     round.acquisitionCalls = afterAcquisition - before;
     editAllTexts(remote.form);
@@ -112,6 +118,18 @@ std::size_t pickedEntities(const std::vector<UString>& log) {
     return 0;
 }
 
+// The acquisition against its floor: as many bare round trips as it sent, plus the same acquisition in process.
+void printAcquisition(const char* how, const Round& bus, const Round& local, const Times& bare, int bareCalls) {
+    const std::size_t picked = pickedEntities(bus.log);
+    const double roundTrip = bare.wall / bareCalls;
+    const double floor = double(bus.acquisitionRoundTrips) * roundTrip + local.acquisition.wall;
+    std::printf("acquisition, %s: %zu round trips, %.2f per 1,000 picked entities; %.3f s, %.2f x "
+                "(round trips %.3f s + in process %.3f s)\n",
+                how, bus.acquisitionRoundTrips, 1000.0 * double(bus.acquisitionRoundTrips) / double(picked),
+                bus.acquisition.wall, bus.acquisition.wall / floor, double(bus.acquisitionRoundTrips) * roundTrip,
+                local.acquisition.wall);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -127,6 +145,13 @@ int main(int argc, char** argv) {
     constexpr int kBareCalls = 10000;
     const Times bare = bareRoundTrips(kBareCalls);
     const Round bus = overTheBus(host);
+    Round oneByOne;
+    {
+        host.kill();
+        testing::HostProcess older(
+            QV_TEST_HOST, {QStringLiteral("--one-member-a-call"), QString::number(rows), QString::number(cols)});
+        oneByOne = overTheBus(older);
+    }
 
     std::printf("table: %d x %d cells, %d texts, %d segments\n", rows, cols, rows * cols,
                 2 * rows * cols + rows + cols);
@@ -136,8 +161,11 @@ int main(int argc, char** argv) {
     const std::size_t picked = pickedEntities(bus.log);
     std::printf("%-12s %7.2f calls per picked entity over the bus, %.2f in process (%zu entities)\n", "",
                 double(bus.acquisitionCalls) / picked, double(local.acquisitionCalls) / picked, picked);
+    printAcquisition("one member a call", oneByOne, local, bare, kBareCalls);
+    printAcquisition("many members a call", bus, local, bare, kBareCalls);
     print("update", bus.updateCalls, local.updateCalls, local.update, bus.update);
     std::printf("same log as in process: %s (%s)\n", bus.log == local.log ? "yes" : "NO",
                 toUtf8(bus.log.back()).c_str());
-    return bus.log == local.log ? 0 : 1;
+    std::printf("same log one member a call: %s\n", oneByOne.log == local.log ? "yes" : "NO");
+    return bus.log == local.log && oneByOne.log == local.log ? 0 : 1;
 }
