@@ -7,8 +7,9 @@
 //   Save() / SaveAs(path)       writes the drawing, as File > Save and Save As do
 //   Undo()                      takes back the drawing's last step, as Edit > Undo does; fails when there is none
 //   Screenshot(path)            saves a picture of the host window
-//   SlowReplies(milliseconds)   later calls each wait this long before they are answered (0: at once), so that
-//                               a short drawing keeps the tool's reading and writing loops running a while
+//   SlowReplies(milliseconds)   later calls each wait this long before they are answered (0: at once), and a
+//                               reading of many members as long for each further member, so that a short
+//                               drawing keeps the tool's reading and writing loops running a while
 #include "host/dbus/automation_protocol.h"
 
 namespace qv::standin {

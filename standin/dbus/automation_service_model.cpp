@@ -6,6 +6,8 @@
 #include "host/host_error.h"
 #include "standin/dbus/call_arguments.h"
 
+#include <QThread>
+
 namespace qv::standin::dbus {
 
 using namespace host::dbus;
@@ -151,9 +153,15 @@ void AutomationService::addSelectionSetMethods() {
     methods_.add(selection_set::Item, [&refs, setOf](const QDBusMessage& call) -> Reply {
         return entityReply(refs.hold(setOf(call)->Item(argument(call, 1).toInt())));
     });
-    methods_.add(selection_set::ReadMembers, [setOf](const QDBusMessage& call) -> Reply {
-        return readMembers(*setOf(call), argument(call, 1).toInt(), argument(call, 2).toInt(),
-                           takenKinds(listArgument<QList<int>>(call, 3)));
+    methods_.add(selection_set::ReadMembers, [this, setOf](const QDBusMessage& call) -> Reply {
+        const QVariantList reply = readMembers(*setOf(call), argument(call, 1).toInt(), argument(call, 2).toInt(),
+                                               takenKinds(listArgument<QList<int>>(call, 3)));
+        // A host slowed down to stand for one busy with a large drawing is slow for each member it reads, as it
+        // is for each call of its own: the reading keeps running as long as one member a call would.
+        const qsizetype members = qdbus_cast<QList<int>>(reply.at(0)).size();
+        if (methods_.replyDelay().count() > 0 && members > 1)
+            QThread::msleep(static_cast<unsigned long>(methods_.replyDelay().count() * (members - 1)));
+        return reply;
     });
 }
 

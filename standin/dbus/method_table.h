@@ -31,6 +31,7 @@ public:
 
     // Every later call waits this long before it is answered, as the calls of a host busy with a large drawing do.
     void setReplyDelay(std::chrono::milliseconds delay) { replyDelay_ = delay; }
+    std::chrono::milliseconds replyDelay() const { return replyDelay_; }
 
     QString introspect(const QString& path) const override;
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
