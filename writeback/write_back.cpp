@@ -288,21 +288,7 @@ void WriteBack::create(host::Document& document, int col, int row, const UString
         if (!fits || !anchoredIn(copyText, col, row))
             warnCell(col, row, kOverflowWarning);
     } catch (const host::HostError&) {
-        // A half-made text must not stay behind: the cell keeps no id, so the next update makes it again and
-        // would pile up copies.
-        if (appended) {
-            index_.removedLast(data_.TextList.back().objID, static_cast<int>(data_.TextList.size()) - 1);
-            data_.TextList.pop_back();
-        }
-        UString line = failure;
-        if (copy) {
-            try {
-                copy->Delete();
-            } catch (const host::HostError&) {
-                line += u" (複製した文字を削除できませんでした.)";
-            }
-        }
-        logCell(col, row, line);
+        abandonNewText(copy.get(), appended, col, row, failure);
     }
 }
 
@@ -345,20 +331,25 @@ void WriteBack::createMText(host::Document& document, int col, int row, const US
         if (box && (CrossedEdges(*box, CellExtent(data_, col, row)) & ~mayCross) != 0)
             warnCell(col, row, kOverflowWarning);
     } catch (const host::HostError&) {
-        if (appended) {
-            index_.removedLast(data_.TextList.back().objID, static_cast<int>(data_.TextList.size()) - 1);
-            data_.TextList.pop_back();
-        }
-        UString line = u" : 参照可能な ObjectID が見つかりません.";
-        if (copy) {
-            try {
-                copy->Delete();
-            } catch (const host::HostError&) {
-                line += u" (複製した文字を削除できませんでした.)";
-            }
-        }
-        logCell(col, row, line);
+        abandonNewText(copy.get(), appended, col, row, u" : 参照可能な ObjectID が見つかりません.");
     }
+}
+
+// A half-made text must not stay behind: the cell keeps no id, so the next update makes it again and would pile
+// up copies.
+void WriteBack::abandonNewText(host::Entity* copy, bool appended, int col, int row, UString failure) {
+    if (appended) {
+        index_.removedLast(data_.TextList.back().objID, static_cast<int>(data_.TextList.size()) - 1);
+        data_.TextList.pop_back();
+    }
+    if (copy) {
+        try {
+            copy->Delete();
+        } catch (const host::HostError&) {
+            failure += u" (複製した文字を削除できませんでした.)";
+        }
+    }
+    logCell(col, row, failure);
 }
 
 } // namespace qv
