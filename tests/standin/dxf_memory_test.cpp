@@ -23,6 +23,15 @@ using namespace testing;
 
 constexpr long long kMegabyte = 1LL << 20;
 
+// A drawing of one text, "Bolt M10", written to path; returns its bytes.
+std::string writeOneTextDrawing(const std::string& path) {
+    const std::string bytes =
+        drawingText("AC1015", "ANSI_1252",
+                    {{0, "TEXT"}, {5, "2A"}, {8, "0"}, {10, "1"}, {20, "1"}, {40, "2.5"}, {1, "Bolt M10"}}, "2B");
+    std::ofstream(path, std::ios::binary) << bytes;
+    return bytes;
+}
+
 struct DxfMemory : ::testing::Test {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("qv_dxf_memory_" + std::to_string(::getpid()));
@@ -107,10 +116,7 @@ TEST_F(DxfMemory, RoomForWhatTheFileHoldsAndAPlainFailureWithoutRoom) {
 // read: writing the file over, as saving an edit does, must not change them under it.
 TEST_F(DxfMemory, DrawingKeepsItsBytesAfterItsFileIsWrittenOver) {
     const std::string file = path("table.dxf");
-    const std::string original =
-        drawingText("AC1015", "ANSI_1252",
-                    {{0, "TEXT"}, {5, "2A"}, {8, "0"}, {10, "1"}, {20, "1"}, {40, "2.5"}, {1, "Bolt M10"}}, "2B");
-    std::ofstream(file, std::ios::binary) << original;
+    const std::string original = writeOneTextDrawing(file);
 
     const Drawing first = readDxfFile(file);
     Drawing second = readDxfFile(file);
@@ -125,10 +131,7 @@ TEST_F(DxfMemory, DrawingKeepsItsBytesAfterItsFileIsWrittenOver) {
 // place must not take the unsaved work with it.
 TEST_F(DxfMemory, ADrawingKeptOpenOutlivesItsFileRewrittenInPlace) {
     const std::string file = path("kept.dxf");
-    const std::string original =
-        drawingText("AC1015", "ANSI_1252",
-                    {{0, "TEXT"}, {5, "2A"}, {8, "0"}, {10, "1"}, {20, "1"}, {40, "2.5"}, {1, "Bolt M10"}}, "2B");
-    std::ofstream(file, std::ios::binary) << original;
+    const std::string original = writeOneTextDrawing(file);
 
     const Drawing kept = readDxfFileCopy(file);
     std::ofstream(file, std::ios::binary | std::ios::trunc) << "0\nEOF\n"; // rewritten in place, not replaced
