@@ -107,6 +107,17 @@ TEST(EndToEnd, AcquiringTheSampleFillsTheGridWithItsPartsList) {
     EXPECT_EQ(tool.window().windowTitle(), kSample);
 }
 
+// 取得 of the parts list, then an update that renames 平ワッシャー, empties A5052 and writes スペーサー into the blank
+// last row.
+void updateTheSample(ToolWindow& tool) {
+    ASSERT_EQ(tool.press("Button1"), QStringList());
+    tool.typeInto(2, 4, QStringLiteral("平座金"));
+    tool.clear(3, 5);
+    tool.typeInto(2, 6, QStringLiteral("スペーサー"));
+    ASSERT_EQ(tool.press("Button2"), QStringList());
+    ASSERT_EQ(tool.log().back(), QStringLiteral("[更新] 編集 = 1, 追加 = 1, 削除 = 1"));
+}
+
 TEST(EndToEnd, UpdatedDrawingSavedByTheHostHoldsExactlyTheEdits) {
     // The host edits and saves a copy of the sample in place, as File > Save does.
     QTemporaryDir folder;
@@ -114,13 +125,7 @@ TEST(EndToEnd, UpdatedDrawingSavedByTheHostHoldsExactlyTheEdits) {
     ASSERT_TRUE(QFile::copy(kSample, saved));
     HostProgram host(QStringList{saved} + kPickParts);
     ToolWindow tool;
-    ASSERT_EQ(tool.press("Button1"), QStringList());
-
-    tool.typeInto(2, 4, QStringLiteral("平座金"));
-    tool.clear(3, 5);
-    tool.typeInto(2, 6, QStringLiteral("スペーサー"));
-    EXPECT_EQ(tool.press("Button2"), QStringList());
-    EXPECT_EQ(tool.log().back(), QStringLiteral("[更新] 編集 = 1, 追加 = 1, 削除 = 1"));
+    ASSERT_NO_FATAL_FAILURE(updateTheSample(tool));
     standin::HostControlClient().save();
 
     const QList<ListedEntity> before = listDrawing(kSample);
@@ -171,12 +176,7 @@ TEST(EndToEnd, OneUndoInTheHostTakesBackAWholeUpdate) {
     ASSERT_TRUE(QFile::copy(kSample, saved));
     HostProgram host(QStringList{saved} + kPickParts);
     ToolWindow tool;
-    ASSERT_EQ(tool.press("Button1"), QStringList());
-    tool.typeInto(2, 4, QStringLiteral("平座金"));
-    tool.clear(3, 5);
-    tool.typeInto(2, 6, QStringLiteral("スペーサー"));
-    ASSERT_EQ(tool.press("Button2"), QStringList());
-    ASSERT_EQ(tool.log().back(), QStringLiteral("[更新] 編集 = 1, 追加 = 1, 削除 = 1"));
+    ASSERT_NO_FATAL_FAILURE(updateTheSample(tool));
 
     const standin::HostControlClient control;
     control.undo();
