@@ -279,12 +279,7 @@ void WriteBack::create(host::Document& document, int col, int row, const UString
         record.code = copyText.Alignment();
         record.sText = copyText.TextString();
         record.base = point;
-        data_.TextList.push_back(std::move(record));
-        index_.appended(data_.TextList.back().objID, static_cast<int>(data_.TextList.size()) - 1);
-        appended = true;
-        copy->Update();
-        grid_.setObject(col, row, copy->ObjectID());
-        ++counts.additions;
+        adoptNewText(std::move(record), *copy, col, row, appended, counts);
         if (!fits || !anchoredIn(copyText, col, row))
             warnCell(col, row, kOverflowWarning);
     } catch (const host::HostError&) {
@@ -321,18 +316,25 @@ void WriteBack::createMText(host::Document& document, int col, int row, const US
         record.sText = text;
         record.content = content;
         record.base = point;
-        data_.TextList.push_back(std::move(record));
-        index_.appended(data_.TextList.back().objID, static_cast<int>(data_.TextList.size()) - 1);
-        appended = true;
-        copy->Update();
-        grid_.setObject(col, row, copy->ObjectID());
-        ++counts.additions;
+        adoptNewText(std::move(record), *copy, col, row, appended, counts);
         const std::optional<Extent> box = measure(paragraph);
         if (box && (CrossedEdges(*box, CellExtent(data_, col, row)) & ~mayCross) != 0)
             warnCell(col, row, kOverflowWarning);
     } catch (const host::HostError&) {
         abandonNewText(copy.get(), appended, col, row, u" : 参照可能な ObjectID が見つかりません.");
     }
+}
+
+// The new text's record joins the list, the copy is made whole in the host and its cell holds its id; appended
+// tells a failure after the record joined to take it back.
+void WriteBack::adoptNewText(TVntText record, host::Entity& copy, int col, int row, bool& appended,
+                             WriteBackCounts& counts) {
+    data_.TextList.push_back(std::move(record));
+    index_.appended(data_.TextList.back().objID, static_cast<int>(data_.TextList.size()) - 1);
+    appended = true;
+    copy.Update();
+    grid_.setObject(col, row, copy.ObjectID());
+    ++counts.additions;
 }
 
 // A half-made text must not stay behind: the cell keeps no id, so the next update makes it again and would pile

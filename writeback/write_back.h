@@ -60,6 +60,8 @@ private:
     // A copy of a paragraph text, its content the new text under the reference's whole-content formatting.
     void createMText(host::Document& document, int col, int row, const UString& text, const ReferenceText& reference,
                      WriteBackCounts& counts);
+    // Keeps a new text made from a copy of its reference.
+    void adoptNewText(TVntText record, host::Entity& copy, int col, int row, bool& appended, WriteBackCounts& counts);
     // Takes back what a failed new text left (its record, its copy in the drawing) and logs the failure.
     void abandonNewText(host::Entity* copy, bool appended, int col, int row, UString failure);
     // Moves a new text inside its cell where it fits, but over the edges it may reach over; false when it does
