@@ -275,6 +275,15 @@ void StringGrid::setRow(int row) {
     moveCurrent(col_, row);
 }
 
+void StringGrid::moveCursorTo(int col, int row) {
+    moveCurrent(col, row);
+}
+
+bool StringGrid::isCursorCell(int col, int row) const {
+    const MergedRegion* region = regionAt(col, row);
+    return !region || (region->cells.Left == col && region->cells.Top == row);
+}
+
 void StringGrid::moveCurrent(int col, int row, bool keepAnchor) {
     toRegionStart(col, row);
     if (!contains(col, row) || (col == col_ && row == row_))

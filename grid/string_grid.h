@@ -118,6 +118,11 @@ public:
     // selected, then the click notification. Setting the value the cursor already has does nothing.
     void setCol(int col);
     void setRow(int row);
+    // Both coordinates in one cursor move, for a move whose steps one at a time would pass through a field.
+    void moveCursorTo(int col, int row);
+    // A cell the cursor stands on: outside fields, or a field's top-left cell. Walks through the cells (Tab,
+    // Enter) pass the other cells of a field, so that each field is visited once.
+    bool isCursorCell(int col, int row) const;
     GridRect Selection() const;
     // Anchor on the top-left, cursor on the bottom-right cell, both kept inside the grid; no notification, no
     // scrolling. An editor open on another cell than the new cursor closes.

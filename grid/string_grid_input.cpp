@@ -197,6 +197,12 @@ bool StringGrid::keyDown(std::uint16_t keyCode, ShiftState shift, bool repeated)
     }
     if (!moveByKey(keyCode, shift, col, row))
         return false;
+    // Tab walks the cells in reading order and passes those of a field but its top-left one: stopping on them
+    // would put the cursor back on the field, and a field in the last rows would keep the walk from wrapping.
+    if (keyCode == vk::Tab) {
+        for (long left = static_cast<long>(colCount_) * rowCount_; left > 0 && !isCursorCell(col, row); --left)
+            moveByKey(keyCode, shift, col, row);
+    }
     // Shift with a navigation key extends the selection as in a spreadsheet; Shift+Tab only walks back.
     moveCurrent(col, row, shift.Shift && keyCode != vk::Tab);
     return true;

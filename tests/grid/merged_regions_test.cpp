@@ -1,8 +1,11 @@
+#include "grid/enter_navigation.h"
 #include "grid/range_text.h"
 #include "grid/string_grid.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +54,50 @@ TEST(MergedRegions, TheCursorLandsOnAFieldsTopLeftCellAndLeavesByItsFarEdge) {
         g.grid.setSelection({s.from.first, s.from.second, s.from.first, s.from.second});
         g.grid.keyDown(s.key, s.shift);
         EXPECT_EQ(g.cursor(), s.to) << "from " << s.from.first << "," << s.from.second << " key " << s.key;
+    }
+}
+
+// Tab and Enter walk every cell the cursor can stand on once and come back to the first, also with fields in the
+// last row and the last column, where a step from the field's top-left cell lands in the field again.
+TEST(MergedRegions, TabAndEnterWalkThroughEveryFieldOnceAndWrapAround) {
+    using Cells = std::vector<std::pair<int, int>>;
+    // Fields: 2-3 of row 1, rows 2-3 of column 4, columns 1-2 of row 3.
+    const Cells readingOrder{{1, 1}, {2, 1}, {4, 1}, {1, 2}, {2, 2}, {3, 2}, {4, 2}, {1, 3}, {3, 3}};
+    const Cells columnOrder{{1, 1}, {1, 2}, {1, 3}, {2, 1}, {2, 2}, {3, 2}, {3, 3}, {4, 1}, {4, 2}};
+    auto reversed = [](Cells cells) {
+        std::reverse(cells.begin() + 1, cells.end());
+        return cells;
+    };
+    struct Walk {
+        const char* name;
+        std::function<void(StringGrid&)> step;
+        Cells cells;
+    };
+    auto enter = [](EnterDirection direction, bool back) {
+        return [=](StringGrid& g) {
+            ApplyCursorSteps(g, back ? EnterBackwardSteps(g, direction) : EnterForwardSteps(g, direction));
+        };
+    };
+    const Walk walks[] = {
+        {"Tab", [](StringGrid& g) { g.keyDown(vk::Tab, kNone); }, readingOrder},
+        {"Shift+Tab", [](StringGrid& g) { g.keyDown(vk::Tab, kShift); }, reversed(readingOrder)},
+        {"Enter across", enter(EnterDirection::Right, false), readingOrder},
+        {"Shift+Enter across", enter(EnterDirection::Right, true), reversed(readingOrder)},
+        {"Enter down", enter(EnterDirection::Down, false), columnOrder},
+        {"Shift+Enter down", enter(EnterDirection::Down, true), reversed(columnOrder)},
+    };
+    for (const Walk& walk : walks) {
+        StringGrid grid(5, 4);
+        grid.setMergedRegions({{{2, 1, 3, 1}, 2, 1}, {{4, 2, 4, 3}, 4, 2}, {{1, 3, 2, 3}, 1, 3}});
+        grid.setSelection({1, 1, 1, 1});
+        Cells visited{{grid.Col(), grid.Row()}};
+        for (std::size_t i = 0; i < walk.cells.size(); ++i) {
+            walk.step(grid);
+            visited.emplace_back(grid.Col(), grid.Row());
+        }
+        Cells expected = walk.cells;
+        expected.push_back(walk.cells.front());
+        EXPECT_EQ(visited, expected) << walk.name;
     }
 }
 
