@@ -32,7 +32,12 @@ bool TzarnVNTForm::makeInputList() {
     if (Busy())
         return false;
     Platform& platform = services_.platform;
-    std::vector<UString> candidates = ColumnCandidates(StringGrid1, StringGrid1.Col());
+    // A merged field's text is kept in the column it was drawn in: the candidates are that column's texts and
+    // the choice goes where the text is kept, as typing into the field does.
+    int col = StringGrid1.Col();
+    int row = StringGrid1.Row();
+    const bool takesText = StringGrid1.textCellOf(col, row);
+    std::vector<UString> candidates = ColumnCandidates(StringGrid1, col);
     if (candidates.empty())
         return false;
     SortCandidates(candidates,
@@ -65,13 +70,8 @@ bool TzarnVNTForm::makeInputList() {
     const ListBoxModel& list = InputListForm.ListBox1;
     if (result == ModalResult::OK && list.ItemIndex() >= 0)
         chosen = list.Items()[static_cast<std::size_t>(list.ItemIndex())];
-    if (!chosen.empty()) {
+    if (!chosen.empty() && takesText) {
         recordTyping();
-        // A merged field's choice goes where its text is kept, as typing into it does.
-        int col = StringGrid1.Col();
-        int row = StringGrid1.Row();
-        if (!StringGrid1.textCellOf(col, row))
-            return true;
         HistoryStep step;
         step.changes.push_back({col, row, StringGrid1.cell(col, row), chosen});
         step.range = {col, row, col, row};

@@ -112,5 +112,23 @@ TEST_F(KeysTest, CtrlSpaceOpensTheCandidatesAndIsConsumed) {
     EXPECT_FALSE(grid.EditorMode());
 }
 
+// A field drawn over columns 2 and 3 keeps its text in column 3: its candidates are that column's texts, and
+// the choice goes to the cell its text is kept in.
+TEST_F(KeysTest, AFieldsCandidatesComeFromTheColumnItsTextIsKeptIn) {
+    grid.setMergedRegions({{{2, 1, 3, 1}, 3, 1}});
+    form.CheckBox4.setChecked(true);
+    std::vector<UString> shown;
+    fx.platform.onInputList = [&](TInputListForm& popup) {
+        shown = popup.ListBox1.Items();
+        popup.ListBox1.setItemIndex(0);
+        popup.setModalResult(ModalResult::OK);
+    };
+    at(2, 1);
+    grid.keyPress(u' ', kCtrl);
+    EXPECT_EQ(shown, (std::vector<UString>{u"f"})) << "the texts below the header row";
+    EXPECT_EQ(grid.cell(3, 1), u"f");
+    EXPECT_EQ(grid.cell(2, 1), u"b");
+}
+
 } // namespace
 } // namespace qv::testing
