@@ -66,12 +66,16 @@ env "${ime_env[@]}" ibus engine anthy >/dev/null 2>&1 || true
 
 # The parts list of the sample drawing, in drawing units: the host's pick window.
 "$host" "$sample" --pick-window -1 39 161 101 --test-controls >"$work/host.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-  dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
-    string:BricscadApp.AcadApplication 2>/dev/null | grep -q 'boolean true' && break
-  sleep 0.1
-done
+host_pid=$!
+pids+=($host_pid)
+wait_for_host() {
+  for _ in $(seq 100); do
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
+      string:BricscadApp.AcadApplication 2>/dev/null | grep -q 'boolean true' && break
+    sleep 0.1
+  done
+}
+wait_for_host
 XDG_CONFIG_HOME="$ime/config" QT_IM_MODULE=ibus "$tool" >"$work/tool.log" 2>&1 &
 pids+=($!)
 window="$(xdotool search --sync --limit 1 --class '^Qorvex_Vantoro$')"
@@ -82,8 +86,9 @@ fail() {
   failures=$((failures + 1))
 }
 
-# The window opens where its settings put it: the top of its frame at Top (40), as it was saved.
-for _ in $(seq 50); do
+# The window opens where its settings put it: the top of its frame at Top (40), as it was saved. A busy machine
+# may take seconds to frame it.
+for _ in $(seq 300); do
   extents="$(xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p')"
   [ -n "$extents" ] && break
   sleep 0.1
@@ -490,6 +495,58 @@ go 3 4
 expect_cell "the cell edited before the cancelled 取得" "kept"
 go 2 1
 expect_cell "an earlier edit after the cancelled 取得" "abc"
+
+# One Ctrl+Z in the host takes back a whole 更新: 取得 (answering はい when it asks about edits) shows the host's
+# texts as they were before it.
+acquire() {
+  click_at 30 18 # 取得
+  for _ in $(seq 10); do
+    question="$(xdotool search --onlyvisible --class '^Qorvex_Vantoro$' | grep -vx "$window" | head -1 || true)"
+    if [ -n "$question" ]; then
+      xdotool windowactivate --sync "$question" 2>/dev/null || true
+      key Tab space
+      break
+    fi
+    sleep 0.2
+  done
+  # Back from the pick, the keys go to the grid again.
+  sleep 1
+  click_at 200 70
+  table="-"
+  for _ in $(seq 60); do
+    table="$(grid_text)"
+    [ "$(wc -l <<<"$table")" -ge 4 ] && return
+    sleep 0.5
+  done
+  echo "FAIL: no table was acquired: '$table'"
+  exit 1
+}
+dbus-send --session --print-reply --dest=BricscadApp.AcadApplication /StandIn QorvexVantoro.StandIn.PickWindow \
+  double:-1 double:39 double:161 double:101 >/dev/null
+acquire
+before_update="$table"
+go 3 4
+xdotool type --delay 60 "undone"
+settle
+key Return
+go 2 5
+xdotool type --delay 60 "undone too"
+settle
+key Return
+go 1 1
+key ctrl+Return # 更新
+for _ in $(seq 60); do
+  [ "$(grid_text)" != "-" ] && break
+  sleep 0.5
+done
+acquire
+go 3 4
+expect_cell "a cell written by 更新, acquired again" "undone"
+xdotool windowactivate --sync "$host_window" 2>/dev/null || xdotool windowfocus --sync "$host_window"
+key ctrl+z
+acquire
+[ "$table" = "$before_update" ] ||
+  fail "Ctrl+Z in the host did not take back the whole 更新: $(printf '%s\n' "$before_update" "$table" | tr '\n\t' '/ ')"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures checks failed"
