@@ -548,6 +548,33 @@ acquire
 [ "$table" = "$before_update" ] ||
   fail "Ctrl+Z in the host did not take back the whole 更新: $(printf '%s\n' "$before_update" "$table" | tr '\n\t' '/ ')"
 
+# The person opens a title block of merged fields in the host instead. Tab walks each field once, in reading
+# order, and wraps from the last cell to the first; the arrows leave a field by its far edge.
+kill "$host_pid"
+wait "$host_pid" 2>/dev/null || true
+"$host" "$(dirname "$sample")/din_title_block.dxf" --pick-window -1 -1 181 41 --test-controls >>"$work/host.log" 2>&1 &
+host_pid=$!
+pids+=($host_pid)
+wait_for_host
+acquire
+key ctrl+Home
+walk=()
+for _ in $(seq 12); do
+  walk+=("$(cell)")
+  key Tab
+done
+expected=("Verantw. Abt." "Techn. Referenz" "Dokumentenart" "Erstellt: Meyer" "Status" "Blatt 1/2" "DIN-7200-001"
+  "Genehmigt: Weber" "Welle" "2024-01-15" "Rev. A" "Verantw. Abt.")
+[ "${walk[*]}" = "${expected[*]}" ] || fail "Tab through the title block's fields visited: ${walk[*]}"
+key ctrl+Home Down Down Down
+expect_cell "Down to the last row of the title block" "2024-01-15"
+key Right
+expect_cell "Right into the field over two rows and columns" "Welle"
+key Right
+expect_cell "Right out of the field by its far edge" "DIN-7200-001"
+key Down
+expect_cell "Down out of the field over two rows" "Rev. A"
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures checks failed"
   exit 1
