@@ -175,20 +175,26 @@ expect_counts_unmoved() {
   [ "$(number_in "${cols_field[@]}")" = 0 ] || fail "$1: an arrow clicked meanwhile moved the fixed columns' count"
 }
 
+# The table 取得 shows, in $table once it has four lines at least; without one the session cannot go on.
+wait_for_table() {
+  table="-"
+  for _ in $(seq 60); do
+    table="$(grid_text)"
+    [ "$(wc -l <<<"$table")" -ge 4 ] && return
+    sleep 0.5
+  done
+  echo "FAIL: no table was acquired: '$table'"
+  exit 1
+}
+
 # The first 取得, on a slow host, with the fixed counts' arrows clicked while it reads the table.
 slow_host 200
 click_at 30 18 # 取得
 # Past the pick, when the tool is back and reads the picked entities.
 sleep 2
 click_arrows_while "取得"
-table="-"
-for _ in $(seq 60); do
-  table="$(grid_text)"
-  [ "$(wc -l <<<"$table")" -ge 4 ] && break
-  sleep 0.5
-done
+wait_for_table
 slow_host 0
-[ "$(wc -l <<<"$table")" -ge 4 ] || { echo "FAIL: no table was acquired: '$table'"; exit 1; }
 expect_counts_unmoved "取得"
 # The same arrows when no command runs: they do move the counts, so the clicks above did reach them.
 click_at "${rows_more[@]}"
@@ -512,14 +518,7 @@ acquire() {
   # Back from the pick, the keys go to the grid again.
   sleep 1
   click_at 200 70
-  table="-"
-  for _ in $(seq 60); do
-    table="$(grid_text)"
-    [ "$(wc -l <<<"$table")" -ge 4 ] && return
-    sleep 0.5
-  done
-  echo "FAIL: no table was acquired: '$table'"
-  exit 1
+  wait_for_table
 }
 dbus-send --session --print-reply --dest=BricscadApp.AcadApplication /StandIn QorvexVantoro.StandIn.PickWindow \
   double:-1 double:39 double:161 double:101 >/dev/null
