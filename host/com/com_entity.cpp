@@ -2,8 +2,17 @@
 
 namespace qv::host::com {
 
+// An object keeps its class for life, so the host is asked once per reference.
 UString ComEntity::EntityName() {
-    return entity_.get(u"EntityName").toString(u"EntityName");
+    if (!name_)
+        name_ = entity_.get(u"EntityName").toString(u"EntityName");
+    return *name_;
+}
+
+MText* ComEntity::queryMText() {
+    if (!mtext_)
+        mtext_ = EntityName() == u"AcDbMText" ? std::make_unique<ComMText>(entity_) : nullptr;
+    return mtext_->get();
 }
 
 // The 64-bit id: the 32-bit ObjectID32 of the model cannot hold every id of a 64-bit host.

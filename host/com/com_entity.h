@@ -20,6 +20,7 @@ public:
     Line* queryLine() override { return view(line_, kIidLine); }
     LWPolyline* queryPolyline() override { return view(polyline_, kIidLWPolyline); }
     Text* queryText() override { return view(text_, kIidText); }
+    MText* queryMText() override;
 
 private:
     // Asks the host once per interface; the answer, a view or none, is kept with this reference.
@@ -36,6 +37,8 @@ private:
     std::optional<std::unique_ptr<ComLine>> line_;
     std::optional<std::unique_ptr<ComPolyline>> polyline_;
     std::optional<std::unique_ptr<ComText>> text_;
+    std::optional<UString> name_;
+    std::optional<std::unique_ptr<ComMText>> mtext_;
 };
 
 } // namespace qv::host::com

@@ -46,14 +46,54 @@ void ComText::setTextAlignmentPoint(const Point& value) {
     text_.put(u"TextAlignmentPoint", Variant::point(value));
 }
 
+namespace {
+
 // The host gives the corners back through two [out] variants.
-void ComText::GetBoundingBox(Point& minPoint, Point& maxPoint) {
+void boundingBox(const Dispatch& entity, Point& minPoint, Point& maxPoint) {
     Variant low, high;
     const Variant lowOut = Variant::reference(low.put());
     const Variant highOut = Variant::reference(high.put());
-    text_.call(u"GetBoundingBox", {&lowOut, &highOut});
+    entity.call(u"GetBoundingBox", {&lowOut, &highOut});
     minPoint = low.toPoint(u"GetBoundingBox");
     maxPoint = high.toPoint(u"GetBoundingBox");
+}
+
+} // namespace
+
+void ComText::GetBoundingBox(Point& minPoint, Point& maxPoint) {
+    boundingBox(text_, minPoint, maxPoint);
+}
+
+UString ComMText::TextString() {
+    return mtext_.get(u"TextString").toString(u"TextString");
+}
+
+void ComMText::setTextString(const UString& value) {
+    mtext_.put(u"TextString", Variant::string(value));
+}
+
+Point ComMText::InsertionPoint() {
+    return mtext_.get(u"InsertionPoint").toPoint(u"InsertionPoint");
+}
+
+void ComMText::setInsertionPoint(const Point& value) {
+    mtext_.put(u"InsertionPoint", Variant::point(value));
+}
+
+int ComMText::AttachmentPoint() {
+    return mtext_.get(u"AttachmentPoint").toInt32(u"AttachmentPoint");
+}
+
+double ComMText::Width() {
+    return mtext_.get(u"Width").toDouble(u"Width");
+}
+
+double ComMText::Height() {
+    return mtext_.get(u"Height").toDouble(u"Height");
+}
+
+void ComMText::GetBoundingBox(Point& minPoint, Point& maxPoint) {
+    boundingBox(mtext_, minPoint, maxPoint);
 }
 
 } // namespace qv::host::com

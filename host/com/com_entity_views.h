@@ -41,4 +41,22 @@ private:
     Dispatch text_;
 };
 
+// A paragraph text, reached late-bound through the entity's own automation object: the host's paragraph text
+// interface is not one the tool asks for by its id, so the entity's class name decides whether the object is one.
+class ComMText : public MText {
+public:
+    explicit ComMText(Dispatch mtext) : mtext_(std::move(mtext)) {}
+    UString TextString() override;
+    void setTextString(const UString& value) override;
+    Point InsertionPoint() override;
+    void setInsertionPoint(const Point& value) override;
+    int AttachmentPoint() override;
+    double Width() override;
+    double Height() override;
+    void GetBoundingBox(Point& minPoint, Point& maxPoint) override;
+
+private:
+    Dispatch mtext_;
+};
+
 } // namespace qv::host::com

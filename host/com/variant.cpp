@@ -92,6 +92,13 @@ Variant Variant::int64(std::int64_t value) {
     return v;
 }
 
+Variant Variant::real(double value) {
+    Variant v;
+    v.value_.vt = VT_R8;
+    v.value_.dblVal = value;
+    return v;
+}
+
 Variant Variant::string(std::u16string_view value) {
     Variant v;
     v.value_.bstrVal = Bstr(value).detach();
@@ -140,6 +147,10 @@ std::int32_t Variant::toInt32(std::u16string_view what) const {
 
 std::int64_t Variant::toInt64(std::u16string_view what) const {
     return converted(VT_I8, what).value_.llVal;
+}
+
+double Variant::toDouble(std::u16string_view what) const {
+    return converted(VT_R8, what).value_.dblVal;
 }
 
 bool Variant::toBool(std::u16string_view what) const {

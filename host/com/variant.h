@@ -24,6 +24,8 @@ public:
 
     static Variant int32(std::int32_t value);
     static Variant int64(std::int64_t value);
+    // VT_R8.
+    static Variant real(double value);
     static Variant string(std::u16string_view value);
     // VT_ARRAY | VT_R8.
     static Variant doubles(const std::vector<double>& values);
@@ -47,6 +49,7 @@ public:
 
     std::int32_t toInt32(std::u16string_view what) const;
     std::int64_t toInt64(std::u16string_view what) const;
+    double toDouble(std::u16string_view what) const;
     bool toBool(std::u16string_view what) const;
     UString toString(std::u16string_view what) const;
     std::vector<double> toDoubles(std::u16string_view what) const;

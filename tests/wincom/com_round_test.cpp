@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 
@@ -31,17 +32,23 @@ struct RoundResult {
     UString caption;
     std::vector<UString> errors;
     host::WindowHandle hostWindow = 0;
+    std::vector<UString> acquiredCells; // row by row, as 取得 filled the grid
 };
 
-RoundResult runRound(host::AutomationServer& server, host::WindowSystem& windows) {
+RoundResult runRound(host::AutomationServer& server, host::WindowSystem& windows,
+                     void (*edit)(StringGrid&) = editRoundGrid) {
     testing::FakePlatform platform;
     testing::MemoryIni ini;
     TzarnVNTForm form{FormServices{platform, ini, server, windows, portableWidthMapping()}};
     form.FormCreate();
     form.dispatch([&] { form.Button1Click(); });
-    editRoundGrid(form.StringGrid1);
+    std::vector<UString> cells;
+    for (int row = 0; row < form.StringGrid1.RowCount(); ++row)
+        for (int col = 0; col < form.StringGrid1.ColCount(); ++col)
+            cells.push_back(form.StringGrid1.cell(col, row));
+    edit(form.StringGrid1);
     form.dispatch([&] { form.Button2Click(); });
-    return {form.Memo1.Lines(), form.Window.Caption(), platform.errors, form.acadCtrl().AcadWindow()};
+    return {form.Memo1.Lines(), form.Window.Caption(), platform.errors, form.acadCtrl().AcadWindow(), cells};
 }
 
 // The host's application object, late-bound, for what only the test host answers.
@@ -103,6 +110,37 @@ TEST_F(ComRound, AcquisitionAndUpdateAcrossProcessesMatchTheInProcessHost) {
     // Both commands cancelled the host's command through its frame window, never through the decoy.
     EXPECT_EQ(remote.hostWindow, static_cast<host::WindowHandle>(application.get(u"HWND").toInt64(u"HWND")));
     EXPECT_EQ(application.get(u"ReceivedCommands").toString(u"ReceivedCommands"), u"1:4:\u0003\n1:4:\u0003\n");
+}
+
+// Paragraph texts answer late-bound on the entity's own object: the same grid, and the same rewrite with a line
+// break, erase and copy of a paragraph text, as in this process.
+TEST_F(ComRound, ParagraphTextsAcrossProcessesMatchTheInProcessHost) {
+    TestHostProcess process(L"/paragraphs");
+    ComAutomationServer server;
+    platform::win::Win32WindowSystem windows;
+    const RoundResult remote = runRound(server, windows, editParagraphRoundGrid);
+    const Dispatch application = testHostApplication();
+
+    host::memory::MemoryDrawing drawing(u"C:\\drawings\\round.dwg");
+    buildParagraphRoundDrawing(drawing);
+    constexpr host::WindowHandle kFrame = 0x4711;
+    host::memory::MemoryAutomationServer memoryServer(drawing, kFrame);
+    host::memory::MemoryWindowSystem memoryWindows;
+    memoryWindows.windows.push_back({kFrame, kHostFrameTitle, kHostFrameClass});
+    const RoundResult local = runRound(memoryServer, memoryWindows, editParagraphRoundGrid);
+
+    EXPECT_TRUE(remote.errors.empty()) << toUtf8(remote.errors.empty() ? u"" : remote.errors.front());
+    EXPECT_TRUE(local.errors.empty());
+    EXPECT_EQ(remote.acquiredCells, local.acquiredCells);
+    EXPECT_NE(std::find(remote.acquiredCells.begin(), remote.acquiredCells.end(), u"Bolt\nM10"),
+              remote.acquiredCells.end());
+    EXPECT_EQ(remote.log, local.log);
+    const std::string dump = dumpDrawing(drawing);
+    EXPECT_EQ(toUtf8(application.get(u"DrawingDump").toString(u"DrawingDump")), dump);
+    // The rewrite, the erase of the formatted paragraph text and the copy of the two-line one all happened.
+    EXPECT_NE(dump.find("'Bolt\\PM12' 1 (1.000,-6.000,0.000)"), std::string::npos) << dump;
+    EXPECT_EQ(dump.find("4' 3"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("AcDbMText 'Nut\\PM10' 1 (1.000,-11.000,0.000)"), std::string::npos) << dump;
 }
 
 // The real host titles its frame with its own name, which the title test does not know: the cancel command goes to

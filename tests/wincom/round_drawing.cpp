@@ -34,6 +34,25 @@ void editRoundGrid(StringGrid& grid) {
     grid.setCell(2, 3, u"8 \U0001F529");
 }
 
+void buildParagraphRoundDrawing(host::memory::MemoryDrawing& drawing) {
+    drawing.addPolyline({0, 0, 20, 0, 20, -15, 0, -15}, true);
+    drawing.addLine({10, 0, 0}, {10, -15, 0});
+    drawing.addLine({0, -5, 0}, {20, -5, 0});
+    drawing.addLine({0, -10, 0}, {20, -10, 0});
+    drawing.addText(u"品名", 0, {1, -4, 0}, {0, 0, 0});
+    drawing.addMText(u"{\\fArial|b0|i0;数量}", 5, {15, -2.5, 0});
+    drawing.addMText(u"Bolt\\PM10", 1, {1, -6, 0});
+    drawing.addText(u"12", 2, {16, -9, 0}, {19, -9, 0});
+    drawing.addMText(u"\\C1;\U00020BB7 4", 3, {19, -11, 0});
+    drawing.scriptPick(drawing.ids());
+}
+
+void editParagraphRoundGrid(StringGrid& grid) {
+    grid.setCell(1, 2, u"Bolt\nM12");
+    grid.setCell(2, 3, u"");
+    grid.setCell(1, 3, u"Nut\nM10");
+}
+
 std::string dumpDrawing(const host::memory::MemoryDrawing& drawing) {
     std::string dump;
     for (host::ObjectId id : drawing.ids()) {
@@ -48,6 +67,17 @@ std::string dumpDrawing(const host::memory::MemoryDrawing& drawing) {
                 .append(point(e.insertion))
                 .append(" ")
                 .append(point(e.alignmentPoint));
+        else if (e.name == u"AcDbMText")
+            dump.append(" '")
+                .append(toUtf8(e.text))
+                .append("' ")
+                .append(std::to_string(e.attachment))
+                .append(" ")
+                .append(point(e.insertion))
+                .append(" ")
+                .append(number(e.height))
+                .append(" ")
+                .append(number(e.width));
         else if (e.name == u"AcDbLine")
             dump.append(" ").append(point(e.start)).append(" ").append(point(e.end));
         else {

@@ -27,6 +27,14 @@ void buildRoundDrawing(host::memory::MemoryDrawing& drawing);
 // Rewrites one cell, empties one and types into an empty one.
 void editRoundGrid(StringGrid& grid);
 
+// The same three rows by two columns captioned partly with paragraph texts (MTEXT): one with formatting over its
+// whole content, one of two lines, one right-aligned at its top-right corner; the first column's last cell is empty.
+void buildParagraphRoundDrawing(host::memory::MemoryDrawing& drawing);
+
+// Rewrites the two-line paragraph text with a line break, empties the formatted one and types two lines into the
+// empty cell, which copies the paragraph text above it.
+void editParagraphRoundGrid(StringGrid& grid);
+
 // One line per live entity in drawing order, with every property the tool reads or writes.
 std::string dumpDrawing(const host::memory::MemoryDrawing& drawing);
 

@@ -37,7 +37,10 @@ public:
                         {u"Alignment", kGet},
                         {u"InsertionPoint", kGet | kPut},
                         {u"TextAlignmentPoint", kGet | kPut},
-                        {u"GetBoundingBox", kMethod}}),
+                        {u"GetBoundingBox", kMethod},
+                        {u"AttachmentPoint", kGet},
+                        {u"Width", kGet},
+                        {u"Height", kGet}}),
           entity_(std::move(entity)) {}
 
 protected:
@@ -71,6 +74,8 @@ protected:
             value->boolVal = viewOf(entity_->queryPolyline(), member).Closed() ? VARIANT_TRUE : VARIANT_FALSE;
             return closed;
         }
+        if (host::MText* mtext = entity_->queryMText())
+            return invokeMText(*mtext, member, put, arguments);
         host::Text& text = viewOf(entity_->queryText(), member);
         if (member == u"Alignment")
             return Variant::int32(text.Alignment());
@@ -97,6 +102,36 @@ protected:
     }
 
 private:
+    // A paragraph text answers on the entity's own object, as the host's does, with the members its model
+    // declares; a single-line text's alignment members are not among them.
+    static Variant invokeMText(host::MText& mtext, const std::u16string& member, bool put,
+                               const CallArguments& arguments) {
+        if (member == u"TextString") {
+            if (put)
+                return mtext.setTextString(arguments.string(0)), Variant();
+            return Variant::string(mtext.TextString());
+        }
+        if (member == u"InsertionPoint") {
+            if (put)
+                return mtext.setInsertionPoint(arguments.point(0)), Variant();
+            return Variant::point(mtext.InsertionPoint());
+        }
+        if (member == u"AttachmentPoint")
+            return Variant::int32(mtext.AttachmentPoint());
+        if (member == u"Width")
+            return Variant::real(mtext.Width());
+        if (member == u"Height")
+            return Variant::real(mtext.Height());
+        if (member == u"GetBoundingBox") {
+            Point low{}, high{};
+            mtext.GetBoundingBox(low, high);
+            arguments.setOut(0, Variant::point(low));
+            arguments.setOut(1, Variant::point(high));
+            return Variant();
+        }
+        noSuchMember(member);
+    }
+
     std::unique_ptr<host::Entity> entity_;
 };
 

@@ -46,11 +46,11 @@ HWND makeWindow(const char16_t* className, const char16_t* title) {
                            0, 0, 200, 100, nullptr, nullptr, windowClass.hInstance, nullptr);
 }
 
-// frameTitle: the frame's title, the one the title test looks for unless told otherwise.
-int serve(const char16_t* frameTitle) {
+// frameTitle: the frame's title, the one the title test looks for unless told otherwise; build: the drawing served.
+int serve(const char16_t* frameTitle, void (*build)(host::memory::MemoryDrawing&)) {
     host::com::ComApartment apartment;
     host::memory::MemoryDrawing drawing(u"C:\\drawings\\round.dwg");
-    buildRoundDrawing(drawing);
+    build(drawing);
     TestHostState state{drawing, nullptr, {}};
     gState = &state;
     state.frame = makeWindow(kHostFrameClass, frameTitle);
@@ -82,7 +82,7 @@ int serve(const char16_t* frameTitle) {
 } // namespace
 
 // With "/register <type library path>" it only registers itself in the prefix and ends; with "/own-name" its frame
-// is titled as the real host titles it.
+// is titled as the real host titles it; with "/paragraphs" it serves the round's table captioned partly in MTEXT.
 int wmain(int argc, wchar_t** argv) {
     try {
         if (argc == 3 && std::wstring(argv[1]) == L"/register") {
@@ -91,7 +91,9 @@ int wmain(int argc, wchar_t** argv) {
             return 0;
         }
         const bool ownName = argc == 2 && std::wstring(argv[1]) == L"/own-name";
-        return serve(ownName ? kOwnNameFrameTitle : kHostFrameTitle);
+        const bool paragraphs = argc == 2 && std::wstring(argv[1]) == L"/paragraphs";
+        return serve(ownName ? kOwnNameFrameTitle : kHostFrameTitle,
+                     paragraphs ? buildParagraphRoundDrawing : buildRoundDrawing);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "test host: %s\n", error.what());
         return 1;
