@@ -1,5 +1,6 @@
 // The grid keeps its cells' pictures from frame to frame; what it paints must stay what drawing each text
 // afresh paints, however the texts, the selection, the column widths and the font change in between.
+#include "grid/cell_lines.h"
 #include "ui/qt/cell_picture_cache.h"
 #include "ui/qt/fonts.h"
 #include "ui/qt/grid_painter.h"
@@ -103,8 +104,12 @@ QImage drawnAfresh(GridView& view) {
             }
             painter.setPen(palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
             painter.setClipRect(cell);
-            painter.drawText(QPoint(cell.left() + 2, cell.top() + 2 + painter.fontMetrics().ascent()),
-                             qt::toQString(view.grid.cell(col.index, row.index)));
+            // A text's lines stand one line spacing apart from the top of the cell down.
+            int baseline = cell.top() + 2 + painter.fontMetrics().ascent();
+            for (const std::u16string_view line : cellLines(view.grid.cell(col.index, row.index))) {
+                painter.drawText(QPoint(cell.left() + 2, baseline), qt::toQString(UString(line)));
+                baseline += painter.fontMetrics().lineSpacing();
+            }
             painter.setClipping(false);
         }
     }
@@ -246,6 +251,42 @@ private slots:
         for (int frame = 0; frame < 2; ++frame)
             QCOMPARE(seen.picture(), fresh.picture());
         QCOMPARE(seen.picture(), drawnAfresh(seen));
+    }
+
+    // A text with line breaks shows its lines one under the other from the top of its cell, cut at the cell's
+    // edges, directly and from its kept picture alike; the other cells stay as they were.
+    void aTextWithLineBreaksShowsItsLinesInItsCell_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("room");  // the row's height in line spacings, below the text's inset
+        QTest::addColumn<int>("lines"); // the runs of inked pixel rows the cell shows
+        QTest::newRow("two lines in a tall row") << QStringLiteral("MM\nMM") << 3 << 2;
+        QTest::newRow("a pasted break") << QStringLiteral("MM\r\nMM") << 3 << 2;
+        QTest::newRow("a third line below the cell") << QStringLiteral("MM\nMM\nMM") << 2 << 2;
+        QTest::newRow("a break at the end") << QStringLiteral("MM\n") << 3 << 1;
+    }
+    void aTextWithLineBreaksShowsItsLinesInItsCell() {
+        QFETCH(QString, text);
+        QFETCH(int, room);
+        QFETCH(int, lines);
+        GridView view;
+        view.grid.setSelection({3, 2, 3, 2});
+        view.grid.setRowHeight(1, 2 + room * QFontMetrics(view.widget.font()).lineSpacing());
+        view.grid.setCell(2, 1, qt::fromQString(text));
+        const QRect cell = view.widget.cellRect(2, 1);
+        for (int frame = 0; frame < 2; ++frame) {
+            const QImage picture = view.picture();
+            QCOMPARE(picture, drawnAfresh(view));
+            int runs = 0;
+            bool inked = false;
+            for (int y = cell.top(); y <= cell.bottom(); ++y) {
+                bool ink = false;
+                for (int x = cell.left(); x <= cell.right(); ++x)
+                    ink = ink || picture.pixel(x, y) != view.widget.palette().color(QPalette::Base).rgb();
+                runs += ink && !inked;
+                inked = ink;
+            }
+            QCOMPARE(runs, lines);
+        }
     }
 
     void aCellIsKeptPaintedFromItsSecondFrameOn() {

@@ -1,5 +1,6 @@
 #include "ui/qt/grid_painter.h"
 
+#include "grid/cell_lines.h"
 #include "ui/qt/qt_text.h"
 
 #include <QImage>
@@ -49,6 +50,7 @@ void GridPainter::paint(QPainter& painter, const QRegion& area) {
         paintLongLines(painter);
     painter.setPen(palette_.color(QPalette::Text));
     ascent_ = painter.fontMetrics().ascent();
+    lineSpacing_ = painter.fontMetrics().lineSpacing();
     pictures_.beginFrame(painter);
     texts_.usePainter(painter);
     // A cell may paint a little past its own area (a handler's fill reaches over the grid lines and into the
@@ -100,8 +102,7 @@ void GridPainter::paintRegions(QPainter& painter, const QRegion& area) {
         painter.setClipRect(cell.intersected(scrolled));
         painter.fillRect(cell, fill);
         painter.setPen(pen);
-        painter.drawText(QPoint(cell.left() + kTextInset, cell.top() + kTextInset + ascent_),
-                         toQString(grid_.shownText(cells.Left, cells.Top)));
+        drawLines(painter, cell, grid_.shownText(cells.Left, cells.Top), nullptr);
         if (!grid_.cellNote(region.textCol, region.textRow).empty())
             paintNoteMark(painter, cell);
         const DrawState state{selected, current && focused_, false};
@@ -216,13 +217,31 @@ void GridPainter::paintBackground(QPainter& painter, const QRect& cell, bool fix
     painter.fillRect(cell.right(), cell.top(), 1, cell.height(), GridColors::kBevelShadow);
 }
 
-// A text wider than its cell is cut at the cell's edge.
+// A text wider or taller than its cell is cut at the cell's edges.
 void GridPainter::paintText(QPainter& painter, const QRect& cell, const UString& text) {
-    const QPoint origin(cell.left() + kTextInset, cell.top() + kTextInset + ascent_);
     painter.setClipRect(cell);
-    if (!texts_.draw(painter, origin, text))
-        painter.drawText(origin, toQString(text));
+    drawLines(painter, cell, text, &texts_);
     painter.setClipping(false);
+}
+
+// A paragraph text's lines stand one under the other as in the drawing, from the top of the cell, where a
+// one-line text stands. A text drawn at a point would run its lines together on one line.
+void GridPainter::drawLines(QPainter& painter, const QRect& cell, const UString& text, PreparedTextCache* texts) {
+    QPoint origin(cell.left() + kTextInset, cell.top() + kTextInset + ascent_);
+    if (!hasLineBreak(text)) {
+        if (!texts || !texts->draw(painter, origin, text))
+            painter.drawText(origin, toQString(text));
+        return;
+    }
+    for (const std::u16string_view line : cellLines(text)) {
+        // A line that starts below the cell shows nothing of itself.
+        if (origin.y() - ascent_ > cell.bottom())
+            break;
+        const UString one(line);
+        if (!texts || !texts->draw(painter, origin, one))
+            painter.drawText(origin, toQString(one));
+        origin.ry() += lineSpacing_;
+    }
 }
 
 namespace {

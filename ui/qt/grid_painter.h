@@ -48,6 +48,9 @@ private:
     void paintLongLines(QPainter& painter);
     void paintBackground(QPainter& painter, const QRect& cell, bool fixed, const QColor& fill, bool withLines);
     void paintText(QPainter& painter, const QRect& cell, const UString& text);
+    // The text's lines from the cell's top-left corner down, one line spacing apart; lines are drawn from their
+    // shaped glyphs where `texts` keeps them.
+    void drawLines(QPainter& painter, const QRect& cell, const UString& text, PreparedTextCache* texts);
     void paintNoteMark(QPainter& painter, const QRect& cell);
     void paintPending(QPainter& painter, const QRect& cell, PendingState state);
     void paintOver(QPainter& painter, const CellOverpaint& over, const QColor& text);
@@ -60,6 +63,7 @@ private:
     PreparedTextCache& texts_;
     GridRect selection_;
     int ascent_ = 0;
+    int lineSpacing_ = 0;
     // The grid lines go in whole before the cells, and a plain cell painted directly shows the base fill.
     bool longLines_ = false;
 };
