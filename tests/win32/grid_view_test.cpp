@@ -62,5 +62,49 @@ TEST_F(GridViewTest, AMergedFieldIsOneCellOnScreenAndTabWalksThroughIt) {
     EXPECT_EQ(walk, (std::vector<std::pair<int, int>>{{1, 1}, {2, 1}, {1, 2}, {2, 2}, {1, 3}, {1, 1}}));
 }
 
+// A paragraph text read with its line break shows its two lines one under the other in its cell; the third of a
+// text taller than its row is cut at the cell's bottom.
+class ParagraphCellViewTest : public ShellTest {
+protected:
+    // The runs of pixel rows of the cell that hold anything but the background, as the screen shows it.
+    int inkedLineRuns(int col, int row) {
+        const RECT cell = *mainWindow().grid().cellRect(col, row);
+        HDC dc = GetDC(nullptr);
+        const POINT origin = mainWindow().grid().clientToScreen({cell.left, cell.top});
+        const COLORREF background = GetSysColor(COLOR_WINDOW);
+        int runs = 0;
+        bool inked = false;
+        for (LONG y = 0; y < cell.bottom - cell.top; ++y) {
+            bool ink = false;
+            for (LONG x = 0; x < cell.right - cell.left && !ink; ++x)
+                ink = GetPixel(dc, origin.x + x, origin.y + y) != background;
+            runs += ink && !inked;
+            inked = ink;
+        }
+        ReleaseDC(nullptr, dc);
+        return runs;
+    }
+};
+
+TEST_F(ParagraphCellViewTest, ATextWithLineBreaksShowsItsLinesInItsCell) {
+    struct Case {
+        const char16_t* content;
+        int rowHeight;
+        int runs;
+    };
+    // The 13-pixel grid font's lines are 13 to 20 pixels apart: two fit in 44 pixels, and in 28 the third line
+    // starts at or below the cell's bottom.
+    const Case cases[] = {{u"MM\\PMM", 44, 2}, {u"MM\\PMM\\PMM", 28, 2}, {u"MM", 44, 1}};
+    for (const Case& c : cases) {
+        drawing_.addMText(c.content, 1, {11, -11, 0});
+        drawing_.scriptPick(drawing_.ids());
+        acquire();
+        form().StringGrid1.setRowHeight(3, c.rowHeight);
+        settle();
+        EXPECT_EQ(inkedLineRuns(2, 3), c.runs) << toUtf8(c.content);
+        drawing_.erase(drawing_.ids().back());
+    }
+}
+
 } // namespace
 } // namespace qv::win32::testing

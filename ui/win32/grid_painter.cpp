@@ -1,5 +1,6 @@
 #include "ui/win32/grid_painter.h"
 
+#include "grid/cell_lines.h"
 #include "ui/win32/wide_text.h"
 
 #include <algorithm>
@@ -47,6 +48,9 @@ void GridPainter::paint(HDC dc, const RECT& client) {
                                   fill(dc, x, y, width, height, fixedLine ? kFixedLine : kLine);
                               });
     SetBkMode(dc, TRANSPARENT);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    lineHeight_ = metrics.tmHeight + metrics.tmExternalLeading;
     for (const CellSpan& row : rows) {
         for (const CellSpan& col : columns)
             paintCell(dc, col, row);
@@ -79,8 +83,7 @@ void GridPainter::paintRegions(HDC dc, const RECT& client) {
         const UString& content = grid_.shownText(cells.Left, cells.Top);
         if (!content.empty()) {
             SetTextColor(dc, textColour);
-            ExtTextOutW(dc, cell.left + scale_.px(kTextInset), cell.top + scale_.px(kTextInset), ETO_CLIPPED, &cell,
-                        wide(content), static_cast<UINT>(content.size()), nullptr);
+            paintText(dc, cell, content);
         }
         if (!grid_.cellNote(region.textCol, region.textRow).empty())
             paintNoteMark(dc, cell);
@@ -120,9 +123,7 @@ void GridPainter::paintCell(HDC dc, const CellSpan& col, const CellSpan& row) {
     const UString& content = grid_.cell(col.index, row.index);
     if (!content.empty()) {
         SetTextColor(dc, textColour);
-        // A text wider than its cell is cut at the cell's edge.
-        ExtTextOutW(dc, cell.left + scale_.px(kTextInset), cell.top + scale_.px(kTextInset), ETO_CLIPPED, &cell,
-                    wide(content), static_cast<UINT>(content.size()), nullptr);
+        paintText(dc, cell, content);
     }
 
     if (!fixed && !grid_.cellNote(col.index, row.index).empty())
@@ -141,6 +142,25 @@ void GridPainter::paintCell(HDC dc, const CellSpan& col, const CellSpan& row) {
         SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
         SetBkColor(dc, GetSysColor(COLOR_WINDOW));
         DrawFocusRect(dc, &cell);
+    }
+}
+
+// A text wider or taller than its cell is cut at the cell's edges. A paragraph text's lines stand one under the
+// other as in the drawing, from the top of the cell, where a one-line text stands; drawn as one run, its breaks
+// would show as boxes on one line.
+void GridPainter::paintText(HDC dc, const RECT& cell, const UString& text) {
+    const int left = cell.left + scale_.px(kTextInset);
+    int top = cell.top + scale_.px(kTextInset);
+    if (!hasLineBreak(text)) {
+        ExtTextOutW(dc, left, top, ETO_CLIPPED, &cell, wide(text), static_cast<UINT>(text.size()), nullptr);
+        return;
+    }
+    for (const std::u16string_view line : cellLines(text)) {
+        if (top >= cell.bottom)
+            break;
+        ExtTextOutW(dc, left, top, ETO_CLIPPED, &cell, reinterpret_cast<const wchar_t*>(line.data()),
+                    static_cast<UINT>(line.size()), nullptr);
+        top += lineHeight_;
     }
 }
 

@@ -30,6 +30,8 @@ private:
     void paintOver(HDC dc, const CellOverpaint& over, COLORREF text);
     void paintNoteMark(HDC dc, const RECT& cell);
     void paintPending(HDC dc, const RECT& cell, PendingState state);
+    // The text's lines from the cell's top-left corner down, cut at the cell's edges.
+    void paintText(HDC dc, const RECT& cell, const UString& text);
     RECT device(int left, int top, int width, int height) const;
 
     StringGrid& grid_;
@@ -37,6 +39,7 @@ private:
     DpiScale scale_;
     bool focused_;
     GridRect selection_;
+    int lineHeight_ = 0; // device pixels from one line's top to the next's, of the font selected for the paint
     // The tint's one pixel, made at the first tinted cell of a paint.
     HBITMAP tint_ = nullptr;
     std::uint32_t* tintPixel_ = nullptr;
