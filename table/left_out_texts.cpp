@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace qv {
 
@@ -75,24 +76,80 @@ std::vector<UString> LeftOutReport(const DrawingData& data, const std::vector<Le
     return lines;
 }
 
+namespace {
+
+// The texts whose lattice cells lie in each merged field, in TextList order; a field shows the last of them.
+std::vector<std::vector<std::size_t>> fieldTexts(const StringGrid& grid, const DrawingData& data) {
+    const std::vector<MergedRegion>& regions = grid.mergedRegions();
+    std::vector<std::vector<std::size_t>> texts(regions.size());
+    if (regions.empty())
+        return texts;
+    std::unordered_map<std::int64_t, std::size_t> fieldOfCell;
+    for (std::size_t i = 0; i < regions.size(); ++i) {
+        const GridRect& cells = regions[i].cells;
+        for (int row = cells.Top; row <= cells.Bottom; ++row)
+            for (int col = cells.Left; col <= cells.Right; ++col)
+                fieldOfCell[cellKey({col, row})] = i;
+    }
+    for (std::size_t t = 0; t < data.TextList.size(); ++t) {
+        const std::optional<GridCellOf> cell = cellOf(data, data.TextList[t]);
+        if (!cell)
+            continue;
+        const auto field = fieldOfCell.find(cellKey(*cell));
+        if (field != fieldOfCell.end())
+            texts[field->second].push_back(t);
+    }
+    return texts;
+}
+
+} // namespace
+
 void NoteHiddenTexts(StringGrid& grid, const DrawingData& data, const std::vector<LeftOutText>& leftOut) {
+    // A merged field shows one text, the last of those in its lattice cells; the others stay in their own cells,
+    // which the field covers, so the field's note names every one of them, as a cell's note names the texts
+    // it hides. Their cells keep their texts: the update writes each where it is drawn.
+    const std::vector<std::vector<std::size_t>> inField = fieldTexts(grid, data);
+    std::unordered_set<std::int64_t> noteOfField;
+    for (std::size_t i = 0; i < inField.size(); ++i) {
+        if (inField[i].size() < 2)
+            continue;
+        const GridRect& cells = grid.mergedRegions()[i].cells;
+        for (int row = cells.Top; row <= cells.Bottom; ++row)
+            for (int col = cells.Left; col <= cells.Right; ++col)
+                noteOfField.insert(cellKey({col, row}));
+    }
+
     // Each cell's note is made whole before it is set: added to the grid one text at a time, a note of n texts
     // would be copied n times.
     std::vector<std::int64_t> order;
     std::unordered_map<std::int64_t, UString> notes;
-    for (const LeftOutText& left : leftOut) {
-        if (left.col == 0)
-            continue;
-        const std::int64_t key = cellKey({left.col, left.row});
+    const auto noteFor = [&](GridCellOf cell) -> UString& {
+        const std::int64_t key = cellKey(cell);
         auto [note, added] = notes.try_emplace(key);
         if (added) {
             order.push_back(key);
-            note->second = grid.cellNote(left.col, left.row);
+            note->second = grid.cellNote(cell.col, cell.row);
             if (note->second.empty())
                 note->second = u"隠れている文字:";
         }
-        const TVntText& text = data.TextList[left.textIndex];
-        note->second += u"\n" + quoted(text) + u" " + position(text);
+        return note->second;
+    };
+    const auto listed = [&data](std::size_t textIndex) {
+        const TVntText& text = data.TextList[textIndex];
+        return u"\n" + quoted(text) + u" " + position(text);
+    };
+    for (const LeftOutText& left : leftOut) {
+        if (left.col == 0 || noteOfField.count(cellKey({left.col, left.row})))
+            continue;
+        noteFor({left.col, left.row}) += listed(left.textIndex);
+    }
+    for (std::size_t i = 0; i < inField.size(); ++i) {
+        if (inField[i].size() < 2)
+            continue;
+        const MergedRegion& field = grid.mergedRegions()[i];
+        UString& note = noteFor({field.textCol, field.textRow});
+        for (std::size_t k = 0; k + 1 < inField[i].size(); ++k)
+            note += listed(inField[i][k]);
     }
     grid.beginUpdate();
     for (const std::int64_t key : order)

@@ -23,7 +23,9 @@ std::vector<LeftOutText> FindLeftOutTexts(const DrawingData& data);
 constexpr std::size_t kListedLeftOutTexts = 20;
 std::vector<UString> LeftOutReport(const DrawingData& data, const std::vector<LeftOutText>& leftOut);
 
-// Gives every cell that hides texts a note listing them, for the grid's mark and tooltip.
+// Gives every cell that hides texts a note listing them, for the grid's mark and tooltip; a merged field (the
+// grid's fields, set by FillMainGrid) with several texts gets it in the cell of the text it shows, listing the
+// others in TextList order.
 void NoteHiddenTexts(StringGrid& grid, const DrawingData& data, const std::vector<LeftOutText>& leftOut);
 
 } // namespace qv

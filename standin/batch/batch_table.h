@@ -55,6 +55,8 @@ public:
     // changed Row= 3, Col= 2: "ﾅｯﾄ M10" → "ﾅｯﾄ M12"
     static std::string describe(const CellChange& change, PendingState state, const UString& reason = {});
     PendingState stateOf(int col, int row) const { return form_.Pending.state(col, row); }
+    // The main window's grid as 取得 filled it: its cells, fields and notes.
+    const StringGrid& grid() const { return form_.StringGrid1; }
 
     const Drawing& drawing() const { return drawing_; }
     // The tolerance as the form holds it: the one given, else the form's own.

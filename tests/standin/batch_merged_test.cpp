@@ -1,5 +1,7 @@
 // Title blocks whose fields span several lattice cells, through extract --merged and back through apply.
+#include "standin/batch/batch_table.h"
 #include "standin/batch/table_file.h"
+#include "standin/dxf/dxf_reader.h"
 #include "tests/standin/batch_fixture.h"
 
 #include <orcus/zip_archive.hpp>
@@ -51,6 +53,47 @@ TEST_F(Batch, MergedExtractWritesAFieldsTextInItsTopLeftCellAlone) {
         EXPECT_EQ(merged.out, c.merged);
         EXPECT_EQ(extracted(c.drawing), c.lattice) << "without --merged the lattice cells stay as they are";
     }
+}
+
+// The TGL title block with a second text in the tall field that shows "Zapfenwelle", drawn before it in its upper
+// lattice cell: the field shows the later text and bears the note of the other one, as a cell that hides texts
+// does, while each text stays in its own lattice cell and nothing is there for 更新 to write.
+TEST(TitleBlockFields, AFieldWithTwoTextsNotesTheOneItDoesNotShow) {
+    std::ifstream file(kTgl, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string shown = "  0\nTEXT\n  5\n51\n";
+    const std::size_t at = bytes.find(shown);
+    ASSERT_NE(at, std::string::npos);
+    std::string hidden = bytes.substr(at, bytes.find("  0\n", at + shown.size()) - at);
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"  5\n51\n", "  5\n58\n"},
+                                   {" 20\n1.0\n", " 20\n6.0\n"},
+                                   {"Zapfenwelle", "Achse"}}) {
+        const std::size_t where = hidden.find(from);
+        ASSERT_NE(where, std::string::npos) << from;
+        hidden.replace(where, from.size(), to);
+    }
+    bytes.insert(at, hidden);
+    const std::size_t seed = bytes.find("$HANDSEED\n  5\n58\n");
+    ASSERT_NE(seed, std::string::npos);
+    bytes.replace(seed, 18, "$HANDSEED\n  5\n59\n");
+
+    std::ostringstream messages;
+    BatchTable table(readDxf(bytes, "tgl_title_block.dxf"), std::nullopt, std::nullopt, messages);
+    table.acquire(messages);
+    const StringGrid& grid = table.grid();
+    const MergedRegion* field = grid.regionAt(4, 3);
+    ASSERT_NE(field, nullptr) << messages.str();
+    EXPECT_EQ(field->cells, (GridRect{4, 3, 4, 4}));
+    EXPECT_EQ(grid.shownText(4, 3), u"Zapfenwelle");
+    const UString note = u"隠れている文字:\n「Achse」 X= 87.000, Y= 6.000";
+    EXPECT_EQ(grid.cellNote(field->textCol, field->textRow), note) << "the cell the painters mark the field by";
+    EXPECT_EQ(grid.cellTip(4, 3), note);
+    EXPECT_EQ(grid.cellTip(4, 4), note);
+    EXPECT_EQ(grid.cellTip(4, 1), u"") << "a field with one text has no note";
+    EXPECT_EQ(grid.cell(4, 3), u"Achse") << "each text keeps its lattice cell";
+    EXPECT_EQ(grid.cell(4, 4), u"Zapfenwelle");
+    EXPECT_TRUE(table.pendingChanges().empty());
+    EXPECT_EQ(messages.str().find("表示されない文字"), std::string::npos) << "the log stays as it was";
 }
 
 TEST_F(Batch, TheMergedShapeAppliesBackInEveryFormat) {

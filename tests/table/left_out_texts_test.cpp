@@ -42,6 +42,46 @@ TEST(LeftOutTexts, TextsInNoCellAndTextsALaterOneHidesAreReportedInListOrder) {
     EXPECT_EQ(grid.cellNote(2, 1), u"") << "a cell that hides nothing has no note";
 }
 
+// The two cells joined into one field: it shows the last of its texts, and its note lists the others, whichever
+// lattice cell they lie in, while every lattice cell keeps its own text for the update.
+TEST(LeftOutTexts, AMergedFieldNotesEveryTextItDoesNotShow) {
+    struct Case {
+        const char* name;
+        std::vector<TVntText> texts;
+        UString note; // of the field, in the cell of the text it shows
+        UString left, right;
+    };
+    const Case cases[] = {
+        {"texts in both cells",
+         {text(u"first", 5, 5), text(u"second", 15, 5), text(u"shown", 16, 5)},
+         u"隠れている文字:\n「first」 X= 5.000, Y= 5.000\n「second」 X= 15.000, Y= 5.000",
+         u"first",
+         u"shown"},
+        {"the shown text in the left cell",
+         {text(u"right", 15, 5), text(u"left", 5, 5)},
+         u"隠れている文字:\n「right」 X= 15.000, Y= 5.000",
+         u"left",
+         u"right"},
+        {"one text", {text(u"alone", 15, 5)}, u"", u"", u"alone"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawingData data = twoCells(c.texts);
+        data.MergedCells = {{1, 1, 2, 1}};
+        StringGrid grid;
+        FillMainGrid(grid, data, [](const UString&) { return 0; });
+        const std::vector<LeftOutText> leftOut = FindLeftOutTexts(data);
+        NoteHiddenTexts(grid, data, leftOut);
+        EXPECT_EQ(grid.cellTip(1, 1), c.note) << "the field's tooltip";
+        EXPECT_EQ(grid.cellTip(2, 1), c.note);
+        const MergedRegion& field = grid.mergedRegions().at(0);
+        EXPECT_EQ(grid.cellNote(field.textCol, field.textRow), c.note) << "the cell the painters mark the field by";
+        EXPECT_EQ(grid.cell(1, 1), c.left);
+        EXPECT_EQ(grid.cell(2, 1), c.right);
+        EXPECT_EQ(LeftOutReport(data, leftOut).size(), c.texts.size() == 3 ? 2u : 0u) << "the log stays as it was";
+    }
+}
+
 TEST(LeftOutTexts, EveryTextShownSaysNothing) {
     const DrawingData data = twoCells({text(u"a", 5, 5), text(u"b", 15, 5)});
     EXPECT_TRUE(FindLeftOutTexts(data).empty());
