@@ -38,7 +38,10 @@ int fieldOf(int col, int row) {
 }
 
 struct TitleBlockFixture : GuiFixture {
-    TitleBlockFixture() {
+    // earlier: texts drawn before the fields' own, at the anchors given
+    explicit TitleBlockFixture(std::vector<std::pair<const char16_t*, Point>> earlier = {}) {
+        for (const auto& [text, at] : earlier)
+            drawing.addText(text, 0, at, {0, 0, 0});
         // Each side of each field a line of its own, as a title block is often drawn.
         for (const Field& f : kFields) {
             const double l = kCols[f.left - 1], r = kCols[f.right], t = kRows[f.top - 1], b = kRows[f.bottom];
@@ -110,6 +113,22 @@ private slots:
         };
         QVERIFY(inked(upper));
         QVERIFY(!inked(lower));
+    }
+
+    // A second text in the tall number field, drawn before the number in the field's upper lattice cell: the field
+    // shows the number and bears the mark of a cell that hides a text, the hidden one in its tooltip.
+    void aFieldWithTwoTextsIsMarkedAndNamesTheHiddenOneInItsTooltip() {
+        TitleBlockFixture fx({{u"Nr.", {122, 21, 0}}});
+        fx.form().StringGrid1.setCol(1);
+        fx.form().StringGrid1.setRow(1);
+        const QImage image = fx.grid().viewport()->grab().toImage();
+        const QRect field = fx.grid().cellRect(4, 2);
+        const QRect single = fx.grid().cellRect(2, 1);
+        QCOMPARE(image.pixelColor(field.right() - 1, field.top()), qt::GridColors::kNoteMark);
+        QVERIFY(image.pixelColor(single.right() - 1, single.top()) != qt::GridColors::kNoteMark);
+        QCOMPARE(fx.form().StringGrid1.shownText(4, 2), u"DIN-7200-001");
+        QCOMPARE(fx.form().StringGrid1.cellTip(4, 2), u"隠れている文字:\n「Nr.」 X= 122.000, Y= 21.000");
+        QCOMPARE(fx.form().StringGrid1.cell(4, 2), u"Nr.");
     }
 
     void arrowKeysEnterAFieldAtItsTopLeftCellAndLeaveItByItsFarEdge() {
