@@ -200,6 +200,34 @@ TEST_F(ComRound, TypedInterfacesAndObjectIdsCrossTheProcessBoundary) {
     EXPECT_EQ(high, (Point{8, -11.5, 0}));
 }
 
+// A paragraph text is one by its class name and answers on the entity's own object; a single-line text is none.
+TEST_F(ComRound, ParagraphTextViewsCrossTheProcessBoundary) {
+    TestHostProcess process(L"/paragraphs");
+    ComAutomationServer server;
+    const auto document = server.activeObject(host::kHostProgId)->ActiveDocument();
+    const auto set = host::GetTempSelectionSet(*document);
+    set->SelectOnScreen({0}, {host::kTablePickFilter});
+    ASSERT_EQ(set->Count(), 9);
+    const auto text = set->Item(4);
+    EXPECT_EQ(text->queryMText(), nullptr);
+    const auto caption = set->Item(5);
+    EXPECT_EQ(caption->EntityName(), u"AcDbMText");
+    EXPECT_EQ(caption->queryText(), nullptr);
+    host::MText* mtext = caption->queryMText();
+    ASSERT_NE(mtext, nullptr);
+    EXPECT_EQ(mtext->TextString(), u"{\\fArial|b0|i0;数量}");
+    EXPECT_EQ(mtext->AttachmentPoint(), 5);
+    EXPECT_EQ(mtext->InsertionPoint(), (Point{15, -2.5, 0}));
+    EXPECT_EQ(mtext->Height(), 2.5);
+    EXPECT_EQ(mtext->Width(), 0.0);
+    mtext->setInsertionPoint({15, -3, 0});
+    EXPECT_EQ(document->ObjectIdToObject(caption->ObjectID())->queryMText()->InsertionPoint(), (Point{15, -3, 0}));
+    Point low{}, high{};
+    mtext->GetBoundingBox(low, high);
+    EXPECT_LT(low[0], 15.0);
+    EXPECT_GT(high[0], 15.0);
+}
+
 // The host hands out one document object per open drawing, and the tool tells openings apart by it: the same
 // across calls and commands, another once the drawing is opened again.
 TEST_F(ComRound, OneOpeningIsOneDocumentObject) {
