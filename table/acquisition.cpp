@@ -10,11 +10,7 @@ namespace qv {
 
 namespace {
 
-// A picked line, or a picked polyline's vertices with the first one repeated at the end when it is closed.
-// Segments wait in this form until the whole selection is read, so that the segment list is allocated once, at
-// its final length, instead of being regrown as polylines add to it.
-using SegmentSource = std::variant<TVntLine, std::vector<double>>;
-
+// A polyline's vertices, with the first one repeated at the end when it is closed.
 std::vector<double> polylineVertices(host::PolylineReading reading, const ReadCallbacks& callbacks) {
     std::vector<double>& c = reading.coordinates;
     if (reading.closed && c.size() >= 2) {
@@ -25,28 +21,9 @@ std::vector<double> polylineVertices(host::PolylineReading reading, const ReadCa
     return std::move(c);
 }
 
-std::size_t segmentCount(const SegmentSource& source) {
-    if (const auto* c = std::get_if<std::vector<double>>(&source))
-        return c->size() / 2 > 0 ? c->size() / 2 - 1 : 0;
-    return 1;
-}
-
-std::vector<TVntLine> layOutSegments(const std::vector<SegmentSource>& sources) {
-    std::size_t total = 0;
-    for (const SegmentSource& source : sources)
-        total += segmentCount(source);
-    std::vector<TVntLine> lines;
-    lines.reserve(total);
-    for (const SegmentSource& source : sources) {
-        if (const auto* line = std::get_if<TVntLine>(&source)) {
-            lines.push_back(*line);
-            continue;
-        }
-        const std::vector<double>& c = std::get<std::vector<double>>(source);
-        for (std::size_t p = 0; p < segmentCount(source); ++p)
-            lines.push_back({{c[2 * p], c[2 * p + 1], 0}, {c[2 * p + 2], c[2 * p + 3], 0}});
-    }
-    return lines;
+void addSegments(std::vector<TVntLine>& lines, const std::vector<double>& c) {
+    for (std::size_t p = 0; p + 1 < c.size() / 2; ++p)
+        lines.push_back({{c[2 * p], c[2 * p + 1], 0}, {c[2 * p + 2], c[2 * p + 3], 0}});
 }
 
 TVntText textRecord(host::ObjectId id, host::TextReading reading) {
@@ -108,8 +85,11 @@ UString kindWord(const UString& className) {
 
 class Reader {
 public:
+    // Segments and texts go straight into the lists the table keeps, in the order they are picked. Room for a
+    // segment and a text per member costs address space only: the pages of room no member fills are never
+    // touched, so the lists are neither copied nor regrown for a pick of lines and texts.
     Reader(host::SelectionSet& set, int count, const ReadCallbacks& callbacks) : set_(set), callbacks_(callbacks) {
-        segments_.reserve(static_cast<std::size_t>(count));
+        out_.lines.reserve(static_cast<std::size_t>(count));
         out_.texts.reserve(static_cast<std::size_t>(count));
     }
 
@@ -121,14 +101,14 @@ public:
             host::LWPolyline* polyline = entity->queryPolyline();
             if (!polyline)
                 throw host::HostError(u"The object is not a polyline.");
-            segments_.emplace_back(polylineVertices(polyline->readPolyline(), callbacks_));
+            addSegments(out_.lines, polylineVertices(polyline->readPolyline(), callbacks_));
             ++out_.kinds.polylines;
         } else if (name == u"AcDbLine") {
             host::Line* line = entity->queryLine();
             if (!line)
                 throw host::HostError(u"The object is not a line.");
             const host::LineReading ends = line->readLine();
-            segments_.emplace_back(TVntLine{ends.start, ends.end});
+            out_.lines.push_back(TVntLine{ends.start, ends.end});
             ++out_.kinds.lines;
         } else if (name == u"AcDbText") {
             out_.texts.push_back(readText(*entity));
@@ -149,11 +129,11 @@ public:
             int k;
             void operator()(host::OtherMember&) const { reader.readEntity(k); }
             void operator()(host::LineReading& line) const {
-                reader.segments_.emplace_back(TVntLine{line.start, line.end});
+                reader.out_.lines.push_back(TVntLine{line.start, line.end});
                 ++reader.out_.kinds.lines;
             }
             void operator()(host::PolylineReading& polyline) const {
-                reader.segments_.emplace_back(polylineVertices(std::move(polyline), reader.callbacks_));
+                addSegments(reader.out_.lines, polylineVertices(std::move(polyline), reader.callbacks_));
                 ++reader.out_.kinds.polylines;
             }
             void operator()(host::TextMember& text) const {
@@ -165,15 +145,11 @@ public:
         std::visit(Take{*this, k}, member);
     }
 
-    PickedEntities finish() {
-        out_.lines = layOutSegments(segments_);
-        return std::move(out_);
-    }
+    PickedEntities finish() { return std::move(out_); }
 
 private:
     host::SelectionSet& set_;
     const ReadCallbacks& callbacks_;
-    std::vector<SegmentSource> segments_;
     PickedEntities out_;
 };
 
