@@ -17,20 +17,29 @@ void StringGrid::resize(int colCount, int rowCount) {
     rowCount = std::max(rowCount, 1);
     if (colCount == colCount_ && rowCount == rowCount_)
         return;
-    std::vector<GridCell> cells(static_cast<std::size_t>(colCount) * static_cast<std::size_t>(rowCount));
+    auto cells = std::make_shared<std::vector<GridCell>>(static_cast<std::size_t>(colCount) *
+                                                         static_cast<std::size_t>(rowCount));
     std::vector<int> counts(static_cast<std::size_t>(colCount), 0);
+    std::unordered_map<std::size_t, UString> notes;
     const int keepCols = std::min(colCount, colCount_);
     const int keepRows = std::min(rowCount, rowCount_);
+    // Cells another grid still shares are copied, not taken from it.
+    const bool shared = cells_.use_count() > 1;
     for (int r = 0; r < keepRows; ++r) {
         for (int c = 0; c < keepCols; ++c) {
-            GridCell& target =
-                cells[static_cast<std::size_t>(r) * static_cast<std::size_t>(colCount) + static_cast<std::size_t>(c)];
-            target = std::move(cells_[index(c, r)]);
+            const std::size_t to =
+                static_cast<std::size_t>(r) * static_cast<std::size_t>(colCount) + static_cast<std::size_t>(c);
+            GridCell& target = (*cells)[to];
+            GridCell& from = (*cells_)[index(c, r)];
+            target = shared ? from : std::move(from);
             if (r >= 1 && target.object != 0)
                 ++counts[static_cast<std::size_t>(c)];
+            if (const auto note = notes_.find(index(c, r)); note != notes_.end())
+                notes.emplace(to, std::move(note->second));
         }
     }
     cells_ = std::move(cells);
+    notes_ = std::move(notes);
     objectCounts_ = std::move(counts);
     objectStamps_.assign(static_cast<std::size_t>(colCount), ++lastObjectStamp_);
     colWidths_.resize(static_cast<std::size_t>(colCount), kDefaultColWidth);
@@ -106,7 +115,7 @@ void StringGrid::setMergedRegions(std::vector<MergedRegion> regions) {
         if (!apart)
             continue;
         if (regionOf_.empty())
-            regionOf_.assign(cells_.size(), -1);
+            regionOf_.assign(cells_->size(), -1);
         for (int row = r.Top; row <= r.Bottom; ++row)
             for (int col = r.Left; col <= r.Right; ++col)
                 regionOf_[index(col, row)] = static_cast<int>(regions_.size());
@@ -176,16 +185,22 @@ void StringGrid::keepCursorInside() {
     topRow_ = inside(topRow_, fixedRows_, rowCount_ - 1);
 }
 
+std::vector<GridCell>& StringGrid::ownCells() {
+    if (cells_.use_count() > 1)
+        cells_ = std::make_shared<std::vector<GridCell>>(*cells_);
+    return *cells_;
+}
+
 const UString& StringGrid::cell(int col, int row) const {
-    return contains(col, row) ? cells_[index(col, row)].text : kEmpty;
+    return contains(col, row) ? (*cells_)[index(col, row)].text : kEmpty;
 }
 
 void StringGrid::setCell(int col, int row, const UString& text) {
     if (!contains(col, row))
         return;
-    UString& slot = cells_[index(col, row)].text;
-    if (slot != text) {
-        slot = text;
+    // A text taken from these very cells outlives ownCells' copy: the grid sharing them still holds them.
+    if ((*cells_)[index(col, row)].text != text) {
+        ownCells()[index(col, row)].text = text;
         cellChanged(col, row);
     }
     if (editorOpen_ && col == editorCol_ && row == editorRow_)
@@ -194,41 +209,46 @@ void StringGrid::setCell(int col, int row, const UString& text) {
 }
 
 std::int64_t StringGrid::object(int col, int row) const {
-    return contains(col, row) ? cells_[index(col, row)].object : 0;
+    return contains(col, row) ? (*cells_)[index(col, row)].object : 0;
 }
 
 void StringGrid::setObject(int col, int row, std::int64_t object) {
     if (!contains(col, row))
         return;
-    std::int64_t& slot = cells_[index(col, row)].object;
+    const std::int64_t before = (*cells_)[index(col, row)].object;
     if (row >= 1)
-        objectCounts_[static_cast<std::size_t>(col)] += (object != 0) - (slot != 0);
-    if (slot != object) {
+        objectCounts_[static_cast<std::size_t>(col)] += (object != 0) - (before != 0);
+    if (before != object) {
         objectStamps_[static_cast<std::size_t>(col)] = ++lastObjectStamp_;
-        slot = object;
+        ownCells()[index(col, row)].object = object;
         cellChanged(col, row);
     }
     changed();
 }
 
 const UString& StringGrid::cellNote(int col, int row) const {
-    return contains(col, row) ? cells_[index(col, row)].note : kEmpty;
+    if (!contains(col, row))
+        return kEmpty;
+    const auto note = notes_.find(index(col, row));
+    return note != notes_.end() ? note->second : kEmpty;
 }
 
 void StringGrid::setCellNote(int col, int row, const UString& note) {
     if (!contains(col, row))
         return;
-    UString& slot = cells_[index(col, row)].note;
-    if (slot != note) {
-        slot = note;
+    if (cellNote(col, row) != note) {
+        if (note.empty())
+            notes_.erase(index(col, row));
+        else
+            notes_[index(col, row)] = note;
         cellChanged(col, row);
     }
     changed();
 }
 
 void StringGrid::clearCells() {
-    for (GridCell& c : cells_)
-        c = GridCell{};
+    cells_ = std::make_shared<std::vector<GridCell>>(cells_->size());
+    notes_.clear();
     std::fill(objectCounts_.begin(), objectCounts_.end(), 0);
     std::fill(objectStamps_.begin(), objectStamps_.end(), ++lastObjectStamp_);
     forgetRegions();
@@ -386,16 +406,33 @@ void StringGrid::changed(bool looks) {
     views_.notify();
 }
 
+void StringGrid::shareCells(const StringGrid& source) {
+    if (cells_ != source.cells_) {
+        for (int r = 0; r < rowCount_; ++r) {
+            for (int c = 0; c < colCount_; ++c) {
+                const GridCell& from = (*source.cells_)[index(c, r)];
+                const GridCell& to = (*cells_)[index(c, r)];
+                if (to.text != from.text)
+                    cellChanged(c, r);
+                if (to.object != from.object) {
+                    objectStamps_[static_cast<std::size_t>(c)] = ++lastObjectStamp_;
+                    cellChanged(c, r);
+                }
+            }
+        }
+        cells_ = source.cells_;
+        objectCounts_ = source.objectCounts_;
+    }
+    if (editorOpen_)
+        loadEditor();
+    changed();
+}
+
 void CopyGrid(const StringGrid& source, StringGrid& destination) {
     destination.beginUpdate();
     destination.setRowCount(source.RowCount());
     destination.setColCount(source.ColCount());
-    for (int r = 0; r < source.RowCount(); ++r) {
-        for (int c = 0; c < source.ColCount(); ++c) {
-            destination.setCell(c, r, source.cell(c, r));
-            destination.setObject(c, r, source.object(c, r));
-        }
-    }
+    destination.shareCells(source);
     destination.endUpdate();
 }
 

@@ -34,7 +34,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace qv {
@@ -52,7 +54,6 @@ struct MergedRegion {
 struct GridCell {
     UString text;
     std::int64_t object = 0;
-    UString note; // what a view shows on hovering the cell, besides its text
 };
 
 class StringGrid {
@@ -221,6 +222,11 @@ private:
         return static_cast<std::size_t>(row) * static_cast<std::size_t>(colCount_) + static_cast<std::size_t>(col);
     }
     void resize(int colCount, int rowCount);
+    // The cells to change, no longer shared with another grid.
+    std::vector<GridCell>& ownCells();
+    // Takes the texts and objects of a grid of the same size, telling of each cell that becomes different.
+    void shareCells(const StringGrid& source);
+    friend void CopyGrid(const StringGrid& source, StringGrid& destination);
     void cellChanged(int col, int row) {
         if (onCellsChanged)
             onCellsChanged({col, row, col, row});
@@ -249,7 +255,12 @@ private:
     int rowCount_;
     int fixedCols_ = 1;
     int fixedRows_ = 1;
-    std::vector<GridCell> cells_;
+    // Shared by the grids copied from one another until one of them changes a cell: the form keeps a copy of
+    // the table as last written, and a table of hundreds of thousands of cells should not cost twice its size
+    // before anything is edited.
+    std::shared_ptr<std::vector<GridCell>> cells_;
+    // By cell index: a note is the rare cell's, and each cell giving it room would grow the table by half.
+    std::unordered_map<std::size_t, UString> notes_;
     std::vector<int> objectCounts_;
     std::vector<std::uint64_t> objectStamps_;
     std::uint64_t lastObjectStamp_ = 0;

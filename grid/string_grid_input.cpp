@@ -32,7 +32,7 @@ void StringGrid::hideEditor() {
 }
 
 void StringGrid::loadEditor() {
-    UString text = cells_[index(editorCol_, editorRow_)].text;
+    UString text = (*cells_)[index(editorCol_, editorRow_)].text;
     if (onGetEditText)
         onGetEditText(editorCol_, editorRow_, text);
     editorText_ = text;
@@ -43,9 +43,8 @@ void StringGrid::loadEditor() {
 
 void StringGrid::storeEditorText() {
     if (contains(editorCol_, editorRow_)) {
-        UString& slot = cells_[index(editorCol_, editorRow_)].text;
-        if (slot != editorText_) {
-            slot = editorText_;
+        if ((*cells_)[index(editorCol_, editorRow_)].text != editorText_) {
+            ownCells()[index(editorCol_, editorRow_)].text = editorText_;
             cellChanged(editorCol_, editorRow_);
         }
     }
