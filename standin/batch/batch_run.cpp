@@ -55,7 +55,7 @@ int extract(const BatchArguments& args, std::ostream& out, std::ostream& err) {
                        args.merged ? table.mergedCells() : std::vector<GridRect>());
         return kDone;
     }
-    out << formatTsv(table.dataCells(args.merged));
+    table.writeDataCells(out, args.merged);
     flushOutput(out);
     return kDone;
 }

@@ -43,6 +43,15 @@ TsvRows BatchTable::dataCells(bool merged) const {
     return rows;
 }
 
+void BatchTable::writeDataCells(std::ostream& out, bool merged) const {
+    const StringGrid& grid = form_.StringGrid1;
+    writeTsv(out, static_cast<std::size_t>(grid.RowCount() - 1), static_cast<std::size_t>(grid.ColCount() - 1),
+             [&](std::size_t row, std::size_t column) -> const UString& {
+                 const int c = static_cast<int>(column) + 1, r = static_cast<int>(row) + 1;
+                 return merged ? grid.shownText(c, r) : grid.cell(c, r);
+             });
+}
+
 std::vector<GridRect> BatchTable::mergedCells() const {
     std::vector<GridRect> cells;
     for (const MergedRegion& region : form_.StringGrid1.mergedRegions()) {

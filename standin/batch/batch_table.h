@@ -30,6 +30,8 @@ public:
     // merged: each merged field's text in its top-left cell and its other cells empty, as a spreadsheet shows
     // merged cells; otherwise every lattice cell's own text.
     TsvRows dataCells(bool merged = false) const;
+    // The same cells written as TSV straight from the grid.
+    void writeDataCells(std::ostream& out, bool merged = false) const;
     // The merged fields in data cells (rows and columns from 0).
     std::vector<GridRect> mergedCells() const;
     std::vector<int> dataColumnWidths() const; // in pixels, as the grid shows them

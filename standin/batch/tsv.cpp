@@ -10,38 +10,63 @@ bool needsQuotes(std::u16string_view field) {
 
 // Readers take a leading U+FEFF for the byte order mark and drop it, and a NUL in a file without one for a sign
 // of UTF-16: a first cell that begins with U+FEFF, or a cell that holds a NUL, keeps it behind a byte order mark.
-bool needsByteOrderMark(const TsvRows& rows) {
-    if (!rows.empty() && !rows.front().empty() && rows.front().front().rfind(u'\uFEFF', 0) == 0)
+bool needsByteOrderMark(std::size_t rows, std::size_t columns, const TsvCell& cell) {
+    if (rows > 0 && columns > 0 && cell(0, 0).rfind(u'\uFEFF', 0) == 0)
         return true;
-    for (const auto& row : rows)
-        for (const UString& cell : row)
-            if (cell.find(u'\0') != UString::npos)
+    for (std::size_t r = 0; r < rows; ++r)
+        for (std::size_t c = 0; c < columns; ++c)
+            if (cell(r, c).find(u'\0') != UString::npos)
                 return true;
     return false;
 }
 
+void appendField(std::string& out, const UString& text) {
+    const std::string field = toUtf8(text);
+    if (!needsQuotes(text)) {
+        out += field;
+        return;
+    }
+    out += '"';
+    for (char ch : field) {
+        if (ch == '"')
+            out += '"';
+        out += ch;
+    }
+    out += '"';
+}
+
 } // namespace
+
+void writeTsv(std::ostream& out, std::size_t rows, std::size_t columns, const TsvCell& cell) {
+    if (needsByteOrderMark(rows, columns, cell))
+        out << "\xEF\xBB\xBF";
+    std::string record;
+    for (std::size_t r = 0; r < rows; ++r) {
+        record.clear();
+        for (std::size_t c = 0; c < columns; ++c) {
+            if (c > 0)
+                record += '\t';
+            appendField(record, cell(r, c));
+        }
+        record += '\n';
+        out << record;
+    }
+}
 
 std::string formatTsv(const TsvRows& rows) {
     std::string out;
-    if (needsByteOrderMark(rows))
+    const bool mark = !rows.empty() && !rows.front().empty() && rows.front().front().rfind(u'\uFEFF', 0) == 0;
+    bool nul = false;
+    for (const auto& row : rows)
+        for (const UString& cell : row)
+            nul = nul || cell.find(u'\0') != UString::npos;
+    if (mark || nul)
         out += "\xEF\xBB\xBF";
     for (const auto& row : rows) {
         for (std::size_t c = 0; c < row.size(); ++c) {
             if (c > 0)
                 out += '\t';
-            const std::string field = toUtf8(row[c]);
-            if (!needsQuotes(row[c])) {
-                out += field;
-                continue;
-            }
-            out += '"';
-            for (char ch : field) {
-                if (ch == '"')
-                    out += '"';
-                out += ch;
-            }
-            out += '"';
+            appendField(out, row[c]);
         }
         out += '\n';
     }

@@ -4,6 +4,8 @@
 // text begins with a byte order mark only when its first cell begins with U+FEFF or a cell holds a NUL.
 #include "base/ustring.h"
 
+#include <functional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -13,6 +15,10 @@ namespace qv::standin {
 using TsvRows = std::vector<std::vector<UString>>;
 
 std::string formatTsv(const TsvRows& rows);
+// The same text written as it is made, for a table too large to hold a second time: cell(row, column) gives the
+// fields of a table of rows x columns.
+using TsvCell = std::function<const UString&(std::size_t row, std::size_t column)>;
+void writeTsv(std::ostream& out, std::size_t rows, std::size_t columns, const TsvCell& cell);
 
 class TsvError : public std::runtime_error {
 public:
