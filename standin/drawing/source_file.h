@@ -20,8 +20,18 @@ public:
         view_ = *held;
         owner_ = std::move(held);
     }
-    // Bytes that the owner keeps unchanged for as long as it lives.
-    SourceBytes(std::shared_ptr<const void> owner, std::string_view bytes) : owner_(std::move(owner)), view_(bytes) {}
+    // Bytes that the owner keeps unchanged for as long as it lives. release, when given, lets the memory that
+    // holds some of them go until they are read again, which gives them back as they were (a mapped file's pages,
+    // which the system still has in its file cache).
+    using Release = void (*)(std::string_view bytes);
+    SourceBytes(std::shared_ptr<const void> owner, std::string_view bytes, Release release = nullptr)
+        : owner_(std::move(owner)), view_(bytes), release_(release) {}
+
+    // Says that the bytes [begin, end) will not be read again soon; they stay readable all the same.
+    void letGo(std::size_t begin, std::size_t end) const {
+        if (release_ && begin < end && end <= view_.size())
+            release_(view_.substr(begin, end - begin));
+    }
 
     std::string_view view() const { return view_; }
     operator std::string_view() const { return view_; }
@@ -33,6 +43,7 @@ public:
 private:
     std::shared_ptr<const void> owner_;
     std::string_view view_;
+    Release release_ = nullptr;
 };
 
 // How the text encoding of the file was decided.

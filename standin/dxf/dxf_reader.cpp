@@ -22,6 +22,8 @@ constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::size_t kFewestBytesPerEntity = 80;
 // Room for the first entities of a drawing, before those read tell how many more the rest of the file holds.
 constexpr std::size_t kFirstRoom = 4096;
+// How far the reader gets ahead of the bytes it has let go.
+constexpr std::size_t kLetGoStep = std::size_t{8} << 20;
 
 bool isDwg(std::string_view bytes) {
     return bytes.size() >= 6 && bytes.substr(0, 4) == "AC10" &&
@@ -112,8 +114,17 @@ void Reader::run() {
     TagCursor cursor(bytes_, file_, bytes_.substr(0, 3) == kUtf8ByteOrderMark ? 3 : 0);
     Tag tag;
     std::size_t lastLine = 0;
+    // A drawing keeps what it reads of its entities apart from the file's bytes, and looks at those again only
+    // for a text's value or to write the drawing: the entities' bytes are let go as the reading goes on, so that
+    // a drawing read from a mapped file holds little more in memory than what it keeps.
+    std::size_t letGoFrom = 0;
     while (cursor.next(tag)) {
         lastLine = tag.line + 1;
+        if (section_ == Section::Entities && tag.begin - letGoFrom >= kLetGoStep) {
+            letGoFrom = std::max(letGoFrom, entitiesBegin_);
+            drawing_.source.bytes.letGo(letGoFrom, tag.begin);
+            letGoFrom = tag.begin;
+        }
         // The entities' handles are the builder's to read.
         if ((section_ == Section::Other || section_ == Section::None) &&
             (tag.code == group::kHandle || tag.code == group::kDimensionStyleHandle))

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -43,6 +44,17 @@ private:
     void* data_;
     std::size_t size_;
 };
+
+// The whole pages inside the bytes leave this program's memory. The mapping is private and never written, so its
+// pages are the file's: the next read of them maps them again from the system's file cache, as they were.
+void releaseMappedPages(std::string_view bytes) {
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<std::uintptr_t>(bytes.data());
+    const std::uintptr_t first = (begin + page - 1) & ~(page - 1);
+    const std::uintptr_t last = (begin + bytes.size()) & ~(page - 1);
+    if (last > first)
+        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+}
 
 InputFileError refusal(const std::string& path, const std::string& reason) {
     return InputFileError(path, reason);
@@ -115,7 +127,7 @@ SourceBytes mapInputFile(const std::string& path) {
     ::madvise(data, size, MADV_WILLNEED);
     auto mapping = std::make_shared<const Mapping>(data, size);
     const std::string_view bytes = mapping->bytes();
-    return SourceBytes(std::move(mapping), bytes);
+    return SourceBytes(std::move(mapping), bytes, releaseMappedPages);
 }
 
 } // namespace qv::standin

@@ -139,5 +139,34 @@ TEST_F(DxfMemory, ADrawingKeptOpenOutlivesItsFileRewrittenInPlace) {
     EXPECT_EQ(writeDxf(kept), original);
 }
 
+// A drawing read from a mapped file lets the pages of the entities it has read go while it reads on. Their bytes
+// must come back as they were, read in place or copied: every text's value and every byte written.
+TEST_F(DxfMemory, BytesLetGoWhileReadingComeBackAsTheyWere) {
+    const std::string file = path("large.dxf");
+    Tags entities;
+    constexpr int kTexts = 60000; // some 12 MB, more than the reader reads before it lets bytes go
+    for (int i = 0; i < kTexts; ++i)
+        entities.insert(entities.end(), {{0, "TEXT"},
+                                         {5, std::to_string(0x100 + i)},
+                                         {8, "0"},
+                                         {10, std::to_string(i)},
+                                         {20, "1"},
+                                         {40, "2.5"},
+                                         {1, "text number " + std::to_string(i) + std::string(150, '.')}});
+    const std::string original = drawingText("AC1015", "ANSI_1252", entities, "FFFFF");
+    std::ofstream(file, std::ios::binary) << original;
+    ASSERT_GT(original.size(), 10 * kMegabyte);
+
+    for (const bool mapped : {true, false}) {
+        const Drawing drawing = mapped ? readDxfFile(file) : readDxfFileCopy(file);
+        ASSERT_EQ(drawing.entities().size(), static_cast<std::size_t>(kTexts));
+        for (const int i : {0, kTexts / 2, kTexts - 1})
+            EXPECT_EQ(toUtf8(drawing.text(drawing.entities()[static_cast<std::size_t>(i)]).value),
+                      "text number " + std::to_string(i) + std::string(150, '.'))
+                << (mapped ? "mapped" : "copied");
+        EXPECT_TRUE(writeDxf(drawing) == original) << (mapped ? "mapped" : "copied");
+    }
+}
+
 } // namespace
 } // namespace qv::standin
