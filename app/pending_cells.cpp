@@ -2,6 +2,7 @@
 
 #include "host/displayed_text.h"
 #include "host/mtext_content.h"
+#include "writeback/block_texts.h"
 #include "writeback/paragraph_text.h"
 #include "writeback/reference_text.h"
 #include "writeback/single_line_text.h"
@@ -52,12 +53,17 @@ CellPending PendingCells::derive(const StringGrid& grid, const DrawnTexts& drawn
         if (NeedsParagraphReference(text) && !columnTakesNewTexts(grid, drawn, col, true))
             return {PendingState::Refused, kMultiLineRefusal};
         if (!columnTakesNewTexts(grid, drawn, col, false))
-            return {PendingState::Refused, kNoReference};
+            return {PendingState::Refused,
+                    columnHoldsBlockTexts(grid, drawn, col) ? kNoReferenceBesideBlocks : kNoReference};
         return {PendingState::Added, displayedInDrawing(text)};
     }
     const TVntText* read = drawn.record(id);
     if (!read || read->sText == text)
         return {PendingState::Unchanged, warned};
+    if (read->kind == TextKind::BlockText)
+        return {PendingState::Refused, kBlockTextRefusal};
+    if (text.empty() && read->kind == TextKind::Attribute)
+        return {PendingState::Changed, kAttributeEmptied};
     if (text.empty())
         return {PendingState::Erased, hiddenTextShownNext(drawn.data, col, row)};
     if (read->kind == TextKind::MText)
@@ -85,6 +91,15 @@ bool PendingCells::columnTakesNewTexts(const StringGrid& grid, const DrawnTexts&
         }
     }
     return *known;
+}
+
+// Only asked for a column that takes no new text, to say why.
+bool PendingCells::columnHoldsBlockTexts(const StringGrid& grid, const DrawnTexts& drawn, int col) const {
+    for (int r = 1; r < grid.RowCount(); ++r)
+        if (const TVntText* text = grid.object(col, r) != 0 ? drawn.record(grid.object(col, r)) : nullptr;
+            text && FromBlock(text->kind))
+            return true;
+    return false;
 }
 
 // The acquisition shows the last text of the list that falls into a cell; with the shown one erased, that is the

@@ -80,6 +80,8 @@ private:
     // per change of the column's object ids.
     // With paragraphOnly, whether it can make one that only a paragraph text can hold.
     bool columnTakesNewTexts(const StringGrid& grid, const DrawnTexts& drawn, int col, bool paragraphOnly) const;
+    // Whether the column shows an attribute or a text of a block, which no new text can copy.
+    bool columnHoldsBlockTexts(const StringGrid& grid, const DrawnTexts& drawn, int col) const;
     UString hiddenTextShownNext(const DrawingData& data, int col, int row) const;
     bool store(int col, int row, PendingState state);
     const Outcome* current(const Outcomes& outcomes, const StringGrid& grid, int col, int row) const;

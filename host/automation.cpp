@@ -68,4 +68,11 @@ MText& asMText(Entity& entity) {
     return *text;
 }
 
+BlockReference& asBlockReference(Entity& entity) {
+    BlockReference* reference = entity.queryBlockReference();
+    if (!reference)
+        throw HostError(u"The object is not a block reference.");
+    return *reference;
+}
+
 } // namespace qv::host

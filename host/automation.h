@@ -20,6 +20,8 @@ class Line;
 class LWPolyline;
 class Text;
 class MText;
+class BlockReference;
+class Attribute;
 
 // What the acquisition reads of each kind of entity, fetched together. A backend that can answer in one call
 // does; the others keep the defaults, which read the properties one by one.
@@ -79,6 +81,10 @@ public:
     virtual Text* queryText() = 0;
     // A host that offers no paragraph texts has none to give.
     virtual MText* queryMText() { return nullptr; }
+    // A block reference ("AcDbBlockReference"), and an attribute of one ("AcDbAttribute"), whose value and
+    // position queryText gives as a text's; a host that offers no blocks has none to give.
+    virtual BlockReference* queryBlockReference() { return nullptr; }
+    virtual Attribute* queryAttribute() { return nullptr; }
 };
 
 class Line {
@@ -127,6 +133,41 @@ public:
     virtual double Height() = 0;
     virtual void GetBoundingBox(Point& minPoint, Point& maxPoint) = 0;
     virtual MTextReading readMText();
+};
+
+// The tag and visibility of a block reference's attribute.
+class Attribute {
+public:
+    virtual ~Attribute() = default;
+    virtual UString TagString() = 0;
+    virtual bool Invisible() = 0;
+};
+
+// A block definition: its base point and the entities it holds, in block coordinates.
+class Block {
+public:
+    virtual ~Block() = default;
+    virtual UString Name() = 0;
+    virtual Point Origin() = 0;
+    virtual int Count() = 0;
+    virtual std::unique_ptr<Entity> Item(int index) = 0;
+};
+
+// A block reference draws its block's entities moved from the block's origin to InsertionPoint, scaled and
+// turned by Rotation (radians, counter-clockwise) about it. Its attributes are entities of their own, in world
+// coordinates.
+class BlockReference {
+public:
+    virtual ~BlockReference() = default;
+    virtual UString Name() = 0;
+    virtual Point InsertionPoint() = 0;
+    virtual double XScaleFactor() = 0;
+    virtual double YScaleFactor() = 0;
+    virtual double ZScaleFactor() = 0;
+    virtual double Rotation() = 0;
+    virtual std::vector<std::unique_ptr<Entity>> GetAttributes() = 0;
+    // The definition the reference draws.
+    virtual std::unique_ptr<Block> Definition() = 0;
 };
 
 class SelectionSet {
@@ -201,5 +242,6 @@ public:
 // The typed view of an entity, or a HostError as the host gives for an object of the wrong kind.
 Text& asText(Entity& entity);
 MText& asMText(Entity& entity);
+BlockReference& asBlockReference(Entity& entity);
 
 } // namespace qv::host

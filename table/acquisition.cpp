@@ -116,6 +116,9 @@ public:
         } else if (name == u"AcDbMText") {
             out_.texts.push_back(readMText(*entity));
             ++out_.kinds.mtexts;
+        } else if (name == u"AcDbBlockReference" && entity->queryBlockReference()) {
+            // A host that offers no view of its block references leaves them among the kinds not read.
+            readBlock(*entity);
         } else {
             countUnread(out_.kinds, name);
         }
@@ -145,12 +148,21 @@ public:
         std::visit(Take{*this, k}, member);
     }
 
+    void readBlock(host::Entity& entity) {
+        BlockContents contents;
+        ReadBlockReference(entity, contents, out_.kinds.blocks, nextShownOnlyId_);
+        out_.lines.insert(out_.lines.end(), contents.segments.begin(), contents.segments.end());
+        for (TVntText& text : contents.texts)
+            out_.texts.push_back(std::move(text));
+    }
+
     PickedEntities finish() { return std::move(out_); }
 
 private:
     host::SelectionSet& set_;
     const ReadCallbacks& callbacks_;
     PickedEntities out_;
+    std::int64_t nextShownOnlyId_ = -1;
 };
 
 // Members asked for in one reading: a few thousand keep a reply small for the bus and a selection of tens of
@@ -161,10 +173,17 @@ constexpr int kMembersPerReading = 4096;
 
 std::vector<UString> PickedKindsReport(const PickedKinds& kinds) {
     std::vector<UString> report;
-    if (kinds.mtexts > 0 || !kinds.unread.empty())
-        report.push_back(u"[取得] 読んだ図形: LINE " + decimal(kinds.lines) + u", LWPOLYLINE " +
-                         decimal(kinds.polylines) + u", TEXT " + decimal(kinds.texts) + u", MTEXT " +
-                         decimal(kinds.mtexts));
+    const BlockCounts& blocks = kinds.blocks;
+    if (kinds.mtexts > 0 || blocks.references > 0 || !kinds.unread.empty()) {
+        UString read = u"[取得] 読んだ図形: LINE " + decimal(kinds.lines) + u", LWPOLYLINE " +
+                       decimal(kinds.polylines) + u", TEXT " + decimal(kinds.texts) + u", MTEXT " +
+                       decimal(kinds.mtexts);
+        if (blocks.references > 0)
+            read += u", INSERT " + decimal(blocks.references) + u" (属性 " + decimal(blocks.attributes) +
+                    u", ブロック内の LINE " + decimal(blocks.lines) + u", LWPOLYLINE " + decimal(blocks.polylines) +
+                    u", TEXT " + decimal(blocks.texts) + u", MTEXT " + decimal(blocks.mtexts) + u")";
+        report.push_back(read);
+    }
     if (kinds.unread.empty())
         return report;
     // Dimensions of several classes are one kind to the user.

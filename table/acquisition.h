@@ -1,6 +1,7 @@
 #pragma once
 // Reading the picked entities into segments and texts.
 #include "host/automation.h"
+#include "table/block_reading.h"
 #include "table/drawing_records.h"
 
 #include <functional>
@@ -14,6 +15,7 @@ struct PickedKinds {
     int polylines = 0;
     int texts = 0;
     int mtexts = 0;
+    BlockCounts blocks; // block references, their attributes and what their definitions hold
     std::vector<std::pair<UString, int>> unread;
 };
 
@@ -24,8 +26,8 @@ struct PickedEntities {
 };
 
 // What the log says of the kinds picked beyond the counts of lines and texts: the kinds read when a paragraph
-// text was among them, and the kinds passed over when there were any; nothing for a pick of lines, polylines and
-// single-line texts alone.
+// text or a block reference was among them (with the attributes and block contents read), and the kinds passed
+// over when there were any; nothing for a pick of lines, polylines and single-line texts alone.
 std::vector<UString> PickedKindsReport(const PickedKinds& kinds);
 
 struct ReadCallbacks {
@@ -37,7 +39,8 @@ struct ReadCallbacks {
 
 // Reads the first count members of the set in order: polylines become their segments (closed ones back to the
 // first vertex), lines their segment, texts a record anchored by the property their alignment calls for,
-// paragraph texts a record anchored by their attachment point showing their characters; other classes are
+// paragraph texts a record anchored by their attachment point showing their characters, block references their
+// visible attributes and the contents of their definitions (table/block_reading.h); other classes are
 // counted and passed over. Members come many at once where the host offers it (SelectionSet::readMembers), else
 // one by one, with the same result. Throws HostError from the host as it comes.
 PickedEntities ReadSelection(host::SelectionSet& set, int count, const ReadCallbacks& callbacks);

@@ -14,8 +14,9 @@ struct TVntLine {
 };
 
 // A single-line text (TEXT) or a paragraph text (MTEXT): the cell shows both the same way, and the kind says how a
-// text is written back.
-enum class TextKind : std::uint8_t { Text, MText };
+// text is written back. A block reference's attribute is written as a single-line text, but never erased; a text
+// inside a block definition is shown and never written, since every reference of the block draws it.
+enum class TextKind : std::uint8_t { Text, MText, Attribute, BlockText };
 
 struct TVntText {
     Point base{};          // the anchor point: finds the text's cell, and places new texts copied from it

@@ -4,6 +4,7 @@
 #include "host/mtext_content.h"
 #include "host/text_position_rules.h"
 #include "table/grid_lines.h"
+#include "writeback/block_texts.h"
 #include "writeback/new_text_position.h"
 #include "writeback/paragraph_text.h"
 #include "writeback/single_line_text.h"
@@ -123,6 +124,10 @@ void WriteBack::rewrite(host::Document& document, int col, int row, std::int64_t
         rewriteMText(document, col, row, k, text, counts);
         return;
     }
+    if (record.kind == TextKind::BlockText) {
+        log_(u"Row= " + decimal(row) + u", Col= " + decimal(col) + u" : " + kBlockTextRefusal);
+        return;
+    }
     if (!FitsSingleLineText(text)) {
         refuse(col, row);
         return;
@@ -130,7 +135,7 @@ void WriteBack::rewrite(host::Document& document, int col, int row, std::int64_t
     try {
         const auto entity = document.ObjectIdToObject(id);
         host::Text& entityText = host::asText(*entity);
-        if (!text.empty()) {
+        if (!text.empty() || record.kind == TextKind::Attribute) {
             const std::optional<Extent> before = measure(entityText);
             entityText.setTextString(text);
             record.sText = text;

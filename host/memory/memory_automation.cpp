@@ -47,9 +47,72 @@ private:
     ObjectId id_;
 };
 
+class AttributeRef : public Attribute {
+public:
+    AttributeRef(MemoryDrawing& drawing, ObjectId id) : drawing_(drawing), id_(id) {}
+
+    UString TagString() override { return liveEntity(drawing_, id_, "Attribute.TagString").tag; }
+    bool Invisible() override { return liveEntity(drawing_, id_, "Attribute.Invisible").invisible; }
+
+private:
+    MemoryDrawing& drawing_;
+    ObjectId id_;
+};
+
+class BlockRef : public Block {
+public:
+    BlockRef(MemoryDrawing& drawing, UString name) : drawing_(drawing), name_(std::move(name)) {}
+
+    UString Name() override {
+        live("Block.Name");
+        return name_;
+    }
+    Point Origin() override { return live("Block.Origin").origin; }
+    int Count() override { return static_cast<int>(live("Block.Count").members.size()); }
+    std::unique_ptr<Entity> Item(int index) override;
+
+private:
+    const MemoryBlock& live(const std::string& call) {
+        drawing_.enter(call);
+        const MemoryBlock* block = drawing_.block(name_);
+        if (!block)
+            throw HostError(u"The block is not defined.");
+        return *block;
+    }
+
+    MemoryDrawing& drawing_;
+    UString name_;
+};
+
+class BlockReferenceRef : public BlockReference {
+public:
+    BlockReferenceRef(MemoryDrawing& drawing, ObjectId id) : drawing_(drawing), id_(id) {}
+
+    UString Name() override { return live("BlockReference.Name").blockName; }
+    Point InsertionPoint() override { return live("BlockReference.InsertionPoint").insertion; }
+    double XScaleFactor() override { return live("BlockReference.XScaleFactor").xScale; }
+    double YScaleFactor() override { return live("BlockReference.YScaleFactor").yScale; }
+    double ZScaleFactor() override { return live("BlockReference.ZScaleFactor").zScale; }
+    double Rotation() override { return live("BlockReference.Rotation").rotation; }
+    std::vector<std::unique_ptr<Entity>> GetAttributes() override;
+    std::unique_ptr<Block> Definition() override {
+        const UString name = live("BlockReference.Definition").blockName;
+        if (!drawing_.block(name))
+            throw HostError(u"The block is not defined.");
+        return std::make_unique<BlockRef>(drawing_, name);
+    }
+
+private:
+    MemoryEntity& live(const std::string& call) { return liveEntity(drawing_, id_, call); }
+
+    MemoryDrawing& drawing_;
+    ObjectId id_;
+};
+
 class EntityRef : public Entity, public Line, public LWPolyline, public Text {
 public:
-    EntityRef(MemoryDrawing& drawing, ObjectId id) : drawing_(drawing), id_(id), mtext_(drawing, id) {}
+    EntityRef(MemoryDrawing& drawing, ObjectId id)
+        : drawing_(drawing), id_(id), mtext_(drawing, id), attribute_(drawing, id), reference_(drawing, id) {}
 
     UString EntityName() override { return live("Entity.EntityName").name; }
     ObjectId ObjectID() override { return live("Entity.ObjectID").id; }
@@ -65,8 +128,16 @@ public:
 
     Line* queryLine() override { return kind() == u"AcDbLine" ? this : nullptr; }
     LWPolyline* queryPolyline() override { return kind() == u"AcDbPolyline" ? this : nullptr; }
-    Text* queryText() override { return kind() == u"AcDbText" ? this : nullptr; }
+    // An attribute's value and position are read and written as a text's.
+    Text* queryText() override { return kind() == u"AcDbText" || kind() == u"AcDbAttribute" ? this : nullptr; }
     MText* queryMText() override { return kind() == u"AcDbMText" ? &mtext_ : nullptr; }
+    Attribute* queryAttribute() override { return kind() == u"AcDbAttribute" ? &attribute_ : nullptr; }
+    // Only a reference made by addInsert has a block; one made by addEntity stands for a host that offers no view
+    // of its block references.
+    BlockReference* queryBlockReference() override {
+        const MemoryEntity* e = drawing_.find(id_);
+        return e && e->name == u"AcDbBlockReference" && !e->blockName.empty() ? &reference_ : nullptr;
+    }
 
     Point StartPoint() override { return live("Line.StartPoint").start; }
     Point EndPoint() override { return live("Line.EndPoint").end; }
@@ -131,7 +202,24 @@ private:
     MemoryDrawing& drawing_;
     ObjectId id_;
     MTextRef mtext_;
+    AttributeRef attribute_;
+    BlockReferenceRef reference_;
 };
+
+std::unique_ptr<Entity> BlockRef::Item(int index) {
+    const auto& members = live("Block.Item").members;
+    if (index < 0 || index >= static_cast<int>(members.size()))
+        throw HostError(u"Index out of range.");
+    return std::make_unique<EntityRef>(drawing_, members[static_cast<std::size_t>(index)]);
+}
+
+std::vector<std::unique_ptr<Entity>> BlockReferenceRef::GetAttributes() {
+    std::vector<std::unique_ptr<Entity>> attributes;
+    for (ObjectId id : live("BlockReference.GetAttributes").attributes)
+        if (drawing_.find(id))
+            attributes.push_back(std::make_unique<EntityRef>(drawing_, id));
+    return attributes;
+}
 
 using SetEntry = std::pair<UString, std::vector<ObjectId>>;
 

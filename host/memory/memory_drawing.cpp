@@ -23,11 +23,12 @@ void MemoryDrawing::reopen(UString fullName) {
     opening_ = nextOpening();
 }
 
-ObjectId MemoryDrawing::add(MemoryEntity entity) {
+ObjectId MemoryDrawing::add(MemoryEntity entity, bool inSpace) {
     entity.id = nextId_++;
     const ObjectId id = entity.id;
     entities_.emplace(id, std::move(entity));
-    order_.push_back(id);
+    if (inSpace)
+        order_.push_back(id);
     return id;
 }
 
@@ -70,6 +71,45 @@ ObjectId MemoryDrawing::addEntity(UString className) {
     MemoryEntity e;
     e.name = std::move(className);
     return add(std::move(e));
+}
+
+ObjectId MemoryDrawing::addInsert(UString block, Point insertion, double xScale, double yScale, double rotation) {
+    MemoryEntity e;
+    e.name = u"AcDbBlockReference";
+    e.blockName = std::move(block);
+    e.insertion = insertion;
+    e.xScale = xScale;
+    e.yScale = yScale;
+    e.rotation = rotation;
+    return add(std::move(e));
+}
+
+ObjectId MemoryDrawing::addAttribute(ObjectId insert, UString tag, UString value, int alignment, Point insertion,
+                                     Point alignmentPoint, bool invisible) {
+    MemoryEntity* owner = find(insert);
+    if (!owner)
+        throw HostError(u"The object was erased.");
+    MemoryEntity e;
+    e.name = u"AcDbAttribute";
+    e.tag = std::move(tag);
+    e.text = std::move(value);
+    e.alignment = alignment;
+    e.insertion = insertion;
+    e.alignmentPoint = alignmentPoint;
+    e.invisible = invisible;
+    const ObjectId id = add(std::move(e), false);
+    find(insert)->attributes.push_back(id);
+    return id;
+}
+
+void MemoryDrawing::defineBlock(const UString& name, Point origin, std::vector<ObjectId> members) {
+    std::erase_if(order_, [&](ObjectId id) { return std::find(members.begin(), members.end(), id) != members.end(); });
+    blocks_[name] = MemoryBlock{origin, std::move(members)};
+}
+
+const MemoryBlock* MemoryDrawing::block(const UString& name) const {
+    const auto found = blocks_.find(name);
+    return found == blocks_.end() ? nullptr : &found->second;
 }
 
 ObjectId MemoryDrawing::copyEntity(ObjectId source) {

@@ -24,6 +24,20 @@ struct MemoryEntity {
     double width = 0;   // a paragraph text's wrapping width; 0 for none
     UString layer = u"0";
     UString style = u"Standard";
+    // A block reference's: insertion is its insertion point.
+    UString blockName;
+    double xScale = 1, yScale = 1, zScale = 1;
+    double rotation = 0; // radians
+    std::vector<ObjectId> attributes;
+    // An attribute's (text, alignment and the two points as a text's).
+    UString tag;
+    bool invisible = false;
+};
+
+// A block definition: its entities are no part of the drawing's own space, and are drawn only by references.
+struct MemoryBlock {
+    Point origin{};
+    std::vector<ObjectId> members;
 };
 
 class MemoryDrawing {
@@ -36,6 +50,15 @@ public:
     // A paragraph text with its content as the host stores it, codes and all.
     ObjectId addMText(UString content, int attachment, Point insertion);
     ObjectId addEntity(UString className);
+    // A reference to a block defined with defineBlock (or to none: a reference to an undefined block fails when
+    // its definition is asked for).
+    ObjectId addInsert(UString block, Point insertion, double xScale = 1, double yScale = 1, double rotation = 0);
+    // An attribute of the reference insert, after those it has.
+    ObjectId addAttribute(ObjectId insert, UString tag, UString value, int alignment, Point insertion,
+                          Point alignmentPoint, bool invisible = false);
+    // Moves the entities members (made by the add functions) out of the drawing's space into a block definition.
+    void defineBlock(const UString& name, Point origin, std::vector<ObjectId> members);
+    const MemoryBlock* block(const UString& name) const;
     // A copy with a new id, placed after all others.
     ObjectId copyEntity(ObjectId source);
     void erase(ObjectId id);
@@ -82,13 +105,14 @@ private:
         std::optional<ObjectId> entity;
         UString message;
     };
-    ObjectId add(MemoryEntity entity);
+    ObjectId add(MemoryEntity entity, bool inSpace = true);
 
     UString fullName_;
     std::uint64_t opening_ = 0;
     ObjectId nextId_ = 0x1F0;
     std::unordered_map<ObjectId, MemoryEntity> entities_;
     std::vector<ObjectId> order_; // creation order; erased ids are skipped when read
+    std::unordered_map<UString, MemoryBlock> blocks_;
     std::optional<std::vector<ObjectId>> pick_;
     std::vector<Failure> failures_;
 };
