@@ -141,19 +141,25 @@ def tables(w, block_records):
     w.tag(100, "AcDbSymbolTable"); w.tag(70, 1); w.tag(100, "AcDbDimStyleTable"); w.tag(71, 0)
     dimstyle(dimstyle_table)
     w.tag(0, "ENDTAB")
-    table(w, "BLOCK_RECORD", [block_record("*Model_Space"), block_record("*Paper_Space")])
+    table(w, "BLOCK_RECORD", [block_record(name) for name in block_records])
     w.tag(0, "ENDSEC")
 
 
-def blocks(w, block_records):
+def blocks(w, block_records, named=()):
+    """The layouts' blocks, then each named block (name, base point, flags, a function drawing its entities)."""
     w.tag(0, "SECTION"); w.tag(2, "BLOCKS")
-    for name, layout_space in (("*Model_Space", 0), ("*Paper_Space", 1)):
+    defined = [(name, layout_space, (0.0, 0.0), 0, None) for name, layout_space in
+               (("*Model_Space", 0), ("*Paper_Space", 1))]
+    defined += [(name, 0, base, flags, draw) for name, base, flags, draw in named]
+    for name, layout_space, (base_x, base_y), flags, draw in defined:
         owner = block_records[name]
         w.tag(0, "BLOCK"); w.tag(5, w.handle()); w.tag(330, owner); w.tag(100, "AcDbEntity")
         if layout_space:
             w.tag(67, 1)
-        w.tag(8, "0"); w.tag(100, "AcDbBlockBegin"); w.tag(2, name); w.tag(70, 0)
-        w.tag(10, 0.0); w.tag(20, 0.0); w.tag(30, 0.0); w.tag(3, name); w.tag(1, "")
+        w.tag(8, "0"); w.tag(100, "AcDbBlockBegin"); w.tag(2, name); w.tag(70, flags)
+        w.tag(10, base_x); w.tag(20, base_y); w.tag(30, 0.0); w.tag(3, name); w.tag(1, "")
+        if draw:
+            draw(w, owner)
         w.tag(0, "ENDBLK"); w.tag(5, w.handle()); w.tag(330, owner); w.tag(100, "AcDbEntity")
         if layout_space:
             w.tag(67, 1)

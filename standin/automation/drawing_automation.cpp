@@ -2,6 +2,7 @@
 
 #include "host/host_error.h"
 #include "host/host_link.h"
+#include "standin/automation/block_objects.h"
 #include "standin/automation/entity_object.h"
 #include "standin/automation/type_filter.h"
 
@@ -105,9 +106,11 @@ public:
         return std::make_unique<SelectionSetsObject>(drawing_, picker_);
     }
     std::unique_ptr<host::Entity> ObjectIdToObject(host::ObjectId id) override {
-        if (!drawing_.find(id))
-            throw host::HostError(u"Invalid object id.");
-        return std::make_unique<EntityObject>(drawing_, id);
+        if (drawing_.find(id))
+            return std::make_unique<EntityObject>(drawing_, id);
+        if (drawing_.attributeOwner(id))
+            return std::make_unique<AttributeObject>(drawing_, id);
+        throw host::HostError(u"Invalid object id.");
     }
     void Regen(int) override { drawing_.regen(); }
     void StartUndoMark() override { drawing_.startUndoMark(); }

@@ -2,6 +2,7 @@
 
 #include "host/host_error.h"
 #include "host/text_position_rules.h"
+#include "standin/automation/block_objects.h"
 #include "standin/automation/type_filter.h"
 #include "standin/drawing/bounds.h"
 #include "standin/drawing/text_alignment.h"
@@ -72,6 +73,15 @@ host::Text* EntityObject::queryText() {
 }
 host::MText* EntityObject::queryMText() {
     return isMText() ? this : nullptr;
+}
+
+host::BlockReference* EntityObject::queryBlockReference() {
+    const standin::Entity* entity = drawing_.find(id_);
+    if (!entity || entity->kind != ShapeKind::Insert)
+        return nullptr;
+    if (!reference_)
+        reference_ = std::make_unique<BlockReferenceView>(drawing_, id_);
+    return reference_.get();
 }
 
 bool EntityObject::isMText() {

@@ -3,6 +3,8 @@
 #include "host/automation.h"
 #include "standin/drawing/drawing.h"
 
+#include <memory>
+
 namespace qv::standin {
 
 // A paragraph text answers through the same members as a single-line text where the interfaces share them
@@ -25,6 +27,7 @@ public:
     host::LWPolyline* queryPolyline() override;
     host::Text* queryText() override;
     host::MText* queryMText() override;
+    host::BlockReference* queryBlockReference() override;
 
     Point StartPoint() override;
     Point EndPoint() override;
@@ -58,6 +61,7 @@ private:
 
     Drawing& drawing_;
     EntityId id_;
+    std::unique_ptr<host::BlockReference> reference_;
 };
 
 } // namespace qv::standin

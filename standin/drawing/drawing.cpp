@@ -51,7 +51,7 @@ void Drawing::index(const Entity& added) {
 }
 
 EntityId Drawing::freshUnhandledId() {
-    while (taken(nextUnhandledId_))
+    while (taken(nextUnhandledId_) || attributeOwners_.count(nextUnhandledId_))
         ++nextUnhandledId_;
     return nextUnhandledId_++;
 }
@@ -87,6 +87,8 @@ EntityId Drawing::add(Entity entity, std::uint64_t handle, NameIndex type, Shape
         heldValues_.emplace(entity.slot, std::move(*value));
     const EntityId id = place(entity, handle);
     setDepths(entities_.back(), depths[0], depths[1]);
+    if (entity.kind == ShapeKind::Insert)
+        placeAttributes(entities_.back());
     return id;
 }
 

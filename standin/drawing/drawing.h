@@ -21,6 +21,8 @@
 
 namespace qv::standin {
 
+struct BlockTable;
+
 struct NamedSelection {
     UString name;
     std::vector<EntityId> members;
@@ -33,6 +35,8 @@ public:
 
     SourceFile source;
     std::vector<NamedSelection> selectionSets;
+    // The block definitions of the BLOCKS section, which references draw; none for a drawing without any.
+    std::shared_ptr<const BlockTable> blocks;
 
     // Told when an entity should be redrawn, and when the whole view should be.
     std::function<void(EntityId)> onUpdate;
@@ -76,6 +80,11 @@ public:
     void setText(Entity& entity, const TextShape& text);
     MTextShape mtext(const Entity& entity) const { return mtexts_[entity.slot]; }
     void setMText(Entity& entity, const MTextShape& mtext);
+    const InsertShape& insert(const Entity& entity) const { return inserts_[entity.slot]; }
+    // The live block reference an attribute id belongs to, and the attribute's place among its attributes.
+    std::optional<std::pair<EntityId, std::size_t>> attributeOwner(EntityId attribute) const;
+    // Sets the value of a live reference's attribute; false when there is none of that id.
+    bool setAttributeValue(EntityId attribute, const UString& value);
 
     // A new entity with the properties and owner of a live one, placed after all others; 0 when there is no such
     // entity. It takes the next handle of the drawing when the original has a handle.
@@ -141,6 +150,8 @@ private:
     UString textValue(std::uint32_t slot) const;
     std::uint32_t duplicateShape(const Entity& entity);
     EntityId freshUnhandledId();
+    // Gives the attributes of a reference just placed ids no entity or other attribute has.
+    void placeAttributes(Entity& reference);
     std::optional<std::size_t> position(EntityId id) const;
     bool taken(EntityId id) const;
     // Files list their entities by ascending handle as a rule: those are found by binary search in place, and
@@ -150,11 +161,12 @@ private:
 
     // What an edit changed, to be put back by undo.
     struct UndoRecord {
-        enum class Edit { Copied, Erased, TextSet, MTextSet } edit;
+        enum class Edit { Copied, Erased, TextSet, MTextSet, InsertSet } edit;
         EntityId id = 0;
         bool wasChanged = false;
-        TextShape text;   // for TextSet: the text before
-        MTextShape mtext; // for MTextSet: the paragraph text before
+        TextShape text;     // for TextSet: the text before
+        MTextShape mtext;   // for MTextSet: the paragraph text before
+        InsertShape insert; // for InsertSet: the reference before
     };
     struct UndoStep {
         std::vector<UndoRecord> records;
@@ -165,13 +177,16 @@ private:
     std::vector<UString> names_;
     std::unordered_map<UString, NameIndex> nameIndex_;
     std::vector<Entity> entities_;
-    std::array<NameIndex, 8> kindTypes_{};
+    std::array<NameIndex, 9> kindTypes_{};
     std::vector<StoredLine> lines_;
     std::vector<StoredText> texts_;
     std::vector<PolylineShape> polylines_;
     std::vector<CircleShape> circles_;
     std::vector<ArcShape> arcs_;
     std::vector<MTextShape> mtexts_;
+    std::vector<InsertShape> inserts_;
+    // The block reference of each reachable attribute.
+    std::unordered_map<EntityId, EntityId> attributeOwners_;
     std::vector<TextFormat> textFormats_;
     std::unordered_map<TextFormatKey, std::uint32_t, TextFormatHash> textFormatIndex_;
     // Text values by slot: edited ones, and any the file's bytes could not give.

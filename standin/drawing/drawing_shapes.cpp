@@ -33,6 +33,10 @@ std::uint32_t Drawing::store(Shape&& shape) {
         mtexts_.push_back(std::move(*mtext));
         return slotOf(mtexts_);
     }
+    if (const auto* insert = std::get_if<InsertShape>(&shape)) {
+        inserts_.push_back(std::move(*insert));
+        return slotOf(inserts_);
+    }
     return 0;
 }
 
@@ -50,6 +54,13 @@ std::uint32_t Drawing::duplicateShape(const Entity& entity) {
         if (stored.valueSize == kHeldValue)
             heldValues_.emplace(slot, heldValues_.at(entity.slot));
         return slot;
+    }
+    case ShapeKind::Insert: {
+        // A copy's attributes are its own, written with new handles; nothing reaches them by the original's ids.
+        InsertShape copied = inserts_[entity.slot];
+        for (AttributeShape& attribute : copied.attributes)
+            attribute.id = 0;
+        return store(std::move(copied));
     }
     default:
         return store(shape(entity));
@@ -141,6 +152,8 @@ Shape Drawing::shape(const Entity& entity) const {
         return arcs_[entity.slot];
     case ShapeKind::MText:
         return mtexts_[entity.slot];
+    case ShapeKind::Insert:
+        return inserts_[entity.slot];
     }
     return {};
 }
@@ -165,6 +178,41 @@ void Drawing::setMText(Entity& entity, const MTextShape& mtext) {
     UndoRecord before{UndoRecord::Edit::MTextSet, entity.id, entity.changed, {}, mtexts_[entity.slot]};
     record(std::move(before));
     mtexts_[entity.slot] = mtext;
+}
+
+std::optional<std::pair<EntityId, std::size_t>> Drawing::attributeOwner(EntityId attribute) const {
+    const auto owner = attributeOwners_.find(attribute);
+    if (owner == attributeOwners_.end())
+        return std::nullopt;
+    const Entity* reference = find(owner->second);
+    if (!reference)
+        return std::nullopt;
+    const std::vector<AttributeShape>& attributes = inserts_[reference->slot].attributes;
+    for (std::size_t i = 0; i < attributes.size(); ++i)
+        if (attributes[i].id == attribute)
+            return std::pair{owner->second, i};
+    return std::nullopt;
+}
+
+bool Drawing::setAttributeValue(EntityId attribute, const UString& value) {
+    const auto owner = attributeOwner(attribute);
+    if (!owner)
+        return false;
+    Entity& reference = *find(owner->first);
+    UndoRecord before{UndoRecord::Edit::InsertSet, reference.id, reference.changed, {}, {}, inserts_[reference.slot]};
+    record(std::move(before));
+    inserts_[reference.slot].attributes[owner->second].text.value = value;
+    markChanged(reference);
+    return true;
+}
+
+void Drawing::placeAttributes(Entity& reference) {
+    for (AttributeShape& attribute : inserts_[reference.slot].attributes) {
+        const bool fits = attribute.id > 0 && attribute.id < kFirstUnhandledId;
+        if (!fits || taken(attribute.id) || attributeOwners_.count(attribute.id))
+            attribute.id = freshUnhandledId();
+        attributeOwners_.emplace(attribute.id, reference.id);
+    }
 }
 
 } // namespace qv::standin

@@ -52,6 +52,10 @@ bool Drawing::undo() {
             setMText(entity, record->mtext);
             entity.changed = record->wasChanged;
             break;
+        case UndoRecord::Edit::InsertSet:
+            inserts_[entity.slot] = record->insert;
+            entity.changed = record->wasChanged;
+            break;
         }
         update(entity.id);
     }

@@ -1,8 +1,9 @@
 #pragma once
 // One entity of a drawing: its id, where its tags lie in the file it was read from, and what the host knows of it.
-// LINE, LWPOLYLINE, TEXT and MTEXT are modelled fully; POLYLINE, CIRCLE and ARC only as far as a view draws them;
-// every other entity is carried as its tags alone. A large drawing holds hundreds of thousands of entities, so an
-// entity is a small record and the drawing keeps its shape (Drawing::shape gives it whole).
+// LINE, LWPOLYLINE, TEXT, MTEXT and INSERT (with its attributes) are modelled fully; POLYLINE, CIRCLE and ARC only as
+// far as a view draws them; every other entity is carried as its tags alone. A large drawing holds hundreds of
+// thousands of entities, so an entity is a small record and the drawing keeps its shape (Drawing::shape gives it
+// whole).
 #include "base/geometry.h"
 #include "base/ustring.h"
 
@@ -69,10 +70,30 @@ struct MTextShape {
     UString content;
 };
 
-using Shape = std::variant<std::monostate, LineShape, PolylineShape, TextShape, CircleShape, ArcShape, MTextShape>;
+// An attribute of a block reference (ATTRIB): a text in world coordinates with a tag. Its id is its handle, so that
+// the automation model reaches it as an object of its own.
+struct AttributeShape {
+    EntityId id = 0; // 0 for one that cannot be reached (a copy's)
+    UString tag;
+    TextShape text;
+    bool invisible = false; // flag 1 of group 70
+};
+
+// A block reference (INSERT): the block's entities moved from its base point to the insertion point, scaled and
+// turned; its attributes follow it in the file up to its SEQEND.
+struct InsertShape {
+    UString block;
+    Point insertion{};
+    double xScale = 1, yScale = 1, zScale = 1;
+    double rotation = 0; // degrees
+    std::vector<AttributeShape> attributes;
+};
+
+using Shape =
+    std::variant<std::monostate, LineShape, PolylineShape, TextShape, CircleShape, ArcShape, MTextShape, InsertShape>;
 
 // Which of the shapes an entity has: one kind for each modelled DXF type, so that the kind gives the type name.
-enum class ShapeKind : std::uint8_t { None, Line, LWPolyline, Polyline, Text, Circle, Arc, MText };
+enum class ShapeKind : std::uint8_t { None, Line, LWPolyline, Polyline, Text, Circle, Arc, MText, Insert };
 
 struct Entity {
     EntityId id = 0;

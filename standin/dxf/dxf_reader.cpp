@@ -1,5 +1,6 @@
 #include "standin/dxf/dxf_reader.h"
 
+#include "standin/dxf/block_reader.h"
 #include "standin/dxf/code_page.h"
 #include "standin/dxf/dxf_error.h"
 #include "standin/dxf/entity_builder.h"
@@ -78,7 +79,7 @@ public:
     void run();
 
 private:
-    enum class Section { None, Header, Entities, Other };
+    enum class Section { None, Header, Blocks, Entities, Other };
 
     void beginSection(TagCursor& cursor, const Tag& tag);
     void headerTag(const Tag& tag);
@@ -100,6 +101,7 @@ private:
     std::uint64_t largestHandle_ = 0;
     std::shared_ptr<TextCodec> codec_;
     std::unique_ptr<EntityBuilder> builder_;
+    std::unique_ptr<BlockReader> blocks_;
     // Where the entities of the ENTITIES section begin, how many the drawing had then, and for how many it has room.
     std::size_t entitiesBegin_ = 0;
     std::size_t entitiesBefore_ = 0;
@@ -150,6 +152,15 @@ void Reader::run() {
         case Section::Entities:
             entitiesTag(tag);
             break;
+        case Section::Blocks:
+            if (tag.code == group::kStart && trimmed(tag.value) == "ENDSEC") {
+                drawing_.blocks = blocks_->finish(tag.begin);
+                blocks_.reset();
+                section_ = Section::None;
+            } else {
+                blocks_->tag(tag);
+            }
+            break;
         case Section::Other:
             if (tag.code == group::kStart && trimmed(tag.value) == "ENDSEC")
                 section_ = Section::None;
@@ -183,6 +194,11 @@ void Reader::beginSection(TagCursor& cursor, const Tag& sectionTag) {
         entitiesBefore_ = drawing_.entities().size();
         room_ = entitiesBefore_;
         builder_ = std::make_unique<EntityBuilder>(drawing_, *codec_, file_, bytes_.size(), largestHandle_);
+    } else if (sectionName_ == "BLOCKS" && !drawing_.blocks) {
+        section_ = Section::Blocks;
+        if (!codec_)
+            chooseEncoding();
+        blocks_ = std::make_unique<BlockReader>(drawing_, codec_, file_, largestHandle_);
     } else {
         section_ = Section::Other;
     }

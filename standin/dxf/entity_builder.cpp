@@ -127,6 +127,7 @@ void EntityBuilder::begin(std::string_view type, const Tag& tag) {
     entity_.sourceBegin = tag.begin;
     entity_.layer = defaultLayer();
     insert_ = false;
+    subEntityIsAttribute_ = false;
     if (type == "LINE") {
         entity_.kind = ShapeKind::Line;
         readMain_ = &EntityBuilder::readLine;
@@ -156,8 +157,12 @@ void EntityBuilder::begin(std::string_view type, const Tag& tag) {
         readMain_ = &EntityBuilder::readMText;
         mtext_ = {};
         mtextPieces_.clear();
+    } else if (type == "INSERT") {
+        entity_.kind = ShapeKind::Insert;
+        insert_ = true;
+        readMain_ = &EntityBuilder::readInsert;
+        insertShape_ = {};
     } else {
-        insert_ = type == "INSERT";
         readMain_ = &EntityBuilder::readNothing;
     }
 }
@@ -174,6 +179,8 @@ void EntityBuilder::feed(const Tag& tag) {
     if (inSubEntity_) {
         if (subEntityIsVertex_)
             readVertex(tag);
+        else if (subEntityIsAttribute_)
+            readAttribute(tag);
         return;
     }
     switch (tag.code) {
@@ -197,13 +204,23 @@ void EntityBuilder::readHandle(const Tag& tag) {
         entity_.hasHandle = valid;
         handle_ = handle;
     }
+    if (tag.code == group::kHandle && subEntityIsAttribute_ && valid)
+        attribute_.id = static_cast<EntityId>(std::min<std::uint64_t>(handle, Drawing::kFirstUnhandledId));
 }
 
 // A VERTEX, ATTRIB or SEQEND of the open compound entity.
 void EntityBuilder::beginSubEntity(std::string_view type) {
     commitVertex();
+    commitAttribute();
     inSubEntity_ = true;
     subEntityIsVertex_ = type == "VERTEX";
+    subEntityIsAttribute_ = insert_ && type == "ATTRIB";
+    if (subEntityIsAttribute_) {
+        attribute_ = {};
+        attribute_.text.style = defaultTextStyle();
+        attributeFlags_ = 0;
+        textValue_ = {};
+    }
     sequenceEnded_ = type == "SEQEND";
     vertex_ = {};
     vertexFlags_ = 0;
@@ -336,6 +353,75 @@ void EntityBuilder::readMText(const Tag& tag) {
     }
 }
 
+void EntityBuilder::readInsert(const Tag& tag) {
+    if (readPoint(insertShape_.insertion, group::kFirstX, tag))
+        return;
+    switch (tag.code) {
+    case group::kName:
+        insertShape_.block = codec_.decode(trimmed(tag.value));
+        break;
+    case group::kXScale:
+        insertShape_.xScale = number(tag);
+        break;
+    case group::kYScale:
+        insertShape_.yScale = number(tag);
+        break;
+    case group::kZScale:
+        insertShape_.zScale = number(tag);
+        break;
+    case group::kRotation:
+        insertShape_.rotation = number(tag);
+        break;
+    default:
+        break;
+    }
+}
+
+void EntityBuilder::readAttribute(const Tag& tag) {
+    TextShape& text = attribute_.text;
+    if (readPoint(text.insertion, group::kFirstX, tag) || readPoint(text.alignmentPoint, group::kSecondX, tag))
+        return;
+    switch (tag.code) {
+    case group::kPrimaryText:
+        textValue_ = {tag.valueBegin, tag.valueBegin + tag.value.size()};
+        break;
+    case group::kName:
+        attribute_.tag = codec_.decode(trimmed(tag.value));
+        break;
+    case group::kTextHeight:
+        text.height = number(tag);
+        break;
+    case group::kRotation:
+        text.rotation = number(tag);
+        break;
+    case group::kTextStyle:
+        text.style = name(tag.value);
+        break;
+    case group::kFlags:
+        attributeFlags_ = static_cast<int>(integer(tag));
+        break;
+    case group::kHorizontalJustification:
+        text.horizontal = justification(tag);
+        break;
+    case group::kAttributeVerticalJustification:
+        text.vertical = justification(tag);
+        break;
+    default:
+        break;
+    }
+}
+
+// An attribute is held decoded: a reference has few, and its value is what the table shows.
+void EntityBuilder::commitAttribute() {
+    if (!(inSubEntity_ && subEntityIsAttribute_))
+        return;
+    attribute_.text.value = codec_.decode(
+        std::string_view(drawing_.source.bytes).substr(textValue_.begin, textValue_.end - textValue_.begin));
+    attribute_.invisible = (attributeFlags_ & 1) != 0;
+    insertShape_.attributes.push_back(std::move(attribute_));
+    subEntityIsAttribute_ = false;
+}
+
 void EntityBuilder::commitVertex() {
     if (inSubEntity_ && subEntityIsVertex_ && (vertexFlags_ & kNotOutlineVertex) == 0) {
         polyline_.coordinates.push_back(vertex_[0]);
@@ -380,6 +466,9 @@ void EntityBuilder::add() {
         mtext_.content = codec_.decode(mtextPieces_);
         drawing_.add(entity_, handle_, type_, std::move(mtext_));
         return;
+    case ShapeKind::Insert:
+        drawing_.add(entity_, handle_, type_, std::move(insertShape_));
+        return;
     case ShapeKind::None:
         drawing_.add(entity_, handle_, type_, {});
         return;
@@ -388,6 +477,7 @@ void EntityBuilder::add() {
 
 void EntityBuilder::finish(std::size_t end) {
     commitVertex();
+    commitAttribute();
     entity_.sourceEnd = end;
     add();
     open_ = false;

@@ -53,10 +53,13 @@ private:
     void readCircle(const Tag& tag);
     void readArc(const Tag& tag);
     void readMText(const Tag& tag);
+    void readInsert(const Tag& tag);
+    void readAttribute(const Tag& tag);
     void readNothing(const Tag&) {}
 
     void beginSubEntity(std::string_view type);
     void commitVertex();
+    void commitAttribute();
     // Gives the drawing the open entity with what it has read.
     void add();
     void addText();
@@ -77,6 +80,7 @@ private:
     // The sub-entity of a POLYLINE or INSERT being read.
     bool inSubEntity_ = false;
     bool subEntityIsVertex_ = false;
+    bool subEntityIsAttribute_ = false;
     bool sequenceEnded_ = false;
     Point vertex_{};
     int vertexFlags_ = 0;
@@ -93,6 +97,9 @@ private:
     ArcShape arc_;
     MTextShape mtext_;
     std::string mtextPieces_;
+    InsertShape insertShape_;
+    AttributeShape attribute_;
+    int attributeFlags_ = 0;
 
     std::unordered_map<std::string_view, NameIndex> namesByBytes_;
     // Most drawings use a handful of types, layers and styles at a time: comparing the bytes with those spares

@@ -88,7 +88,8 @@ public:
     Rewriter(const Drawing& drawing, const Entity& entity, const TextCodec& codec, std::uint64_t& nextHandle)
         : drawing_(drawing), entity_(entity), codec_(codec), nextHandle_(nextHandle), shape_(drawing.shape(entity)),
           points_(patchedPoints(shape_)), text_(std::get_if<TextShape>(&shape_)),
-          mtext_(std::get_if<MTextShape>(&shape_)), lineEnd_(drawing.source.lineEnd) {}
+          mtext_(std::get_if<MTextShape>(&shape_)), insert_(std::get_if<InsertShape>(&shape_)),
+          lineEnd_(drawing.source.lineEnd) {}
 
     std::string run();
 
@@ -114,7 +115,11 @@ private:
     PatchedPoints points_;
     const TextShape* text_;
     const MTextShape* mtext_;
+    const InsertShape* insert_;
     const std::string& lineEnd_;
+    // The attribute of an INSERT whose tags come, counted in file order; -1 before the first and outside them.
+    int attributeIndex_ = -1;
+    bool inAttribute_ = false;
     // An MTEXT whose content differs from its file's: its pieces are written anew where the first one was.
     bool contentChanged_ = false;
     bool contentWritten_ = false;
@@ -225,6 +230,20 @@ void Rewriter::mainTag(const Tag& tag, std::string_view raw) {
 }
 
 void Rewriter::subEntityTag(const Tag& tag, std::string_view raw) {
+    if (tag.code == group::kStart) {
+        inAttribute_ = insert_ && trimmed(tag.value) == "ATTRIB";
+        attributeIndex_ += inAttribute_ ? 1 : 0;
+    }
+    // An attribute's value is the one thing an edit changes in a block reference: only its group is written anew.
+    if (inAttribute_ && tag.code == group::kPrimaryText &&
+        static_cast<std::size_t>(attributeIndex_) < insert_->attributes.size()) {
+        const UString& value = insert_->attributes[static_cast<std::size_t>(attributeIndex_)].text.value;
+        if (codec_.decode(tag.value) == value)
+            out_.append(raw);
+        else
+            putValue(tag, raw, codec_.encode(value));
+        return;
+    }
     if (!entity_.added) {
         out_.append(raw);
         return;

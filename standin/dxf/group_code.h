@@ -7,7 +7,7 @@ namespace qv::standin::group {
 constexpr int kStart = 0;
 // A text's value, the value of $ACADVER.
 constexpr int kPrimaryText = 1;
-// A section's name.
+// A section's name, a block's name, an attribute's tag.
 constexpr int kName = 2;
 // The value of $DWGCODEPAGE; the pieces of an MTEXT value before its last.
 constexpr int kAdditionalText = 3;
@@ -25,6 +25,9 @@ constexpr int kLastCoordinate = 39;
 constexpr int kTextHeight = 40;
 constexpr int kRadius = 40;
 constexpr int kReferenceWidth = 41; // MTEXT
+constexpr int kXScale = 41;         // INSERT
+constexpr int kYScale = 42;
+constexpr int kZScale = 43;
 constexpr int kBulge = 42;
 constexpr int kRotation = 50;
 constexpr int kStartAngle = 50;
@@ -34,7 +37,8 @@ constexpr int kFlags = 70;
 constexpr int kAttachment = 71; // MTEXT
 constexpr int kHorizontalJustification = 72;
 constexpr int kVerticalJustification = 73;
-constexpr int kVertexCount = 90; // LWPOLYLINE
+constexpr int kAttributeVerticalJustification = 74; // ATTRIB, whose 73 is the field length
+constexpr int kVertexCount = 90;                    // LWPOLYLINE
 // "{name" opens a group of an application's tags, "}" closes it.
 constexpr int kApplicationGroup = 102;
 // The handle of a dimension style; handles of table entries count among the handles a file uses.
