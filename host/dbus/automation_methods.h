@@ -93,6 +93,31 @@ inline constexpr Method GetBoundingBox{kMText, "GetBoundingBox", "x", "adad"};
 inline constexpr Method Read{kMText, "Read", "x", "isad"};
 } // namespace mtext
 
+namespace block_reference {
+inline constexpr Method Name{kBlockReference, "Name", "x", "s"};
+inline constexpr Method InsertionPoint{kBlockReference, "InsertionPoint", "x", "ad"};
+inline constexpr Method XScaleFactor{kBlockReference, "XScaleFactor", "x", "d"};
+inline constexpr Method YScaleFactor{kBlockReference, "YScaleFactor", "x", "d"};
+inline constexpr Method ZScaleFactor{kBlockReference, "ZScaleFactor", "x", "d"};
+inline constexpr Method Rotation{kBlockReference, "Rotation", "x", "d"};
+// The attributes as entity references, column by column: ObjectIDs, views and class names.
+inline constexpr Method GetAttributes{kBlockReference, "GetAttributes", "x", "axaias"};
+} // namespace block_reference
+
+// A block definition, named by the ObjectID of a reference that draws it: the entities inside a definition have
+// no ObjectID the document gives out, so the definition is reached through its reference, as on the host.
+namespace block {
+inline constexpr Method Name{kBlock, "Name", "x", "s"};
+inline constexpr Method Origin{kBlock, "Origin", "x", "ad"};
+inline constexpr Method Count{kBlock, "Count", "x", "i"};
+inline constexpr Method Item{kBlock, "Item", "xi", kEntityReference};
+} // namespace block
+
+namespace attribute {
+inline constexpr Method TagString{kAttribute, "TagString", "x", "s"};
+inline constexpr Method Invisible{kAttribute, "Invisible", "x", "b"};
+} // namespace attribute
+
 // The host's top-level windows, by their 64-bit handles.
 namespace windows {
 inline constexpr Method TopLevelWindows{kWindows, "TopLevelWindows", "", "at"};

@@ -27,6 +27,9 @@ inline constexpr ObjectAddress kLine{"/Line", "BricscadApp.Line"};
 inline constexpr ObjectAddress kPolyline{"/LWPolyline", "BricscadApp.LWPolyline"};
 inline constexpr ObjectAddress kText{"/Text", "BricscadApp.Text"};
 inline constexpr ObjectAddress kMText{"/MText", "BricscadApp.MText"};
+inline constexpr ObjectAddress kBlockReference{"/BlockReference", "BricscadApp.BlockReference"};
+inline constexpr ObjectAddress kBlock{"/Block", "BricscadApp.Block"};
+inline constexpr ObjectAddress kAttribute{"/Attribute", "BricscadApp.Attribute"};
 inline constexpr ObjectAddress kWindows{"/Windows", "BricscadApp.Windows"};
 
 // One method of an object: what the caller sends and what the host answers, as D-Bus signatures. Both ends of a
@@ -43,7 +46,14 @@ inline constexpr char kHostErrorName[] = "BricscadApp.Error.Automation";
 
 // The typed views an entity offers, as a bit set handed over with each entity reference, so that asking a
 // reference for its line, polyline or text view needs no round trip.
-enum EntityView : int { kLineView = 1, kPolylineView = 2, kTextView = 4, kMTextView = 8 };
+enum EntityView : int {
+    kLineView = 1,
+    kPolylineView = 2,
+    kTextView = 4,
+    kMTextView = 8,
+    kBlockReferenceView = 16,
+    kAttributeView = 32
+};
 
 // The bus name a ProgID is served under: the ProgID itself, which has the form of a well-known bus name.
 // Empty when it has not, as a ProgID no class is registered for.

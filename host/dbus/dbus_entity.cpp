@@ -154,4 +154,82 @@ MTextReading DBusMText::readMText() {
     return {reply.at(0).toInt(), toUString(reply.at(1).toString()), pointFromReply(reply.at(2))};
 }
 
+namespace {
+
+// A block definition on the wire, named by the reference that draws it.
+class DBusBlock : public Block {
+public:
+    DBusBlock(std::shared_ptr<const DBusLink> link, ObjectId reference) : link_(std::move(link)), id_(reference) {}
+
+    UString Name() override { return toUString(call(block::Name).at(0).toString()); }
+    Point Origin() override { return pointFromReply(call(block::Origin).at(0)); }
+    int Count() override { return call(block::Count).at(0).toInt(); }
+    std::unique_ptr<Entity> Item(int index) override {
+        return DBusEntity::fromReply(link_, call(block::Item, {index}));
+    }
+
+private:
+    QVariantList call(const Method& method, const QVariantList& more = {}) const {
+        return link_->call(method, QVariantList{qlonglong(id_)} + more);
+    }
+
+    std::shared_ptr<const DBusLink> link_;
+    ObjectId id_;
+};
+
+} // namespace
+
+double DBusBlockReference::number(const Method& method) const {
+    return link_->call(method, {qlonglong(id_)}).at(0).toDouble();
+}
+
+UString DBusBlockReference::Name() {
+    return toUString(link_->call(block_reference::Name, {qlonglong(id_)}).at(0).toString());
+}
+
+Point DBusBlockReference::InsertionPoint() {
+    return pointFromReply(link_->call(block_reference::InsertionPoint, {qlonglong(id_)}).at(0));
+}
+
+double DBusBlockReference::XScaleFactor() {
+    return number(block_reference::XScaleFactor);
+}
+double DBusBlockReference::YScaleFactor() {
+    return number(block_reference::YScaleFactor);
+}
+double DBusBlockReference::ZScaleFactor() {
+    return number(block_reference::ZScaleFactor);
+}
+double DBusBlockReference::Rotation() {
+    return number(block_reference::Rotation);
+}
+
+std::vector<std::unique_ptr<Entity>> DBusBlockReference::GetAttributes() {
+    const QVariantList reply = link_->call(block_reference::GetAttributes, {qlonglong(id_)});
+    const auto ids = qdbus_cast<QList<qlonglong>>(reply.at(0));
+    const auto views = qdbus_cast<QList<int>>(reply.at(1));
+    const QStringList names = reply.at(2).toStringList();
+    if (views.size() != ids.size() || names.size() != ids.size())
+        throw HostError(u"The host gave attributes of unequal columns.");
+    std::vector<std::unique_ptr<Entity>> attributes;
+    for (qsizetype i = 0; i < ids.size(); ++i)
+        attributes.push_back(std::make_unique<DBusEntity>(link_, ids[i], views[i], toUString(names[i])));
+    return attributes;
+}
+
+std::unique_ptr<Block> DBusBlockReference::Definition() {
+    // The host names the definition by this reference; asking for its name checks that there is one.
+    auto block = std::make_unique<DBusBlock>(link_, id_);
+    block->Name();
+    return block;
+}
+
+UString DBusAttribute::TagString() {
+    return toUString(link_->call(attribute::TagString, {qlonglong(id_)}).at(0).toString());
+}
+
+bool DBusAttribute::Invisible() {
+    return link_->call(attribute::Invisible, {qlonglong(id_)}).at(0).toBool();
+}
+
 } // namespace qv::host::dbus

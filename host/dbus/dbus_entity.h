@@ -31,10 +31,44 @@ private:
     ObjectId id_;
 };
 
+// The block reference view of an entity: its definition is reached through it.
+class DBusBlockReference : public BlockReference {
+public:
+    DBusBlockReference(std::shared_ptr<const DBusLink> link, ObjectId id) : link_(std::move(link)), id_(id) {}
+
+    UString Name() override;
+    Point InsertionPoint() override;
+    double XScaleFactor() override;
+    double YScaleFactor() override;
+    double ZScaleFactor() override;
+    double Rotation() override;
+    std::vector<std::unique_ptr<Entity>> GetAttributes() override;
+    std::unique_ptr<Block> Definition() override;
+
+private:
+    double number(const Method& method) const;
+
+    std::shared_ptr<const DBusLink> link_;
+    ObjectId id_;
+};
+
+class DBusAttribute : public Attribute {
+public:
+    DBusAttribute(std::shared_ptr<const DBusLink> link, ObjectId id) : link_(std::move(link)), id_(id) {}
+
+    UString TagString() override;
+    bool Invisible() override;
+
+private:
+    std::shared_ptr<const DBusLink> link_;
+    ObjectId id_;
+};
+
 class DBusEntity : public Entity, public Line, public LWPolyline, public Text {
 public:
     DBusEntity(std::shared_ptr<const DBusLink> link, ObjectId id, int views, UString className)
-        : link_(std::move(link)), id_(id), views_(views), className_(std::move(className)), mtext_(link_, id) {}
+        : link_(std::move(link)), id_(id), views_(views), className_(std::move(className)), mtext_(link_, id),
+          reference_(link_, id), attribute_(link_, id) {}
 
     // From the entity reference the host hands over (kEntityReference).
     static std::unique_ptr<Entity> fromReply(std::shared_ptr<const DBusLink> link, const QVariantList& reply);
@@ -49,6 +83,8 @@ public:
     LWPolyline* queryPolyline() override { return views_ & kPolylineView ? this : nullptr; }
     Text* queryText() override { return views_ & kTextView ? this : nullptr; }
     MText* queryMText() override { return views_ & kMTextView ? &mtext_ : nullptr; }
+    BlockReference* queryBlockReference() override { return views_ & kBlockReferenceView ? &reference_ : nullptr; }
+    Attribute* queryAttribute() override { return views_ & kAttributeView ? &attribute_ : nullptr; }
 
     Point StartPoint() override;
     Point EndPoint() override;
@@ -75,6 +111,8 @@ private:
     int views_;
     UString className_;
     DBusMText mtext_;
+    DBusBlockReference reference_;
+    DBusAttribute attribute_;
 };
 
 } // namespace qv::host::dbus

@@ -53,6 +53,7 @@ private:
     void addSelectionSetMethods();
     void addEntityMethods();
     void addMTextMethods();
+    void addBlockMethods();
     void addWindowMethods();
     struct QueuedPick {
         std::shared_ptr<host::SelectionSet> set;

@@ -241,6 +241,7 @@ void AutomationService::addEntityMethods() {
                             QVariant::fromValue(toWire(reading.anchor))};
     });
     addMTextMethods();
+    addBlockMethods();
 }
 
 void AutomationService::addMTextMethods() {
@@ -275,6 +276,68 @@ void AutomationService::addMTextMethods() {
         const host::MTextReading reading = mtextOf(call).readMText();
         return QVariantList{reading.attachment, toQString(reading.textString),
                             QVariant::fromValue(toWire(reading.insertion))};
+    });
+}
+
+void AutomationService::addBlockMethods() {
+    HostReferences& refs = references_;
+    auto referenceOf = [&refs](const QDBusMessage& call) -> host::BlockReference& {
+        return host::asBlockReference(refs.entity(idOf(call)));
+    };
+    methods_.add(block_reference::Name, [referenceOf](const QDBusMessage& call) -> Reply {
+        return QVariantList{toQString(referenceOf(call).Name())};
+    });
+    methods_.add(block_reference::InsertionPoint, [referenceOf](const QDBusMessage& call) -> Reply {
+        return pointReply(referenceOf(call).InsertionPoint());
+    });
+    methods_.add(block_reference::XScaleFactor, [referenceOf](const QDBusMessage& call) -> Reply {
+        return QVariantList{referenceOf(call).XScaleFactor()};
+    });
+    methods_.add(block_reference::YScaleFactor, [referenceOf](const QDBusMessage& call) -> Reply {
+        return QVariantList{referenceOf(call).YScaleFactor()};
+    });
+    methods_.add(block_reference::ZScaleFactor, [referenceOf](const QDBusMessage& call) -> Reply {
+        return QVariantList{referenceOf(call).ZScaleFactor()};
+    });
+    methods_.add(block_reference::Rotation, [referenceOf](const QDBusMessage& call) -> Reply {
+        return QVariantList{referenceOf(call).Rotation()};
+    });
+    methods_.add(block_reference::GetAttributes, [referenceOf, &refs](const QDBusMessage& call) -> Reply {
+        QList<qlonglong> ids;
+        QList<int> views;
+        QStringList names;
+        for (auto& attribute : referenceOf(call).GetAttributes()) {
+            const HostReferences::EntityHandle handle = refs.hold(std::move(attribute));
+            ids.append(handle.id);
+            views.append(handle.views);
+            names.append(toQString(handle.className));
+        }
+        return QVariantList{QVariant::fromValue(ids), QVariant::fromValue(views), names};
+    });
+    methods_.add(block::Name, [referenceOf](const QDBusMessage& call) -> Reply {
+        return QVariantList{toQString(referenceOf(call).Definition()->Name())};
+    });
+    methods_.add(block::Origin, [referenceOf](const QDBusMessage& call) -> Reply {
+        return pointReply(referenceOf(call).Definition()->Origin());
+    });
+    methods_.add(block::Count, [referenceOf](const QDBusMessage& call) -> Reply {
+        return QVariantList{referenceOf(call).Definition()->Count()};
+    });
+    methods_.add(block::Item, [referenceOf, &refs](const QDBusMessage& call) -> Reply {
+        auto member = referenceOf(call).Definition()->Item(argument(call, 1).toInt());
+        return entityReply(refs.hold(std::move(member)));
+    });
+    auto attributeOf = [&refs](const QDBusMessage& call) -> host::Attribute& {
+        host::Attribute* attribute = refs.entity(idOf(call)).queryAttribute();
+        if (!attribute)
+            throw host::HostError(u"The object is not an attribute.");
+        return *attribute;
+    };
+    methods_.add(attribute::TagString, [attributeOf](const QDBusMessage& call) -> Reply {
+        return QVariantList{toQString(attributeOf(call).TagString())};
+    });
+    methods_.add(attribute::Invisible, [attributeOf](const QDBusMessage& call) -> Reply {
+        return QVariantList{attributeOf(call).Invisible()};
     });
 }
 

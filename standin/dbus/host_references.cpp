@@ -60,7 +60,9 @@ host::Entity& HostReferences::entity(host::ObjectId id) {
 HostReferences::EntityHandle HostReferences::hold(std::unique_ptr<host::Entity> entity) {
     using namespace host::dbus;
     const int views = (entity->queryLine() ? kLineView : 0) | (entity->queryPolyline() ? kPolylineView : 0) |
-                      (entity->queryText() ? kTextView : 0) | (entity->queryMText() ? kMTextView : 0);
+                      (entity->queryText() ? kTextView : 0) | (entity->queryMText() ? kMTextView : 0) |
+                      (entity->queryBlockReference() ? kBlockReferenceView : 0) |
+                      (entity->queryAttribute() ? kAttributeView : 0);
     const host::ObjectId id = entity->ObjectID();
     UString className = entity->EntityName();
     entities_[id] = std::move(entity);

@@ -107,6 +107,36 @@ TEST(DBusParagraphTexts, AcquisitionAndUpdateMatchTheSameRoundInProcess) {
     EXPECT_EQ(cells(remote.form.StringGrid1), cells(local.form.StringGrid1));
 }
 
+// A block reference travels as the in-process host gives it: its ruling, caption and attributes read, an attribute
+// edited and emptied, a text of the column copied, the caption left.
+TEST(DBusBlockReferences, AcquisitionAndUpdateMatchTheSameRoundInProcess) {
+    HostProcess host{QV_TEST_HOST, {QStringLiteral("--drawing"), QStringLiteral("blocks")}};
+    DBusFormFixture remote;
+    FormFixture local;
+    drawBlockTable(local.drawing);
+    local.acquireAll();
+    host.control(test_host::PickAll);
+    remote.form.Button1Click();
+    EXPECT_EQ(remote.form.Memo1.Lines(), local.form.Memo1.Lines());
+    EXPECT_EQ(remote.form.Memo1.Lines().at(3), u"[取得] 読んだ図形: LINE 0, LWPOLYLINE 0, TEXT 1, MTEXT 0, INSERT 1 "
+                                               u"(属性 3, ブロック内の LINE 3, LWPOLYLINE 1, TEXT 1, MTEXT 0)");
+    EXPECT_EQ(cells(remote.form.StringGrid1), cells(local.form.StringGrid1));
+    EXPECT_EQ(remote.form.StringGrid1.cell(1, 1), u"A");
+    EXPECT_EQ(remote.form.StringGrid1.cell(2, 3), u"F");
+
+    for (TzarnVNTForm* form : {&local.form, &remote.form}) {
+        form->StringGrid1.setCell(1, 1, u"a");
+        form->StringGrid1.setCell(2, 1, u"b");
+        form->StringGrid1.setCell(1, 2, u"");
+        form->StringGrid1.setCell(2, 2, u"G");
+        form->Button2Click();
+    }
+    EXPECT_EQ(remote.form.Memo1.Lines(), local.form.Memo1.Lines());
+    EXPECT_EQ(remote.form.Memo1.Lines().back(), u"[更新] 編集 = 2, 追加 = 1, 削除 = 0");
+    EXPECT_EQ(host.strings(test_host::Drawing), described(local.drawing));
+    EXPECT_EQ(cells(remote.form.StringGrid1), cells(local.form.StringGrid1));
+}
+
 TEST_F(DBusFormTest, MinimisedHostWindowIsRestoredBeforeThePick) {
     host.control(test_host::MinimiseWindow);
     acquireAll();

@@ -84,6 +84,25 @@ inline void drawLargeTable(host::memory::MemoryDrawing& drawing, int rows, int c
         drawing.addLine({c * w, -rows * h, 0}, {(c + 1) * w, -rows * h, 0});
 }
 
+// The same ruling drawn by a block reference turned half a turn: its definition holds the ruling upside down (one
+// column line through a nested block, itself turned) and the caption of cell (1, 1); the reference's attributes
+// hold B, C and E, an invisible one lies in cell (2, 2), and F is a single-line text of the drawing's own.
+inline void drawBlockTable(host::memory::MemoryDrawing& drawing) {
+    constexpr double kHalfTurn = 3.14159265358979323846;
+    drawing.defineBlock(u"COLUMN", {0, 0, 0}, {drawing.addLine({0, 0, 0}, {0, 30, 0})});
+    drawing.defineBlock(u"FRAME", {0, 0, 0},
+                        {drawing.addPolyline({0, 0, -20, 0, -20, -30, 0, -30}, true),
+                         drawing.addLine({0, -10, 0}, {-20, -10, 0}), drawing.addLine({0, -20, 0}, {-20, -20, 0}),
+                         drawing.addInsert(u"COLUMN", {-10, 0, 0}, 1, 1, kHalfTurn),
+                         drawing.addText(u"A", 0, {-2, -22, 0}, {}), drawing.addEntity(u"AcDbAttributeDefinition")});
+    const host::ObjectId frame = drawing.addInsert(u"FRAME", {0, 0, 0}, 1, 1, kHalfTurn);
+    drawing.addAttribute(frame, u"B", u"B", 0, {12, 22, 0}, {});
+    drawing.addAttribute(frame, u"C", u"C", 0, {2, 12, 0}, {});
+    drawing.addAttribute(frame, u"D", u"D", 0, {12, 12, 0}, {}, true);
+    drawing.addAttribute(frame, u"E", u"E", 0, {2, 2, 0}, {});
+    drawing.addText(u"F", 0, {12, 2, 0}, {});
+}
+
 // The drawings above by name; false for a name none has.
 inline bool drawNamed(host::memory::MemoryDrawing& drawing, const std::string& name) {
     if (name == "small")
@@ -94,12 +113,15 @@ inline bool drawNamed(host::memory::MemoryDrawing& drawing, const std::string& n
         drawTableWithOtherKinds(drawing);
     else if (name == "paragraphs")
         drawParagraphTable(drawing);
+    else if (name == "blocks")
+        drawBlockTable(drawing);
     else
         return false;
     return true;
 }
 
-// One line per live entity, in drawing order: id, class, text and anchor points.
+// One line per live entity, in drawing order: id, class, text and anchor points; a block reference's attributes
+// follow it, a line each.
 inline std::vector<std::string> describe(const host::memory::MemoryDrawing& drawing) {
     std::vector<std::string> lines;
     for (host::ObjectId id : drawing.ids()) {
@@ -108,6 +130,9 @@ inline std::vector<std::string> describe(const host::memory::MemoryDrawing& draw
         std::snprintf(points, sizeof points, " %d (%g,%g,%g) (%g,%g,%g)", e.alignment, e.insertion[0], e.insertion[1],
                       e.insertion[2], e.alignmentPoint[0], e.alignmentPoint[1], e.alignmentPoint[2]);
         lines.push_back(std::to_string(id) + " " + toUtf8(e.name) + " '" + toUtf8(e.text) + "'" + points);
+        for (host::ObjectId attribute : e.attributes)
+            if (const host::memory::MemoryEntity* a = drawing.find(attribute))
+                lines.push_back("  " + std::to_string(attribute) + " " + toUtf8(a->tag) + " '" + toUtf8(a->text) + "'");
     }
     return lines;
 }
