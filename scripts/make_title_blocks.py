@@ -163,6 +163,16 @@ def column_block(w, owner):
     dxf.line(w, owner, 0.0, 0.0, 0.0, 7.5)
 
 
+def frame_text(w, owner, value, x, y):
+    """A caption of the FRAME block: turned back and halved with the block, so that it stands upright in the
+    table."""
+    w.tag(0, "TEXT"); w.tag(5, w.handle()); w.tag(330, owner); w.tag(100, "AcDbEntity"); w.tag(8, dxf.LAYER_TEXT)
+    w.tag(100, "AcDbText")
+    w.tag(10, w.number(x)); w.tag(20, w.number(y)); w.tag(30, 0.0)
+    w.tag(40, dxf.TEXT_HEIGHT / 2); w.tag(1, value); w.tag(50, -90.0); w.tag(7, dxf.STYLE)
+    w.tag(100, "AcDbText")
+
+
 def frame_block(w, owner):
     corners = [in_frame(0, 0), in_frame(120, 0), in_frame(120, 30), in_frame(0, 30)]
     w.tag(0, "LWPOLYLINE"); w.tag(5, w.handle()); w.tag(330, owner); w.tag(100, "AcDbEntity")
@@ -173,8 +183,8 @@ def frame_block(w, owner):
         dxf.line(w, owner, *in_frame(0, y), *in_frame(120, y))
     for x in (40.0, 80.0):
         insert(w, owner, "COLUMN", *in_frame(x, 0), 2.0, -90.0, [])
-    dxf.text(w, owner, "名称", *in_frame(2, 22), False)
-    dxf.text(w, owner, "材質", *in_frame(42, 22), False)
+    frame_text(w, owner, "名称", *in_frame(2, 22))
+    frame_text(w, owner, "材質", *in_frame(42, 22))
     attribute_definition(w, owner, "NAME", "名称", *in_frame(2, 12))
 
 

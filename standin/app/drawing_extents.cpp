@@ -1,6 +1,7 @@
 #include "standin/app/drawing_extents.h"
 
 #include "standin/app/entity_outline.h"
+#include "standin/drawing/drawn_shapes.h"
 
 #include <algorithm>
 
@@ -26,13 +27,15 @@ std::optional<Box> drawingExtents(const Drawing& drawing) {
     for (const Entity& entity : drawing.entities()) {
         if (!entity.live() || entity.paperSpace)
             continue;
-        const Outline outline = outlineOf(drawing.shape(entity));
-        for (const auto& run : outline.runs)
-            for (const DrawingPoint& point : run)
-                include(extents, point);
-        if (outline.area)
-            for (const DrawingPoint& corner : *outline.area)
-                include(extents, corner);
+        for (const Shape& shape : drawnShapes(drawing, entity)) {
+            const Outline outline = outlineOf(shape);
+            for (const auto& run : outline.runs)
+                for (const DrawingPoint& point : run)
+                    include(extents, point);
+            if (outline.area)
+                for (const DrawingPoint& corner : *outline.area)
+                    include(extents, corner);
+        }
     }
     return extents;
 }

@@ -1,6 +1,7 @@
 #include "standin/app/drawing_painter.h"
 
 #include "standin/app/entity_outline.h"
+#include "standin/drawing/drawn_shapes.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -100,7 +101,11 @@ void paintDrawing(QPainter& painter, const Drawing& drawing, const ViewTransform
             continue;
         const bool isPicked = picked.contains(entity.id);
         painter.setPen(isPicked ? pickedPen : ink);
-        paintShape(painter, transform, font, drawing.shape(entity));
+        if (entity.kind == ShapeKind::Insert)
+            for (const Shape& shape : insertShapes(drawing, entity))
+                paintShape(painter, transform, font, shape);
+        else
+            paintShape(painter, transform, font, drawing.shape(entity));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "standin/app/pick_geometry.h"
 
+#include "standin/drawing/drawn_shapes.h"
+
 #include "standin/app/entity_outline.h"
 #include "standin/drawing/bounds.h"
 
@@ -114,9 +116,11 @@ std::vector<EntityId> pickByCrossing(const Drawing& drawing, const Box& crossing
     for (const Entity& entity : drawing.entities()) {
         if (!pickable(entity))
             continue;
-        const Shape shape = drawing.shape(entity);
-        const auto bounds = boundsOf(shape);
-        if ((bounds && crossing.contains(*bounds)) || touches(outlineOf(shape), crossing))
+        const auto bounds = drawnBounds(drawing, entity);
+        bool touched = bounds && crossing.contains(*bounds);
+        for (const Shape& shape : drawnShapes(drawing, entity))
+            touched = touched || touches(outlineOf(shape), crossing);
+        if (touched)
             picked.push_back(entity.id);
     }
     return picked;
@@ -126,9 +130,10 @@ std::optional<EntityId> pickAtPoint(const Drawing& drawing, DrawingPoint point, 
                                     const Selectable& selectable) {
     const auto& entities = drawing.entities();
     for (auto entity = entities.rbegin(); entity != entities.rend(); ++entity)
-        if (pickable(*entity) && (!selectable || selectable(entity->id)) &&
-            near(outlineOf(drawing.shape(*entity)), point, tolerance))
-            return entity->id;
+        if (pickable(*entity) && (!selectable || selectable(entity->id)))
+            for (const Shape& shape : drawnShapes(drawing, *entity))
+                if (near(outlineOf(shape), point, tolerance))
+                    return entity->id;
     return std::nullopt;
 }
 

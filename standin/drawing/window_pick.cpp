@@ -1,5 +1,7 @@
 #include "standin/drawing/window_pick.h"
 
+#include "standin/drawing/drawn_shapes.h"
+
 #include <unordered_set>
 
 namespace qv::standin {
@@ -10,7 +12,7 @@ std::vector<EntityId> pickByWindow(const Drawing& drawing, const std::optional<B
         if (!entity.live() || entity.paperSpace)
             continue;
         if (window) {
-            const auto bounds = boundsOf(drawing.shape(entity));
+            const auto bounds = drawnBounds(drawing, entity);
             if (!bounds || !window->contains(*bounds))
                 continue;
         }

@@ -3,6 +3,7 @@
 #include "standin/app/entity_outline.h"
 #include "standin/app/pick_geometry.h"
 #include "standin/automation/type_filter.h"
+#include "standin/drawing/drawn_shapes.h"
 #include "standin/drawing/window_pick.h"
 #include "standin/dxf/dxf_reader.h"
 #include "tests/standin/dxf_text.h"
@@ -145,6 +146,34 @@ TEST(HostPickGeometry, AParagraphTextIsPickedAndDrawnOnEveryLine) {
     ASSERT_EQ(right.size(), 3u);
     EXPECT_DOUBLE_EQ(right[2].frame.origin.y, 20) << "the last line stands on the attachment point";
     EXPECT_DOUBLE_EQ(right[1].frame.origin.x + right[1].frame.width, 10) << "each line ends at it";
+}
+
+// A block reference is picked and drawn as what its block draws where the reference puts it: the sample's title
+// block, whose ruling lies in a block turned a quarter and scaled twice, with a nested block for two column lines.
+TEST(HostPickGeometry, ABlockReferenceIsPickedAsWhatItDraws) {
+    const Drawing drawing = readDxfFile(QV_BLOCK_RULED_TABLE);
+    const EntityId insert = firstOfType(drawing, u"INSERT")->id, remark = firstOfType(drawing, u"TEXT")->id;
+    const std::vector<AreaCase> cases = {
+        {"window around the table", PickKind::Window, {199, 99, 321, 131}, {insert, remark}},
+        {"window over its left half", PickKind::Window, {199, 99, 261, 131}, {}},
+        {"crossing over a nested column line", PickKind::Crossing, {239, 124, 241, 126}, {insert}},
+        {"crossing inside an empty cell", PickKind::Crossing, {250, 104, 255, 106}, {}},
+    };
+    for (const AreaCase& c : cases) {
+        const auto picked =
+            c.kind == PickKind::Window ? pickByWindow(drawing, c.area) : pickByCrossing(drawing, c.area);
+        EXPECT_EQ(picked, c.expected) << c.what;
+    }
+    EXPECT_EQ(pickAtPoint(drawing, {300, 110}, 0.1), std::optional<EntityId>(insert)) << "on a ruling line";
+    EXPECT_EQ(pickAtPoint(drawing, {220, 105}, 0.1), std::nullopt) << "inside an empty cell";
+
+    const std::vector<Shape> shapes = insertShapes(drawing, *drawing.find(insert));
+    std::vector<UString> texts;
+    for (const Shape& shape : shapes)
+        if (const auto* text = std::get_if<TextShape>(&shape))
+            texts.push_back(text->value);
+    EXPECT_EQ(texts, (std::vector<UString>{u"ボルト", u"SS400", u"4", u"A-001", u"名称", u"材質"}))
+        << "the visible attributes and the block's captions, not its attribute definition";
 }
 
 } // namespace
