@@ -37,6 +37,27 @@ MTextReading MText::readMText() {
     return reading;
 }
 
+TableReading Table::readTable() {
+    TableReading reading;
+    reading.rows = Rows();
+    reading.columns = Columns();
+    reading.insertion = InsertionPoint();
+    for (int r = 0; r < reading.rows; ++r)
+        reading.rowHeights.push_back(GetRowHeight(r));
+    for (int c = 0; c < reading.columns; ++c)
+        reading.columnWidths.push_back(GetColumnWidth(c));
+    for (int r = 0; r < reading.rows; ++r)
+        for (int c = 0; c < reading.columns; ++c) {
+            CellRange range;
+            const bool merged = IsMergedCell(r, c, range.minRow, range.maxRow, range.minCol, range.maxCol);
+            const bool topLeft = !merged || (range.minRow == r && range.minCol == c);
+            reading.texts.push_back(topLeft ? GetText(r, c) : UString());
+            if (merged && topLeft && (range.maxRow > range.minRow || range.maxCol > range.minCol))
+                reading.merged.push_back(range);
+        }
+    return reading;
+}
+
 std::optional<std::vector<MemberReading>> SelectionSet::readMembers(int, int) {
     return std::nullopt;
 }
@@ -73,6 +94,13 @@ BlockReference& asBlockReference(Entity& entity) {
     if (!reference)
         throw HostError(u"The object is not a block reference.");
     return *reference;
+}
+
+Table& asTable(Entity& entity) {
+    Table* table = entity.queryTable();
+    if (!table)
+        throw HostError(u"The object is not a table.");
+    return *table;
 }
 
 } // namespace qv::host

@@ -22,6 +22,7 @@ class Text;
 class MText;
 class BlockReference;
 class Attribute;
+class Table;
 
 // What the acquisition reads of each kind of entity, fetched together. A backend that can answer in one call
 // does; the others keep the defaults, which read the properties one by one.
@@ -45,6 +46,25 @@ struct MTextReading {
     int attachment = 1;
     UString textString; // the content with its codes, as the host stores it
     Point insertion{};  // the attachment point, which stays put as the content changes
+};
+
+// A cell range of a table, rows and columns counted from 0, bounds included.
+struct CellRange {
+    int minRow = 0;
+    int maxRow = 0;
+    int minCol = 0;
+    int maxCol = 0;
+    friend bool operator==(const CellRange&, const CellRange&) = default;
+};
+
+struct TableReading {
+    int rows = 0;
+    int columns = 0;
+    std::vector<UString> texts;    // GetText of each cell, row by row; a merged range's text in its top-left cell
+    std::vector<CellRange> merged; // each merged range once, of two cells or more
+    Point insertion{};             // the table's top-left corner
+    std::vector<double> rowHeights;
+    std::vector<double> columnWidths;
 };
 
 // One member of a selection set as the acquisition reads it, fetched together with its neighbours. Each kind the
@@ -85,6 +105,8 @@ public:
     // position queryText gives as a text's; a host that offers no blocks has none to give.
     virtual BlockReference* queryBlockReference() { return nullptr; }
     virtual Attribute* queryAttribute() { return nullptr; }
+    // A table object ("AcDbTable"); none from a host that offers no table objects.
+    virtual Table* queryTable() { return nullptr; }
 };
 
 class Line {
@@ -170,6 +192,24 @@ public:
     virtual std::unique_ptr<Block> Definition() = 0;
 };
 
+// A table object: rows and columns of cells, each holding a paragraph text's content (its codes included), some
+// joined into merged ranges. Rows and columns count from 0.
+class Table {
+public:
+    virtual ~Table() = default;
+    virtual int Rows() = 0;
+    virtual int Columns() = 0;
+    virtual UString GetText(int row, int col) = 0;
+    // An empty text clears the cell.
+    virtual void SetText(int row, int col, const UString& text) = 0;
+    // Whether the cell lies in a merged range, and that range; a cell of no range is its own.
+    virtual bool IsMergedCell(int row, int col, int& minRow, int& maxRow, int& minCol, int& maxCol) = 0;
+    virtual Point InsertionPoint() = 0;
+    virtual double GetRowHeight(int row) = 0;
+    virtual double GetColumnWidth(int col) = 0;
+    virtual TableReading readTable();
+};
+
 class SelectionSet {
 public:
     virtual ~SelectionSet() = default;
@@ -243,5 +283,6 @@ public:
 Text& asText(Entity& entity);
 MText& asMText(Entity& entity);
 BlockReference& asBlockReference(Entity& entity);
+Table& asTable(Entity& entity);
 
 } // namespace qv::host

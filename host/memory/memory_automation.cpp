@@ -109,10 +109,64 @@ private:
     ObjectId id_;
 };
 
+// A table object as the host serves it; a cell outside the table is an error, as the host's own.
+class TableRef : public Table {
+public:
+    TableRef(MemoryDrawing& drawing, ObjectId id) : drawing_(drawing), id_(id) {}
+
+    int Rows() override { return live("Table.Rows").table.rows; }
+    int Columns() override { return live("Table.Columns").table.columns; }
+    UString GetText(int row, int col) override {
+        MemoryTable& t = live("Table.GetText").table;
+        return t.cells[cell(t, row, col)];
+    }
+    void SetText(int row, int col, const UString& text) override {
+        MemoryTable& t = live("Table.SetText").table;
+        t.cells[cell(t, row, col)] = text;
+    }
+    bool IsMergedCell(int row, int col, int& minRow, int& maxRow, int& minCol, int& maxCol) override {
+        MemoryTable& t = live("Table.IsMergedCell").table;
+        cell(t, row, col);
+        for (const CellRange& range : t.merged)
+            if (row >= range.minRow && row <= range.maxRow && col >= range.minCol && col <= range.maxCol) {
+                minRow = range.minRow, maxRow = range.maxRow, minCol = range.minCol, maxCol = range.maxCol;
+                return true;
+            }
+        minRow = maxRow = row;
+        minCol = maxCol = col;
+        return false;
+    }
+    Point InsertionPoint() override { return live("Table.InsertionPoint").insertion; }
+    double GetRowHeight(int row) override {
+        MemoryTable& t = live("Table.GetRowHeight").table;
+        if (row < 0 || row >= t.rows)
+            throw HostError(u"The row lies outside the table.");
+        return t.rowHeights[static_cast<std::size_t>(row)];
+    }
+    double GetColumnWidth(int col) override {
+        MemoryTable& t = live("Table.GetColumnWidth").table;
+        if (col < 0 || col >= t.columns)
+            throw HostError(u"The column lies outside the table.");
+        return t.columnWidths[static_cast<std::size_t>(col)];
+    }
+
+private:
+    static std::size_t cell(const MemoryTable& t, int row, int col) {
+        if (row < 0 || col < 0 || row >= t.rows || col >= t.columns)
+            throw HostError(u"The cell lies outside the table.");
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(t.columns) + static_cast<std::size_t>(col);
+    }
+    MemoryEntity& live(const std::string& call) { return liveEntity(drawing_, id_, call); }
+
+    MemoryDrawing& drawing_;
+    ObjectId id_;
+};
+
 class EntityRef : public Entity, public Line, public LWPolyline, public Text {
 public:
     EntityRef(MemoryDrawing& drawing, ObjectId id)
-        : drawing_(drawing), id_(id), mtext_(drawing, id), attribute_(drawing, id), reference_(drawing, id) {}
+        : drawing_(drawing), id_(id), mtext_(drawing, id), attribute_(drawing, id), reference_(drawing, id),
+          table_(drawing, id) {}
 
     UString EntityName() override { return live("Entity.EntityName").name; }
     ObjectId ObjectID() override { return live("Entity.ObjectID").id; }
@@ -138,6 +192,7 @@ public:
         const MemoryEntity* e = drawing_.find(id_);
         return e && e->name == u"AcDbBlockReference" && !e->blockName.empty() ? &reference_ : nullptr;
     }
+    Table* queryTable() override { return kind() == u"AcDbTable" ? &table_ : nullptr; }
 
     Point StartPoint() override { return live("Line.StartPoint").start; }
     Point EndPoint() override { return live("Line.EndPoint").end; }
@@ -204,6 +259,7 @@ private:
     MTextRef mtext_;
     AttributeRef attribute_;
     BlockReferenceRef reference_;
+    TableRef table_;
 };
 
 std::unique_ptr<Entity> BlockRef::Item(int index) {

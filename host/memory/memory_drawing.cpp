@@ -67,6 +67,14 @@ ObjectId MemoryDrawing::addMText(UString content, int attachment, Point insertio
     return add(std::move(e));
 }
 
+ObjectId MemoryDrawing::addTable(MemoryTable table, Point insertion) {
+    MemoryEntity e;
+    e.name = u"AcDbTable";
+    e.table = std::move(table);
+    e.insertion = insertion;
+    return add(std::move(e));
+}
+
 ObjectId MemoryDrawing::addEntity(UString className) {
     MemoryEntity e;
     e.name = std::move(className);

@@ -10,6 +10,16 @@
 
 namespace qv::host::memory {
 
+// A table object's cells: their contents row by row, a merged range's in its top-left cell.
+struct MemoryTable {
+    int rows = 0;
+    int columns = 0;
+    std::vector<UString> cells;
+    std::vector<CellRange> merged;
+    std::vector<double> rowHeights;
+    std::vector<double> columnWidths;
+};
+
 struct MemoryEntity {
     ObjectId id = 0;
     UString name; // "AcDbLine", "AcDbPolyline", "AcDbText", "AcDbMText", or any other class name
@@ -32,6 +42,7 @@ struct MemoryEntity {
     // An attribute's (text, alignment and the two points as a text's).
     UString tag;
     bool invisible = false;
+    MemoryTable table; // an "AcDbTable"'s
 };
 
 // A block definition: its entities are no part of the drawing's own space, and are drawn only by references.
@@ -49,6 +60,8 @@ public:
     ObjectId addText(UString text, int alignment, Point insertion, Point alignmentPoint);
     // A paragraph text with its content as the host stores it, codes and all.
     ObjectId addMText(UString content, int attachment, Point insertion);
+    // A table object with its top-left corner at insertion.
+    ObjectId addTable(MemoryTable table, Point insertion);
     ObjectId addEntity(UString className);
     // A reference to a block defined with defineBlock (or to none: a reference to an undefined block fails when
     // its definition is asked for).

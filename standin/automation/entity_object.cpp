@@ -84,6 +84,10 @@ host::BlockReference* EntityObject::queryBlockReference() {
     return reference_.get();
 }
 
+host::Table* EntityObject::queryTable() {
+    return drawing_.find(id_) && drawing_.table(id_) ? &table_ : nullptr;
+}
+
 bool EntityObject::isMText() {
     const standin::Entity* entity = drawing_.find(id_);
     return entity && entity->kind == ShapeKind::MText;

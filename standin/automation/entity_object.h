@@ -1,6 +1,7 @@
 #pragma once
 // A reference to one entity of a stand-in drawing through the automation interfaces.
 #include "host/automation.h"
+#include "standin/automation/table_object.h"
 #include "standin/drawing/drawing.h"
 
 #include <memory>
@@ -15,7 +16,7 @@ class EntityObject : public host::Entity,
                      public host::Text,
                      public host::MText {
 public:
-    EntityObject(Drawing& drawing, EntityId id) : drawing_(drawing), id_(id) {}
+    EntityObject(Drawing& drawing, EntityId id) : drawing_(drawing), id_(id), table_(drawing, id) {}
 
     UString EntityName() override;
     host::ObjectId ObjectID() override;
@@ -28,6 +29,7 @@ public:
     host::Text* queryText() override;
     host::MText* queryMText() override;
     host::BlockReference* queryBlockReference() override;
+    host::Table* queryTable() override;
 
     Point StartPoint() override;
     Point EndPoint() override;
@@ -62,6 +64,7 @@ private:
     Drawing& drawing_;
     EntityId id_;
     std::unique_ptr<host::BlockReference> reference_;
+    TableObject table_;
 };
 
 } // namespace qv::standin

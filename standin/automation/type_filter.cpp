@@ -53,14 +53,14 @@ bool matchesTypeFilter(std::u16string_view typeName, std::u16string_view filter)
 }
 
 UString automationClassName(std::u16string_view typeName) {
-    static constexpr std::array<std::pair<std::u16string_view, std::u16string_view>, 20> kKnown{{
+    static constexpr std::array<std::pair<std::u16string_view, std::u16string_view>, 21> kKnown{{
         {u"LINE", u"AcDbLine"},     {u"LWPOLYLINE", u"AcDbPolyline"},   {u"POLYLINE", u"AcDb2dPolyline"},
         {u"TEXT", u"AcDbText"},     {u"MTEXT", u"AcDbMText"},           {u"CIRCLE", u"AcDbCircle"},
         {u"ARC", u"AcDbArc"},       {u"INSERT", u"AcDbBlockReference"}, {u"ATTDEF", u"AcDbAttributeDefinition"},
         {u"SPLINE", u"AcDbSpline"}, {u"ELLIPSE", u"AcDbEllipse"},       {u"HATCH", u"AcDbHatch"},
         {u"POINT", u"AcDbPoint"},   {u"SOLID", u"AcDbSolid"},           {u"XLINE", u"AcDbXline"},
         {u"RAY", u"AcDbRay"},       {u"VIEWPORT", u"AcDbViewport"},     {u"3DFACE", u"AcDbFace"},
-        {u"MLINE", u"AcDbMline"},   {u"DIMENSION", u"AcDbDimension"},
+        {u"MLINE", u"AcDbMline"},   {u"DIMENSION", u"AcDbDimension"},   {u"ACAD_TABLE", u"AcDbTable"},
     }};
     for (const auto& [type, className] : kKnown)
         if (type == typeName)

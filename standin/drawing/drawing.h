@@ -9,6 +9,7 @@
 // bytes of the file until it is edited.
 #include "standin/drawing/entity.h"
 #include "standin/drawing/source_file.h"
+#include "standin/drawing/table_shape.h"
 #include "standin/drawing/text_decoder.h"
 
 #include <array>
@@ -85,6 +86,11 @@ public:
     std::optional<std::pair<EntityId, std::size_t>> attributeOwner(EntityId attribute) const;
     // Sets the value of a live reference's attribute; false when there is none of that id.
     bool setAttributeValue(EntityId attribute, const UString& value);
+    // Table objects are kept as their tags with what the host reads of them beside: null for any other entity.
+    void addTable(EntityId id, TableShape table);
+    const TableShape* table(EntityId id) const;
+    // Puts a content into a cell of a live table; false when the entity has no such cell.
+    bool setTableCell(Entity& entity, int row, int col, const UString& content);
 
     // A new entity with the properties and owner of a live one, placed after all others; 0 when there is no such
     // entity. It takes the next handle of the drawing when the original has a handle.
@@ -161,12 +167,15 @@ private:
 
     // What an edit changed, to be put back by undo.
     struct UndoRecord {
-        enum class Edit { Copied, Erased, TextSet, MTextSet, InsertSet } edit;
+        enum class Edit { Copied, Erased, TextSet, MTextSet, InsertSet, TableCellSet } edit;
         EntityId id = 0;
         bool wasChanged = false;
         TextShape text;     // for TextSet: the text before
         MTextShape mtext;   // for MTextSet: the paragraph text before
         InsertShape insert; // for InsertSet: the reference before
+        int cellRow = 0;    // for TableCellSet: the cell and its content before
+        int cellCol = 0;
+        UString cellContent;
     };
     struct UndoStep {
         std::vector<UndoRecord> records;
@@ -187,6 +196,7 @@ private:
     std::vector<InsertShape> inserts_;
     // The block reference of each reachable attribute.
     std::unordered_map<EntityId, EntityId> attributeOwners_;
+    std::unordered_map<EntityId, TableShape> tables_;
     std::vector<TextFormat> textFormats_;
     std::unordered_map<TextFormatKey, std::uint32_t, TextFormatHash> textFormatIndex_;
     // Text values by slot: edited ones, and any the file's bytes could not give.

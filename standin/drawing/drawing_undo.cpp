@@ -56,6 +56,10 @@ bool Drawing::undo() {
             inserts_[entity.slot] = record->insert;
             entity.changed = record->wasChanged;
             break;
+        case UndoRecord::Edit::TableCellSet:
+            setTableCell(entity, record->cellRow, record->cellCol, record->cellContent);
+            entity.changed = record->wasChanged;
+            break;
         }
         update(entity.id);
     }

@@ -1,6 +1,7 @@
 #include "standin/dxf/dxf_reader.h"
 
 #include "standin/dxf/block_reader.h"
+#include "standin/dxf/acad_table.h"
 #include "standin/dxf/code_page.h"
 #include "standin/dxf/dxf_error.h"
 #include "standin/dxf/entity_builder.h"
@@ -173,6 +174,7 @@ void Reader::run() {
         throw DxfError(file_, lastLine + 1, "the file ends inside the " + sectionName_ + " section (truncated)");
     if (!codec_)
         chooseEncoding();
+    readAcadTables(drawing_, file_, *codec_);
     std::uint64_t next = largestHandle_ + 1;
     if (handSeed_)
         next = std::max(next, *handSeed_);

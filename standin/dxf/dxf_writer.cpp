@@ -1,5 +1,6 @@
 #include "standin/dxf/dxf_writer.h"
 
+#include "standin/dxf/acad_table.h"
 #include "standin/dxf/code_page.h"
 #include "standin/dxf/entity_rewriter.h"
 #include "standin/dxf/file_replacement.h"
@@ -81,6 +82,9 @@ void writeDxf(const Drawing& drawing, const std::function<void(std::string_view)
                 added += rewriteEntity(drawing, entity, codec, nextHandle);
         } else if (entity.erased) {
             splices.push_back({entity.sourceBegin, entity.sourceEnd, {}});
+        } else if (const TableShape* table = entity.changed ? drawing.table(entity.id) : nullptr) {
+            splices.push_back({entity.sourceBegin, entity.sourceEnd,
+                               rewriteAcadTable(source.bytes, entity.source(), *table, codec, source.lineEnd)});
         } else if (entity.changed) {
             splices.push_back(
                 {entity.sourceBegin, entity.sourceEnd, rewriteEntity(drawing, entity, codec, nextHandle)});
