@@ -64,6 +64,14 @@ CellPending PendingCells::derive(const StringGrid& grid, const DrawnTexts& drawn
         return {PendingState::Refused, kBlockTextRefusal};
     if (text.empty() && read->kind == TextKind::Attribute)
         return {PendingState::Changed, kAttributeEmptied};
+    // A table keeps its cells: an empty one is filled, not made anew, and an emptied one stays for the next text.
+    if (read->kind == TextKind::TableCell) {
+        if (text.empty())
+            return {PendingState::Erased, {}};
+        if (read->sText.empty())
+            return {PendingState::Added, paragraphEditNotes(read->content, text)};
+        return {PendingState::Changed, paragraphEditNotes(read->content, text)};
+    }
     if (text.empty())
         return {PendingState::Erased, hiddenTextShownNext(drawn.data, col, row)};
     if (read->kind == TextKind::MText)

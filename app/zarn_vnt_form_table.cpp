@@ -8,6 +8,7 @@
 #include "table/grid_lines.h"
 #include "table/left_out_texts.h"
 #include "table/merged_cells.h"
+#include "table/native_table.h"
 #include "writeback/write_back.h"
 
 namespace qv {
@@ -146,10 +147,17 @@ void TzarnVNTForm::acquireFromHost() {
                  decimal(static_cast<std::int64_t>(next.TextList.size())));
     for (const UString& line : PickedKindsReport(picked.kinds))
         Memo1.append(line);
-    const double tol = tolerance();
-    ClassifySegments(next.LineList, tol, next.ColEdges, next.RowEdges);
-    SortAndMergeEdges(tol, next.ColEdges, next.RowEdges);
-    next.MergedCells = FindMergedCells(next, tol);
+    if (picked.table) {
+        // A table object defines its own rows, columns and merges; lines drawn beside it would only cut it up.
+        for (const UString& line : PickedTableReport(picked))
+            Memo1.append(line);
+        next = NativeTableData(picked.table->id, picked.table->reading);
+    } else {
+        const double tol = tolerance();
+        ClassifySegments(next.LineList, tol, next.ColEdges, next.RowEdges);
+        SortAndMergeEdges(tol, next.ColEdges, next.RowEdges);
+        next.MergedCells = FindMergedCells(next, tol);
+    }
     Memo1.append(u"Yoko = " + decimal(static_cast<std::int64_t>(next.RowEdges.size())) + u", Tate = " +
                  decimal(static_cast<std::int64_t>(next.ColEdges.size())));
     // A pick that makes no table would empty the lists under a grid that still shows the old one, whose edits

@@ -119,6 +119,12 @@ public:
         } else if (name == u"AcDbBlockReference" && entity->queryBlockReference()) {
             // A host that offers no view of its block references leaves them among the kinds not read.
             readBlock(*entity);
+        } else if (name == u"AcDbTable") {
+            // One table is one grid: the first picked is read, and the others only counted, as reading a
+            // large table costs the host a call for each of its cells.
+            if (!out_.table)
+                out_.table = PickedTable{entity->ObjectID(), host::asTable(*entity).readTable()};
+            ++out_.kinds.tables;
         } else {
             countUnread(out_.kinds, name);
         }
@@ -174,7 +180,7 @@ constexpr int kMembersPerReading = 4096;
 std::vector<UString> PickedKindsReport(const PickedKinds& kinds) {
     std::vector<UString> report;
     const BlockCounts& blocks = kinds.blocks;
-    if (kinds.mtexts > 0 || blocks.references > 0 || !kinds.unread.empty()) {
+    if (kinds.mtexts > 0 || blocks.references > 0 || kinds.tables > 0 || !kinds.unread.empty()) {
         UString read = u"[取得] 読んだ図形: LINE " + decimal(kinds.lines) + u", LWPOLYLINE " +
                        decimal(kinds.polylines) + u", TEXT " + decimal(kinds.texts) + u", MTEXT " +
                        decimal(kinds.mtexts);
@@ -182,6 +188,8 @@ std::vector<UString> PickedKindsReport(const PickedKinds& kinds) {
             read += u", INSERT " + decimal(blocks.references) + u" (属性 " + decimal(blocks.attributes) +
                     u", ブロック内の LINE " + decimal(blocks.lines) + u", LWPOLYLINE " + decimal(blocks.polylines) +
                     u", TEXT " + decimal(blocks.texts) + u", MTEXT " + decimal(blocks.mtexts) + u")";
+        if (kinds.tables > 0)
+            read += u", 表オブジェクト " + decimal(kinds.tables);
         report.push_back(read);
     }
     if (kinds.unread.empty())
@@ -200,6 +208,24 @@ std::vector<UString> PickedKindsReport(const PickedKinds& kinds) {
     for (std::size_t i = 0; i < byWord.size(); ++i)
         line += (i == 0 ? u"" : u", ") + byWord[i].first + u" " + decimal(byWord[i].second);
     report.push_back(line);
+    return report;
+}
+
+std::vector<UString> PickedTableReport(const PickedEntities& picked) {
+    std::vector<UString> report;
+    if (!picked.table)
+        return report;
+    const host::TableReading& table = picked.table->reading;
+    report.push_back(u"[取得] 表オブジェクト (ID " + hexUpper(picked.table->id, 0) + u") を表として読みました: " +
+                     decimal(table.rows) + u" 行 × " + decimal(table.columns) + u" 列, 結合セル " +
+                     decimal(static_cast<std::int64_t>(table.merged.size())) + u".");
+    if (picked.kinds.tables > 1)
+        report.push_back(u"[取得] 表オブジェクトが " + decimal(picked.kinds.tables) +
+                         u" 個選ばれました. 最初に選ばれた 1 個だけを読みました.");
+    const int drawn = picked.kinds.lines + picked.kinds.polylines + picked.kinds.texts + picked.kinds.mtexts;
+    if (drawn > 0)
+        report.push_back(u"[取得] 一緒に選ばれた線と文字 (" + decimal(drawn) +
+                         u" 個) は使わず, 表オブジェクトの行と列で表を作りました.");
     return report;
 }
 

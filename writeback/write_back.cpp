@@ -128,6 +128,10 @@ void WriteBack::rewrite(host::Document& document, int col, int row, std::int64_t
         log_(u"Row= " + decimal(row) + u", Col= " + decimal(col) + u" : " + kBlockTextRefusal);
         return;
     }
+    if (record.kind == TextKind::TableCell) {
+        rewriteTableCell(document, col, row, k, text, counts);
+        return;
+    }
     if (!FitsSingleLineText(text)) {
         refuse(col, row);
         return;
@@ -186,6 +190,34 @@ void WriteBack::rewriteMText(host::Document& document, int col, int row, int k, 
         checkGrowth(before, measure(paragraph), col, row);
     } catch (const host::HostError&) {
         logCell(col, row, u" : 無効な ObjectID です.");
+    }
+}
+
+// A table cell is written in its table: emptying clears it and typing into an empty cell fills it, with no text
+// to copy, as the table keeps its cells whether they hold a text or not.
+void WriteBack::rewriteTableCell(host::Document& document, int col, int row, int k, const UString& text,
+                                 WriteBackCounts& counts) {
+    TVntText& record = data_.TextList[static_cast<std::size_t>(k)];
+    try {
+        const auto entity = document.ObjectIdToObject(record.tableID);
+        host::Table& table = host::asTable(*entity);
+        const UString lost = text.empty() ? UString() : LostFormattingWarning(record.content);
+        const UString content = text.empty() ? UString() : host::EncodeMText(record.content, text);
+        table.SetText(record.tableRow, record.tableCol, content);
+        const bool wasEmpty = record.sText.empty();
+        record.sText = text;
+        record.content = content;
+        entity->Update();
+        if (text.empty())
+            ++counts.deletions;
+        else if (wasEmpty)
+            ++counts.additions;
+        else
+            ++counts.edits;
+        if (!lost.empty())
+            warnCell(col, row, lost);
+    } catch (const host::HostError& error) {
+        logCell(col, row, u" : 表のセルに書き込めません: " + error.message());
     }
 }
 

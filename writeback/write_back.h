@@ -55,6 +55,8 @@ private:
     void rewrite(host::Document& document, int col, int row, std::int64_t id, const UString& text,
                  WriteBackCounts& counts);
     void rewriteMText(host::Document& document, int col, int row, int k, const UString& text, WriteBackCounts& counts);
+    void rewriteTableCell(host::Document& document, int col, int row, int k, const UString& text,
+                          WriteBackCounts& counts);
     void erase(host::Entity& entity, int col, int row, int k, WriteBackCounts& counts);
     void create(host::Document& document, int col, int row, const UString& text, WriteBackCounts& counts);
     // A copy of a paragraph text, its content the new text under the reference's whole-content formatting.
