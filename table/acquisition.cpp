@@ -122,8 +122,12 @@ public:
         } else if (name == u"AcDbTable") {
             // One table is one grid: the first picked is read, and the others only counted, as reading a
             // large table costs the host a call for each of its cells.
-            if (!out_.table)
-                out_.table = PickedTable{entity->ObjectID(), host::asTable(*entity).readTable()};
+            if (!out_.table) {
+                host::TableReading table = host::asTable(*entity).readTable();
+                // A table without cells makes no grid; the next one picked may.
+                if (table.rows > 0 && table.columns > 0)
+                    out_.table = PickedTable{entity->ObjectID(), std::move(table)};
+            }
             ++out_.kinds.tables;
         } else {
             countUnread(out_.kinds, name);
