@@ -118,6 +118,22 @@ inline constexpr Method TagString{kAttribute, "TagString", "x", "s"};
 inline constexpr Method Invisible{kAttribute, "Invisible", "x", "b"};
 } // namespace attribute
 
+// Cells by row and column, from 0.
+namespace table {
+inline constexpr Method Rows{kTable, "Rows", "x", "i"};
+inline constexpr Method Columns{kTable, "Columns", "x", "i"};
+inline constexpr Method GetText{kTable, "GetText", "xii", "s"};
+inline constexpr Method SetText{kTable, "SetText", "xiis", ""};
+// Whether the cell is merged, and the range's first and last row and column.
+inline constexpr Method IsMergedCell{kTable, "IsMergedCell", "xii", "biiii"};
+inline constexpr Method InsertionPoint{kTable, "InsertionPoint", "x", "ad"};
+inline constexpr Method GetRowHeight{kTable, "GetRowHeight", "xi", "d"};
+inline constexpr Method GetColumnWidth{kTable, "GetColumnWidth", "xi", "d"};
+// Rows, columns, every cell's text row by row, the merged ranges (first row, last row, first column, last column
+// of each), the insertion point, the row heights and the column widths, at once.
+inline constexpr Method Read{kTable, "Read", "x", "iiasaiadadad"};
+} // namespace table
+
 // The host's top-level windows, by their 64-bit handles.
 namespace windows {
 inline constexpr Method TopLevelWindows{kWindows, "TopLevelWindows", "", "at"};

@@ -30,6 +30,7 @@ inline constexpr ObjectAddress kMText{"/MText", "BricscadApp.MText"};
 inline constexpr ObjectAddress kBlockReference{"/BlockReference", "BricscadApp.BlockReference"};
 inline constexpr ObjectAddress kBlock{"/Block", "BricscadApp.Block"};
 inline constexpr ObjectAddress kAttribute{"/Attribute", "BricscadApp.Attribute"};
+inline constexpr ObjectAddress kTable{"/Table", "BricscadApp.Table"};
 inline constexpr ObjectAddress kWindows{"/Windows", "BricscadApp.Windows"};
 
 // One method of an object: what the caller sends and what the host answers, as D-Bus signatures. Both ends of a
@@ -52,7 +53,8 @@ enum EntityView : int {
     kTextView = 4,
     kMTextView = 8,
     kBlockReferenceView = 16,
-    kAttributeView = 32
+    kAttributeView = 32,
+    kTableView = 64
 };
 
 // The bus name a ProgID is served under: the ProgID itself, which has the form of a well-known bus name.

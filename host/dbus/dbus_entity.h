@@ -52,6 +52,28 @@ private:
     ObjectId id_;
 };
 
+// The table view of an entity.
+class DBusTable : public Table {
+public:
+    DBusTable(std::shared_ptr<const DBusLink> link, ObjectId id) : link_(std::move(link)), id_(id) {}
+
+    int Rows() override;
+    int Columns() override;
+    UString GetText(int row, int col) override;
+    void SetText(int row, int col, const UString& text) override;
+    bool IsMergedCell(int row, int col, int& minRow, int& maxRow, int& minCol, int& maxCol) override;
+    Point InsertionPoint() override;
+    double GetRowHeight(int row) override;
+    double GetColumnWidth(int col) override;
+    TableReading readTable() override;
+
+private:
+    QVariantList call(const Method& method, const QVariantList& more = {}) const;
+
+    std::shared_ptr<const DBusLink> link_;
+    ObjectId id_;
+};
+
 class DBusAttribute : public Attribute {
 public:
     DBusAttribute(std::shared_ptr<const DBusLink> link, ObjectId id) : link_(std::move(link)), id_(id) {}
@@ -68,7 +90,7 @@ class DBusEntity : public Entity, public Line, public LWPolyline, public Text {
 public:
     DBusEntity(std::shared_ptr<const DBusLink> link, ObjectId id, int views, UString className)
         : link_(std::move(link)), id_(id), views_(views), className_(std::move(className)), mtext_(link_, id),
-          reference_(link_, id), attribute_(link_, id) {}
+          reference_(link_, id), attribute_(link_, id), table_(link_, id) {}
 
     // From the entity reference the host hands over (kEntityReference).
     static std::unique_ptr<Entity> fromReply(std::shared_ptr<const DBusLink> link, const QVariantList& reply);
@@ -85,6 +107,7 @@ public:
     MText* queryMText() override { return views_ & kMTextView ? &mtext_ : nullptr; }
     BlockReference* queryBlockReference() override { return views_ & kBlockReferenceView ? &reference_ : nullptr; }
     Attribute* queryAttribute() override { return views_ & kAttributeView ? &attribute_ : nullptr; }
+    Table* queryTable() override { return views_ & kTableView ? &table_ : nullptr; }
 
     Point StartPoint() override;
     Point EndPoint() override;
@@ -113,6 +136,7 @@ private:
     DBusMText mtext_;
     DBusBlockReference reference_;
     DBusAttribute attribute_;
+    DBusTable table_;
 };
 
 } // namespace qv::host::dbus

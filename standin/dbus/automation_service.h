@@ -54,6 +54,7 @@ private:
     void addEntityMethods();
     void addMTextMethods();
     void addBlockMethods();
+    void addTableMethods();
     void addWindowMethods();
     struct QueuedPick {
         std::shared_ptr<host::SelectionSet> set;

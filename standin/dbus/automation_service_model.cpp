@@ -242,6 +242,7 @@ void AutomationService::addEntityMethods() {
     });
     addMTextMethods();
     addBlockMethods();
+    addTableMethods();
 }
 
 void AutomationService::addMTextMethods() {

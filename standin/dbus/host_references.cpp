@@ -62,7 +62,7 @@ HostReferences::EntityHandle HostReferences::hold(std::unique_ptr<host::Entity> 
     const int views = (entity->queryLine() ? kLineView : 0) | (entity->queryPolyline() ? kPolylineView : 0) |
                       (entity->queryText() ? kTextView : 0) | (entity->queryMText() ? kMTextView : 0) |
                       (entity->queryBlockReference() ? kBlockReferenceView : 0) |
-                      (entity->queryAttribute() ? kAttributeView : 0);
+                      (entity->queryAttribute() ? kAttributeView : 0) | (entity->queryTable() ? kTableView : 0);
     const host::ObjectId id = entity->ObjectID();
     UString className = entity->EntityName();
     entities_[id] = std::move(entity);

@@ -137,6 +137,31 @@ TEST(DBusBlockReferences, AcquisitionAndUpdateMatchTheSameRoundInProcess) {
     EXPECT_EQ(cells(remote.form.StringGrid1), cells(local.form.StringGrid1));
 }
 
+// A table object travels as the in-process host gives it: its grid, and each edit written into its cell.
+TEST(DBusNativeTable, AcquisitionAndUpdateMatchTheSameRoundInProcess) {
+    HostProcess host{QV_TEST_HOST, {QStringLiteral("--drawing"), QStringLiteral("native-table")}};
+    DBusFormFixture remote;
+    FormFixture local;
+    drawNativeTable(local.drawing);
+    local.acquireAll();
+    host.control(test_host::PickAll);
+    remote.form.Button1Click();
+    EXPECT_EQ(remote.form.Memo1.Lines(), local.form.Memo1.Lines());
+    EXPECT_EQ(remote.form.StringGrid1.cell(1, 1), u"部品表");
+    EXPECT_EQ(remote.form.StringGrid1.mergedRegions(), local.form.StringGrid1.mergedRegions());
+
+    for (TzarnVNTForm* form : {&local.form, &remote.form}) {
+        form->StringGrid1.setCell(1, 1, u"部品一覧");
+        form->StringGrid1.setCell(2, 3, u"");
+        form->StringGrid1.setCell(3, 2, u"備考");
+        form->Button2Click();
+    }
+    EXPECT_EQ(remote.form.Memo1.Lines(), local.form.Memo1.Lines());
+    EXPECT_EQ(remote.form.Memo1.Lines().back(), u"[更新] 編集 = 1, 追加 = 1, 削除 = 1");
+    EXPECT_EQ(host.strings(test_host::Drawing), described(local.drawing));
+    EXPECT_EQ(cells(remote.form.StringGrid1), cells(local.form.StringGrid1));
+}
+
 TEST_F(DBusFormTest, MinimisedHostWindowIsRestoredBeforeThePick) {
     host.control(test_host::MinimiseWindow);
     acquireAll();

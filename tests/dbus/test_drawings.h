@@ -103,6 +103,21 @@ inline void drawBlockTable(host::memory::MemoryDrawing& drawing) {
     drawing.addText(u"F", 0, {12, 2, 0}, {});
 }
 
+// A table object of 3 rows by 3 columns, its title merged over the first row and the last cell of the second row
+// empty, picked with a line and a text drawn beside it.
+inline void drawNativeTable(host::memory::MemoryDrawing& drawing) {
+    drawing.addLine({0, 0, 0}, {100, 0, 0});
+    drawing.addText(u"図番", 0, {1, -5, 0}, {});
+    host::memory::MemoryTable table;
+    table.rows = 3;
+    table.columns = 3;
+    table.cells = {u"{\\H3;部品表}", u"", u"", u"品名", u"数量", u"", u"Bolt", u"4", u"\\C1;Nut"};
+    table.merged = {{0, 0, 0, 2}};
+    table.rowHeights = {8, 6, 6};
+    table.columnWidths = {30, 20, 25};
+    drawing.addTable(std::move(table), {100, 50, 0});
+}
+
 // The drawings above by name; false for a name none has.
 inline bool drawNamed(host::memory::MemoryDrawing& drawing, const std::string& name) {
     if (name == "small")
@@ -115,6 +130,8 @@ inline bool drawNamed(host::memory::MemoryDrawing& drawing, const std::string& n
         drawParagraphTable(drawing);
     else if (name == "blocks")
         drawBlockTable(drawing);
+    else if (name == "native-table")
+        drawNativeTable(drawing);
     else
         return false;
     return true;
@@ -129,7 +146,10 @@ inline std::vector<std::string> describe(const host::memory::MemoryDrawing& draw
         char points[160];
         std::snprintf(points, sizeof points, " %d (%g,%g,%g) (%g,%g,%g)", e.alignment, e.insertion[0], e.insertion[1],
                       e.insertion[2], e.alignmentPoint[0], e.alignmentPoint[1], e.alignmentPoint[2]);
-        lines.push_back(std::to_string(id) + " " + toUtf8(e.name) + " '" + toUtf8(e.text) + "'" + points);
+        std::string cells;
+        for (const UString& cell : e.table.cells)
+            cells += " |" + toUtf8(cell);
+        lines.push_back(std::to_string(id) + " " + toUtf8(e.name) + " '" + toUtf8(e.text) + "'" + points + cells);
         for (host::ObjectId attribute : e.attributes)
             if (const host::memory::MemoryEntity* a = drawing.find(attribute))
                 lines.push_back("  " + std::to_string(attribute) + " " + toUtf8(a->tag) + " '" + toUtf8(a->text) + "'");
