@@ -128,8 +128,8 @@ TEST_F(ParagraphTableTest, KindsNotReadAreCountedSoNoTableSaysWhatWasThere) {
     EXPECT_EQ(form.Memo1.Lines(),
               (Lines{u"Select = 5", u"0.000 sec", u"Line = 0, Text = 1",
                      u"[取得] 読んだ図形: LINE 0, LWPOLYLINE 0, TEXT 0, MTEXT 1, 表オブジェクト 1",
-                     u"[取得] 表として読まなかった図形: 寸法 2, ブロック参照 1",
-                     u"Yoko = 0, Tate = 0", u"[取得] 表が見つかりませんでした. 表はそのままです."}));
+                     u"[取得] 表として読まなかった図形: 寸法 2, ブロック参照 1", u"Yoko = 0, Tate = 0",
+                     u"[取得] 表が見つかりませんでした. 表はそのままです."}));
 }
 
 } // namespace
