@@ -8,6 +8,7 @@
 // rotation, style and justification as an index into the few combinations a drawing uses, and its value as the
 // bytes of the file until it is edited.
 #include "standin/drawing/entity.h"
+#include "standin/drawing/layouts.h"
 #include "standin/drawing/source_file.h"
 #include "standin/drawing/table_shape.h"
 #include "standin/drawing/text_decoder.h"
@@ -38,6 +39,10 @@ public:
     std::vector<NamedSelection> selectionSets;
     // The block definitions of the BLOCKS section, which references draw; none for a drawing without any.
     std::shared_ptr<const BlockTable> blocks;
+    // Space s > 0 is paperSpaces[s - 1]; the reader always makes the active paper space first.
+    std::vector<PaperSpace> paperSpaces;
+    // The tabs beside the model, in the order the drawing gives them.
+    std::vector<Layout> layouts;
 
     // Told when an entity should be redrawn, and when the whole view should be.
     std::function<void(EntityId)> onUpdate;

@@ -16,6 +16,11 @@ namespace qv::standin {
 using EntityId = std::int64_t;
 // An index into the drawing's table of names (entity types, layers, text styles).
 using NameIndex = std::uint32_t;
+// Which space an entity is drawn in: the model, or one of the drawing's paper spaces (Drawing::paperSpaces).
+using SpaceIndex = std::uint16_t;
+inline constexpr SpaceIndex kModelSpace = 0;
+// The paper space of the layout the drawing was saved in: its entities lie in ENTITIES with group 67 = 1.
+inline constexpr SpaceIndex kActivePaperSpace = 1;
 
 // Byte range of an entity's tags (a compound entity with its vertices or attributes and SEQEND) in the source.
 struct SourceSpan {
@@ -107,7 +112,10 @@ struct Entity {
     bool erased : 1 = false;
     // A point of the shape has a z other than 0; the drawing keeps those apart, as few drawings have any.
     bool raised : 1 = false;
+    // Its tags lie in a paper space's block definition in BLOCKS, not in ENTITIES: a copy goes into that block.
+    bool inBlock : 1 = false;
     std::uint64_t sourceEnd : 48 = 0;
+    std::uint64_t space : 16 = kModelSpace;
     NameIndex layer = 0;
     // Where the drawing keeps the shape among those of its kind; the type name for an entity without a shape.
     std::uint32_t slot = 0;

@@ -6,10 +6,10 @@
 
 namespace qv::standin {
 
-std::vector<EntityId> pickByWindow(const Drawing& drawing, const std::optional<Box>& window) {
+std::vector<EntityId> pickByWindow(const Drawing& drawing, const std::optional<Box>& window, SpaceIndex space) {
     std::vector<EntityId> picked;
     for (const Entity& entity : drawing.entities()) {
-        if (!entity.live() || entity.paperSpace)
+        if (!liveInSpace(entity, space))
             continue;
         if (window) {
             const auto bounds = drawnBounds(drawing, entity);

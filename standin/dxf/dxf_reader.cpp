@@ -7,6 +7,7 @@
 #include "standin/dxf/entity_builder.h"
 #include "standin/dxf/group_code.h"
 #include "standin/dxf/input_file.h"
+#include "standin/dxf/layout_reader.h"
 #include "standin/dxf/tag_cursor.h"
 #include "standin/dxf/text_codec.h"
 
@@ -80,7 +81,7 @@ public:
     void run();
 
 private:
-    enum class Section { None, Header, Blocks, Entities, Other };
+    enum class Section { None, Header, Entities, Blocks, Objects, Other };
 
     void beginSection(TagCursor& cursor, const Tag& tag);
     void headerTag(const Tag& tag);
@@ -103,6 +104,7 @@ private:
     std::shared_ptr<TextCodec> codec_;
     std::unique_ptr<EntityBuilder> builder_;
     std::unique_ptr<BlockReader> blocks_;
+    LayoutReader layouts_;
     // Where the entities of the ENTITIES section begin, how many the drawing had then, and for how many it has room.
     std::size_t entitiesBegin_ = 0;
     std::size_t entitiesBefore_ = 0;
@@ -129,7 +131,8 @@ void Reader::run() {
             letGoFrom = tag.begin;
         }
         // The entities' handles are the builder's to read.
-        if ((section_ == Section::Other || section_ == Section::None) &&
+        if ((section_ == Section::Other || section_ == Section::Blocks || section_ == Section::Objects ||
+             section_ == Section::None) &&
             (tag.code == group::kHandle || tag.code == group::kDimensionStyleHandle))
             noteHandle(tag);
         if (tag.code == group::kStart) {
@@ -154,15 +157,22 @@ void Reader::run() {
             entitiesTag(tag);
             break;
         case Section::Blocks:
+            layouts_.blocksTag(tag);
             if (tag.code == group::kStart && trimmed(tag.value) == "ENDSEC") {
-                drawing_.blocks = blocks_->finish(tag.begin);
-                blocks_.reset();
+                // A second BLOCKS section, which only a damaged file has, is read for its paper spaces alone.
+                if (blocks_) {
+                    drawing_.blocks = blocks_->finish(tag.begin);
+                    blocks_.reset();
+                }
                 section_ = Section::None;
-            } else {
+            } else if (blocks_) {
                 blocks_->tag(tag);
             }
             break;
+        case Section::Objects:
         case Section::Other:
+            if (section_ == Section::Objects)
+                layouts_.objectsTag(tag);
             if (tag.code == group::kStart && trimmed(tag.value) == "ENDSEC")
                 section_ = Section::None;
             break;
@@ -174,6 +184,8 @@ void Reader::run() {
         throw DxfError(file_, lastLine + 1, "the file ends inside the " + sectionName_ + " section (truncated)");
     if (!codec_)
         chooseEncoding();
+    layouts_.finish(drawing_, *codec_, file_, largestHandle_);
+    // After the layouts: a table in a layout's block is read as one in the model is.
     readAcadTables(drawing_, file_, *codec_);
     std::uint64_t next = largestHandle_ + 1;
     if (handSeed_)
@@ -202,7 +214,9 @@ void Reader::beginSection(TagCursor& cursor, const Tag& sectionTag) {
             chooseEncoding();
         blocks_ = std::make_unique<BlockReader>(drawing_, codec_, file_, largestHandle_);
     } else {
-        section_ = Section::Other;
+        section_ = sectionName_ == "BLOCKS"    ? Section::Blocks
+                   : sectionName_ == "OBJECTS" ? Section::Objects
+                                               : Section::Other;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "standin/dxf/text_codec.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <stdexcept>
 
@@ -76,10 +77,13 @@ void writeDxf(const Drawing& drawing, const std::function<void(std::string_view)
     std::uint64_t nextHandle = drawing.nextHandle();
     std::vector<Splice> splices;
     std::string added;
+    // Copies of entities in a paper space's block go into that block, before its ENDBLK, one splice a block.
+    std::map<SpaceIndex, std::string> addedToBlocks;
     for (const Entity& entity : drawing.entities()) {
         if (entity.added) {
             if (entity.live())
-                added += rewriteEntity(drawing, entity, codec, nextHandle);
+                (entity.inBlock ? addedToBlocks[static_cast<SpaceIndex>(entity.space)] : added) +=
+                    rewriteEntity(drawing, entity, codec, nextHandle);
         } else if (entity.erased) {
             splices.push_back({entity.sourceBegin, entity.sourceEnd, {}});
         } else if (const TableShape* table = entity.changed ? drawing.table(entity.id) : nullptr) {
@@ -94,6 +98,13 @@ void writeDxf(const Drawing& drawing, const std::function<void(std::string_view)
         if (!source.entitiesEnd)
             throw std::runtime_error(source.path + ": the drawing has no ENTITIES section to add entities to");
         splices.push_back({*source.entitiesEnd, *source.entitiesEnd, std::move(added)});
+    }
+    for (auto& [space, tags] : addedToBlocks) {
+        const PaperSpace& paper = drawing.paperSpaces.at(space - 1u);
+        if (!paper.blockEnd)
+            throw std::runtime_error(source.path + ": the block " + toUtf8(paper.blockName) +
+                                     " to add entities to has no end");
+        splices.push_back({*paper.blockEnd, *paper.blockEnd, std::move(tags)});
     }
     if (nextHandle != drawing.nextHandle() || std::any_of(drawing.entities().begin(), drawing.entities().end(),
                                                           [](const Entity& e) { return e.added && e.hasHandle; })) {

@@ -479,6 +479,13 @@ void EntityBuilder::finish(std::size_t end) {
     commitVertex();
     commitAttribute();
     entity_.sourceEnd = end;
+    if (blockSpace_) {
+        entity_.space = *blockSpace_;
+        entity_.inBlock = true;
+        entity_.paperSpace = *blockSpace_ != kModelSpace;
+    } else {
+        entity_.space = entity_.paperSpace ? kActivePaperSpace : kModelSpace;
+    }
     add();
     open_ = false;
 }

@@ -20,6 +20,10 @@ public:
                   std::uint64_t& largestHandle)
         : drawing_(drawing), codec_(codec), file_(file), fileSize_(fileSize), largestHandle_(largestHandle) {}
 
+    // The entities finished from now on lie in the block of this paper space; without it, in ENTITIES, where group
+    // 67 puts an entity in the active paper space.
+    void placeInBlockOf(SpaceIndex space) { blockSpace_ = space; }
+
     bool open() const { return open_; }
     // Whether a tag of this type continues the open entity instead of beginning one.
     bool continuesWith(std::string_view type) const;
@@ -70,6 +74,7 @@ private:
     std::size_t fileSize_;
     std::uint64_t& largestHandle_;
 
+    std::optional<SpaceIndex> blockSpace_;
     bool open_ = false;
     bool insert_ = false; // an INSERT, which its attributes continue
     Routine readMain_ = &EntityBuilder::readNothing;
