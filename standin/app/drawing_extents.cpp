@@ -22,10 +22,10 @@ void include(std::optional<Box>& extents, DrawingPoint point) {
 
 } // namespace
 
-std::optional<Box> drawingExtents(const Drawing& drawing) {
+std::optional<Box> drawingExtents(const Drawing& drawing, SpaceIndex space) {
     std::optional<Box> extents;
     for (const Entity& entity : drawing.entities()) {
-        if (!entity.live() || entity.paperSpace)
+        if (!liveInSpace(entity, space))
             continue;
         for (const Shape& shape : drawnShapes(drawing, entity)) {
             const Outline outline = outlineOf(shape);

@@ -88,7 +88,7 @@ void paintShape(QPainter& painter, const ViewTransform& transform, const QFont& 
 } // namespace
 
 void paintDrawing(QPainter& painter, const Drawing& drawing, const ViewTransform& transform,
-                  const std::vector<EntityId>& highlighted) {
+                  const std::vector<EntityId>& highlighted, SpaceIndex space) {
     painter.fillRect(QRectF(0, 0, transform.viewportWidth(), transform.viewportHeight()), kBackground);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -97,7 +97,7 @@ void paintDrawing(QPainter& painter, const Drawing& drawing, const ViewTransform
     const QPen pickedPen(kPicked, 2, Qt::DashLine);
     const QFont font = textFont();
     for (const Entity& entity : drawing.entities()) {
-        if (!entity.live() || entity.paperSpace)
+        if (!liveInSpace(entity, space))
             continue;
         const bool isPicked = picked.contains(entity.id);
         painter.setPen(isPicked ? pickedPen : ink);

@@ -1,6 +1,6 @@
 #pragma once
-// Paints a drawing on the model-space background, picked entities standing out, and the band of a pick in
-// progress.
+// Paints the entities of one space of a drawing (the model, or the paper space of the layout shown), picked
+// entities standing out, and the band of a pick in progress.
 #include "standin/app/view_transform.h"
 #include "standin/drawing/drawing.h"
 
@@ -13,7 +13,7 @@ class QPainter;
 namespace qv::standin {
 
 void paintDrawing(QPainter& painter, const Drawing& drawing, const ViewTransform& transform,
-                  const std::vector<EntityId>& highlighted);
+                  const std::vector<EntityId>& highlighted, SpaceIndex space = kModelSpace);
 
 // A window band is drawn solid, a crossing band dashed, as CAD programs tell them apart.
 void paintPickBand(QPainter& painter, const QRect& band, bool crossing);

@@ -41,10 +41,15 @@ void DrawingView::zoomExtents() {
     update();
 }
 
+void DrawingView::showSpace(SpaceIndex space) {
+    space_ = space;
+    zoomExtents();
+}
+
 void DrawingView::fitIfPending() {
     if (!fitPending_)
         return;
-    if (const auto extents = drawingExtents(drawing_))
+    if (const auto extents = drawingExtents(drawing_, space_))
         transform_.fit(*extents);
 }
 
@@ -87,15 +92,15 @@ void DrawingView::pickByGesture(QPoint from, QPoint to) {
     std::vector<EntityId> taken;
     switch (pickKindOfDrag(start, end, kClickSlack)) {
     case PickKind::Point:
-        if (const auto id =
-                pickAtPoint(drawing_, transform_.toDrawing(end), kPickAperture / transform_.scale(), selectable_))
+        if (const auto id = pickAtPoint(drawing_, transform_.toDrawing(end), kPickAperture / transform_.scale(),
+                                        selectable_, space_))
             taken.push_back(*id);
         break;
     case PickKind::Window:
-        taken = pickByWindow(drawing_, boxSpanning(transform_.toDrawing(start), transform_.toDrawing(end)));
+        taken = pickByWindow(drawing_, boxSpanning(transform_.toDrawing(start), transform_.toDrawing(end)), space_);
         break;
     case PickKind::Crossing:
-        taken = pickByCrossing(drawing_, boxSpanning(transform_.toDrawing(start), transform_.toDrawing(end)));
+        taken = pickByCrossing(drawing_, boxSpanning(transform_.toDrawing(start), transform_.toDrawing(end)), space_);
         break;
     }
     addToPick(highlighted_, taken, selectable_);
@@ -103,7 +108,7 @@ void DrawingView::pickByGesture(QPoint from, QPoint to) {
 
 void DrawingView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    paintDrawing(painter, drawing_, transform_, highlighted_);
+    paintDrawing(painter, drawing_, transform_, highlighted_, space_);
     if (dragFrom_ && pickKindOfDrag(screenPoint(*dragFrom_), screenPoint(dragTo_), kClickSlack) != PickKind::Point)
         paintPickBand(painter, QRect(*dragFrom_, dragTo_).normalized(), dragTo_.x() < dragFrom_->x());
 }

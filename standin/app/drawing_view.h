@@ -1,6 +1,7 @@
 #pragma once
-// Shows a drawing: pans with the middle button, zooms with the wheel about the cursor, and runs the on-screen pick
-// (clicks, windows and crossings, highlighted as they are taken; Enter or a right click ends it, Escape cancels).
+// Shows one space of a drawing (the model, or a layout's paper space): pans with the middle button, zooms with the
+// wheel about the cursor, and runs the on-screen pick (clicks, windows and crossings, highlighted as they are taken;
+// Enter or a right click ends it, Escape cancels).
 #include "standin/app/view_transform.h"
 #include "standin/drawing/drawing.h"
 #include "standin/drawing/window_pick.h"
@@ -18,8 +19,11 @@ class DrawingView : public QWidget {
 public:
     explicit DrawingView(const Drawing& drawing, QWidget* parent = nullptr);
 
-    // Fits the drawing now, and again on every resize until the user moves the view.
+    // Fits the space shown now, and again on every resize until the user moves the view.
     void zoomExtents();
+    // Shows another space, fitted; its picks take only its entities.
+    void showSpace(SpaceIndex space);
+    SpaceIndex space() const { return space_; }
     const ViewTransform& transform() const { return transform_; }
 
     // Starts a pick of the entities for which selectable holds (all when it is empty).
@@ -50,6 +54,7 @@ private:
     void fitIfPending();
 
     const Drawing& drawing_;
+    SpaceIndex space_ = kModelSpace;
     ViewTransform transform_;
     bool fitPending_ = false;
     std::optional<QPoint> panFrom_;

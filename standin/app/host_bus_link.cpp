@@ -113,6 +113,16 @@ void HostBusLink::addControls() {
         throwUnless(window.grab().save(path), path + QStringLiteral(": the image cannot be written"));
         return QVariantList{};
     });
+    service_->addMethod(host_control::ShowLayout, [&window](const QDBusMessage& call) -> Reply {
+        const QString name = argument(call, 0).toString();
+        throwUnless(window.layoutNames().contains(name), name + QStringLiteral(": no such layout (the drawing has ") +
+                                                             window.layoutNames().join(QStringLiteral(", ")) +
+                                                             QStringLiteral(")"));
+        throwUnless(window.showLayout(name), QStringLiteral("A pick runs in the layout shown."));
+        return QVariantList{};
+    });
+    service_->addMethod(host_control::ShownLayout,
+                        [&window](const QDBusMessage&) -> Reply { return QVariantList{window.shownLayout()}; });
     dbus::AutomationService& service = *service_;
     service_->addMethod(host_control::SlowReplies, [&service](const QDBusMessage& call) -> Reply {
         const int milliseconds = argument(call, 0).toInt();

@@ -7,6 +7,9 @@
 //   Save() / SaveAs(path)       writes the drawing, as File > Save and Save As do
 //   Undo()                      takes back the drawing's last step, as Edit > Undo does; fails when there is none
 //   Screenshot(path)            saves a picture of the host window
+//   ShowLayout(name)            shows the tab of that name ("Model" or a layout's), in which later picks pick, as
+//                               a click on the tab does; fails when there is none or a pick runs
+//   ShownLayout()               the name of the tab shown
 //   SlowReplies(milliseconds)   later calls each wait this long before they are answered (0: at once), and a
 //                               reading of many members as long for each further member, so that a short
 //                               drawing keeps the tool's reading and writing loops running a while
@@ -24,6 +27,8 @@ inline constexpr host::dbus::Method Save{kHostControl, "Save", "", ""};
 inline constexpr host::dbus::Method SaveAs{kHostControl, "SaveAs", "s", ""};
 inline constexpr host::dbus::Method Undo{kHostControl, "Undo", "", ""};
 inline constexpr host::dbus::Method Screenshot{kHostControl, "Screenshot", "s", ""};
+inline constexpr host::dbus::Method ShowLayout{kHostControl, "ShowLayout", "s", ""};
+inline constexpr host::dbus::Method ShownLayout{kHostControl, "ShownLayout", "", "s"};
 inline constexpr host::dbus::Method SlowReplies{kHostControl, "SlowReplies", "i", ""};
 } // namespace host_control
 

@@ -32,4 +32,8 @@ void HostControlClient::screenshot(const QString& path) const {
     link_.call(host_control::Screenshot, {path});
 }
 
+void HostControlClient::showLayout(const QString& name) const {
+    link_.call(host_control::ShowLayout, {name});
+}
+
 } // namespace qv::standin

@@ -16,6 +16,7 @@ public:
     void saveAs(const QString& path) const;
     void undo() const;
     void screenshot(const QString& path) const;
+    void showLayout(const QString& name) const;
 
 private:
     host::dbus::DBusLink link_;

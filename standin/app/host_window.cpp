@@ -15,7 +15,11 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QVBoxLayout>
+
 #include <QTimer>
+#include <algorithm>
 
 namespace qv::standin {
 
@@ -34,8 +38,20 @@ HostWindow::HostWindow(QWidget* parent)
     : QMainWindow(parent), automation_(
                                drawing_, [this](const Selectable& selectable) { return pickOnScreen(selectable); },
                                static_cast<host::WindowHandle>(winId())),
-      view_(new DrawingView(drawing_, this)), prompts_(messageBoxPrompts(this)) {
-    setCentralWidget(view_);
+      view_(new DrawingView(drawing_)), layoutTabs_(new QTabBar), prompts_(messageBoxPrompts(this)) {
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(view_, 1);
+    // Below the drawing, as CAD programs place their layout tabs.
+    layoutTabs_->setShape(QTabBar::RoundedSouth);
+    layoutTabs_->setExpanding(false);
+    layoutTabs_->setDocumentMode(true);
+    layoutTabs_->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(layoutTabs_);
+    setCentralWidget(central);
+    connect(layoutTabs_, &QTabBar::currentChanged, this, &HostWindow::showTab);
     createMenus();
     watchDrawing();
     updateTitle();
@@ -55,6 +71,11 @@ void HostWindow::createMenus() {
     undoAction_->setEnabled(false);
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     view->addAction(QStringLiteral("Zoom &Extents"), QKeySequence(Qt::Key_Home), view_, &DrawingView::zoomExtents);
+    view->addSeparator();
+    previousLayoutAction_ = view->addAction(QStringLiteral("&Previous Layout"), QKeySequence(Qt::CTRL | Qt::Key_PageUp),
+                                            this, [this] { stepLayout(-1); });
+    nextLayoutAction_ = view->addAction(QStringLiteral("&Next Layout"), QKeySequence(Qt::CTRL | Qt::Key_PageDown), this,
+                                        [this] { stepLayout(1); });
     saveAction_->setEnabled(false);
     saveAsAction_->setEnabled(false);
 }
@@ -104,9 +125,57 @@ bool HostWindow::openDrawing(const QString& path) {
     saveAction_->setEnabled(true);
     saveAsAction_->setEnabled(true);
     view_->highlight({});
-    view_->zoomExtents();
+    fillLayoutTabs();
     updateTitle();
     return true;
+}
+
+void HostWindow::fillLayoutTabs() {
+    {
+        const QSignalBlocker quiet(layoutTabs_);
+        while (layoutTabs_->count() > 0)
+            layoutTabs_->removeTab(0);
+        layoutTabs_->addTab(QString::fromStdU16String(kModelLayoutName));
+        layoutTabs_->setTabData(0, kModelSpace);
+        for (const Layout& layout : drawing_.layouts) {
+            const int tab = layoutTabs_->addTab(QString::fromStdU16String(layout.name));
+            layoutTabs_->setTabData(tab, layout.space);
+        }
+        layoutTabs_->setCurrentIndex(0);
+    }
+    showTab(0);
+}
+
+void HostWindow::showTab(int index) {
+    if (index < 0)
+        return;
+    view_->showSpace(static_cast<SpaceIndex>(layoutTabs_->tabData(index).toUInt()));
+}
+
+QStringList HostWindow::layoutNames() const {
+    QStringList names;
+    for (int tab = 0; tab < layoutTabs_->count(); ++tab)
+        names.push_back(layoutTabs_->tabText(tab));
+    return names;
+}
+
+QString HostWindow::shownLayout() const {
+    return layoutTabs_->tabText(layoutTabs_->currentIndex());
+}
+
+bool HostWindow::showLayout(const QString& name) {
+    const int tab = static_cast<int>(layoutNames().indexOf(name));
+    if (tab < 0 || view_->picking())
+        return false;
+    layoutTabs_->setCurrentIndex(tab);
+    return true;
+}
+
+void HostWindow::stepLayout(int step) {
+    // A pick takes the entities of the layout it began in; the user ends it before turning to another.
+    if (view_->picking() || layoutTabs_->count() == 0)
+        return;
+    layoutTabs_->setCurrentIndex(std::clamp(layoutTabs_->currentIndex() + step, 0, layoutTabs_->count() - 1));
 }
 
 bool HostWindow::writeTo(const QString& path, QString* error) {
@@ -180,7 +249,9 @@ void HostWindow::closeEvent(QCloseEvent* event) {
 std::vector<EntityId> HostWindow::scriptedPickResult(const Selectable& selectable) const {
     const auto [from, to] = *scriptedPick_;
     const Box box = boxSpanning(from, to);
-    std::vector<EntityId> picked = to.x >= from.x ? pickByWindow(drawing_, box) : pickByCrossing(drawing_, box);
+    const SpaceIndex space = view_->space();
+    std::vector<EntityId> picked =
+        to.x >= from.x ? pickByWindow(drawing_, box, space) : pickByCrossing(drawing_, box, space);
     if (selectable)
         std::erase_if(picked, [&selectable](EntityId id) { return !selectable(id); });
     return picked;
@@ -200,8 +271,10 @@ std::optional<std::vector<EntityId>> HostWindow::pickOnScreen(const Selectable& 
     show();
     raise();
     activateWindow();
-    // Another drawing would pull the entities away from under the pick.
+    // Another drawing would pull the entities away from under the pick, and another layout would mix its
+    // entities into a pick of this one.
     openAction_->setEnabled(false);
+    layoutTabs_->setEnabled(false);
     statusBar()->showMessage(QStringLiteral("Select objects: click them, drag a window (left to right) or a crossing "
                                             "(right to left); Enter or right click ends, Esc cancels."));
     std::optional<std::vector<EntityId>> result;
@@ -222,6 +295,7 @@ std::optional<std::vector<EntityId>> HostWindow::pickOnScreen(const Selectable& 
     loop.exec();
     statusBar()->clearMessage();
     openAction_->setEnabled(true);
+    layoutTabs_->setEnabled(true);
     return result;
 }
 

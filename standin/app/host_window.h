@@ -1,6 +1,7 @@
 #pragma once
-// The stand-in host's main window: one drawing at a time, shown in a view, saved through the DXF writer, and
-// served to the tool through the automation model with the user's on-screen pick.
+// The stand-in host's main window: one drawing at a time, shown in a view with a tab for the model and each of its
+// layouts, saved through the DXF writer, and served to the tool through the automation model with the user's
+// on-screen pick, which picks in the layout shown as the host picks in its active space.
 #include "standin/app/host_arguments.h"
 #include "standin/app/host_prompts.h"
 #include "standin/automation/drawing_automation.h"
@@ -12,6 +13,7 @@
 #include <vector>
 
 class QAction;
+class QTabBar;
 
 namespace qv::standin {
 
@@ -49,6 +51,14 @@ public:
     // Ends a running pick as cancelled, as the host's cancel command does.
     void cancelPick();
 
+    // The tabs' names: the model's, then the layouts' in the drawing's order.
+    QStringList layoutNames() const;
+    QString shownLayout() const;
+    // Shows the layout of that name; false when there is none, or while a pick runs in the layout shown.
+    bool showLayout(const QString& name);
+    // The next or previous tab (Ctrl+PageDown, Ctrl+PageUp), staying at the last or first.
+    void stepLayout(int step);
+
     host::AutomationServer& automation() { return automation_; }
     const Drawing& drawing() const { return drawing_; }
     DrawingView& view() { return *view_; }
@@ -59,6 +69,8 @@ protected:
 
 private:
     void createMenus();
+    void fillLayoutTabs();
+    void showTab(int index);
     void watchDrawing();
     void updateTitle();
     // False when the user cancels or saving fails: the changes must not be dropped then.
@@ -73,6 +85,7 @@ private:
     bool unsaved_ = false;
     DrawingAutomationServer automation_;
     DrawingView* view_;
+    QTabBar* layoutTabs_;
     HostPrompts prompts_;
     std::optional<ScriptedPick> scriptedPick_;
     bool escapeScriptedPick_ = false;
@@ -80,6 +93,8 @@ private:
     QAction* saveAction_ = nullptr;
     QAction* saveAsAction_ = nullptr;
     QAction* undoAction_ = nullptr;
+    QAction* previousLayoutAction_ = nullptr;
+    QAction* nextLayoutAction_ = nullptr;
 };
 
 } // namespace qv::standin

@@ -12,10 +12,6 @@ namespace qv::standin {
 
 namespace {
 
-bool pickable(const Entity& entity) {
-    return entity.live() && !entity.paperSpace;
-}
-
 bool inside(const Box& box, DrawingPoint p) {
     return p.x >= box.minX && p.x <= box.maxX && p.y >= box.minY && p.y <= box.maxY;
 }
@@ -111,10 +107,10 @@ Box boxSpanning(DrawingPoint a, DrawingPoint b) {
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
-std::vector<EntityId> pickByCrossing(const Drawing& drawing, const Box& crossing) {
+std::vector<EntityId> pickByCrossing(const Drawing& drawing, const Box& crossing, SpaceIndex space) {
     std::vector<EntityId> picked;
     for (const Entity& entity : drawing.entities()) {
-        if (!pickable(entity))
+        if (!liveInSpace(entity, space))
             continue;
         const auto bounds = drawnBounds(drawing, entity);
         bool touched = bounds && crossing.contains(*bounds);
@@ -127,10 +123,10 @@ std::vector<EntityId> pickByCrossing(const Drawing& drawing, const Box& crossing
 }
 
 std::optional<EntityId> pickAtPoint(const Drawing& drawing, DrawingPoint point, double tolerance,
-                                    const Selectable& selectable) {
+                                    const Selectable& selectable, SpaceIndex space) {
     const auto& entities = drawing.entities();
     for (auto entity = entities.rbegin(); entity != entities.rend(); ++entity)
-        if (pickable(*entity) && (!selectable || selectable(entity->id)))
+        if (liveInSpace(*entity, space) && (!selectable || selectable(entity->id)))
             for (const Shape& shape : drawnShapes(drawing, *entity))
                 if (near(outlineOf(shape), point, tolerance))
                     return entity->id;

@@ -19,12 +19,12 @@ PickKind pickKindOfDrag(ScreenPoint from, ScreenPoint to, double threshold);
 // The smallest box holding both points.
 Box boxSpanning(DrawingPoint a, DrawingPoint b);
 
-// The live model-space entities inside the box or touching it, in drawing order.
-std::vector<EntityId> pickByCrossing(const Drawing& drawing, const Box& crossing);
+// The live entities of the space inside the box or touching it, in drawing order.
+std::vector<EntityId> pickByCrossing(const Drawing& drawing, const Box& crossing, SpaceIndex space = kModelSpace);
 
-// The entity drawn last among those passing within tolerance of the point: the one the user sees on top. With
-// selectable given, the entities it refuses are passed over, as if they were not drawn.
+// The entity of the space drawn last among those passing within tolerance of the point: the one the user sees on
+// top. With selectable given, the entities it refuses are passed over, as if they were not drawn.
 std::optional<EntityId> pickAtPoint(const Drawing& drawing, DrawingPoint point, double tolerance,
-                                    const Selectable& selectable = nullptr);
+                                    const Selectable& selectable = nullptr, SpaceIndex space = kModelSpace);
 
 } // namespace qv::standin

@@ -7,9 +7,12 @@
 
 namespace qv::testing {
 
-QList<ListedEntity> listDrawing(const QString& path) {
+QList<ListedEntity> listDrawing(const QString& path, const QString& layout) {
     QProcess reader;
-    reader.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(QV_LIST_ENTITIES), path});
+    QStringList arguments{QStringLiteral(QV_LIST_ENTITIES), path};
+    if (!layout.isEmpty())
+        arguments.push_back(layout);
+    reader.start(QStringLiteral("/usr/bin/python3"), arguments);
     if (!reader.waitForFinished(120000) || reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0)
         throw std::runtime_error("ezdxf could not read " + path.toStdString() + ": " +
                                  reader.readAllStandardError().toStdString());

@@ -1,5 +1,5 @@
 #pragma once
-// A drawing's model space as an independent reader (ezdxf) sees it.
+// A drawing's model space, or one of its layouts, as an independent reader (ezdxf) sees it.
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -14,6 +14,6 @@ struct ListedEntity {
 };
 
 // Throws std::runtime_error with the reader's complaint when it cannot read the file.
-QList<ListedEntity> listDrawing(const QString& path);
+QList<ListedEntity> listDrawing(const QString& path, const QString& layout = {});
 
 } // namespace qv::testing

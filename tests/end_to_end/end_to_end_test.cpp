@@ -272,6 +272,60 @@ TEST(EndToEnd, PickEndedWithEscapeSelectsNothingAndRebuildsThePreviousTable) {
     EXPECT_EQ(tool.cells(), cells);
 }
 
+QStringList textsOf(const QList<ListedEntity>& entities) {
+    QStringList texts;
+    for (const ListedEntity& entity : entities)
+        if (entity.type == QStringLiteral("TEXT"))
+            texts.push_back(entity.text.value(QStringLiteral("text")).toString());
+    texts.sort();
+    return texts;
+}
+
+// A title block on a sheet: the pick in the layout shown takes its texts and ruling, not the model's part beneath
+// the same window, and the edits land in the layout's block, every other layout and the model as they were.
+TEST(EndToEnd, TitleBlockInALayoutIsReadAndWrittenBackIntoItsBlock) {
+    QTemporaryDir folder;
+    const QString saved = folder.filePath(QStringLiteral("layouts.dxf"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QV_LAYOUT_TITLE_BLOCK), saved));
+    HostProgram host({saved, QStringLiteral("--pick-window"), QStringLiteral("-1"), QStringLiteral("-1"),
+                      QStringLiteral("200"), QStringLiteral("50")});
+    const standin::HostControlClient control;
+    EXPECT_THROW(control.showLayout(QStringLiteral("Blatt 9")), host::HostError);
+    control.showLayout(QStringLiteral("Blatt 1"));
+    ToolWindow tool;
+    ASSERT_EQ(tool.press("Button1"), QStringList());
+    const QStringList cells = tool.cells();
+    ASSERT_EQ(cells.size(), 4) << cells.join(u'\n').toStdString();
+    EXPECT_TRUE(cells[1].startsWith(QStringLiteral("Gepr.\tKrause\t14.03.85"))) << cells[1].toStdString();
+    EXPECT_FALSE(cells.join(u'\n').contains(QStringLiteral("Modell")));
+
+    tool.typeInto(2, 2, QStringLiteral("Lehmann"));
+    tool.clear(1, 3);
+    ASSERT_EQ(tool.press("Button2"), QStringList());
+    ASSERT_EQ(tool.log().back(), QStringLiteral("[更新] 編集 = 1, 追加 = 0, 削除 = 1"));
+    ASSERT_EQ(tool.press("Button1"), QStringList());
+    // Copied from the column's text below the header row, as every new text is.
+    tool.typeInto(1, 3, QStringLiteral("Normteil"));
+    ASSERT_EQ(tool.press("Button2"), QStringList());
+    ASSERT_EQ(tool.log().back(), QStringLiteral("[更新] 編集 = 0, 追加 = 1, 削除 = 0"));
+    control.save();
+
+    const QString original = QStringLiteral(QV_LAYOUT_TITLE_BLOCK);
+    QStringList expected = textsOf(listDrawing(original, QStringLiteral("Blatt 1")));
+    expected.removeOne(QStringLiteral("Krause"));
+    expected.removeOne(QStringLiteral("Norm"));
+    expected << QStringLiteral("Lehmann") << QStringLiteral("Normteil");
+    expected.sort();
+    EXPECT_EQ(textsOf(listDrawing(saved, QStringLiteral("Blatt 1"))), expected);
+    for (const QString& untouched : {QStringLiteral("Blatt 2"), QString()}) {
+        SCOPED_TRACE(untouched.toStdString());
+        const auto before = listDrawing(original, untouched);
+        const auto after = listDrawing(saved, untouched);
+        EXPECT_EQ(textsOf(after), textsOf(before));
+        EXPECT_EQ(after.size(), before.size());
+    }
+}
+
 TEST(EndToEnd, HostRefusesToSaveWhereItCannotWriteAndSaysWhy) {
     HostProgram host(sampleHost());
     try {

@@ -1,10 +1,11 @@
 #!/usr/bin/python3
-"""Lists the model space of a DXF drawing as ezdxf reads it: one JSON object per entity and line, in file order.
+"""Lists the model space of a DXF drawing, or the layout named, as ezdxf reads it: one JSON object per entity and
+line, in file order.
 
 Every entity gives its type and handle; texts also their content, layer, style, height, alignment and both points.
 An independent reader of what the stand-in host wrote: the tests compare its view before and after an update.
 
-Usage: /usr/bin/python3 list_entities.py DRAWING.dxf
+Usage: /usr/bin/python3 list_entities.py DRAWING.dxf [LAYOUT]
 """
 import json
 import sys
@@ -30,7 +31,8 @@ def described(entity):
 
 def main():
     doc = ezdxf.readfile(sys.argv[1])
-    for entity in doc.modelspace():
+    space = doc.layouts.get(sys.argv[2]) if len(sys.argv) > 2 else doc.modelspace()
+    for entity in space:
         print(json.dumps(described(entity), ensure_ascii=False))
 
 

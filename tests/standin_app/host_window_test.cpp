@@ -373,6 +373,64 @@ TEST(HostWindowSample, OpensTheSampleDrawingAndShowsAllOfIt) {
     EXPECT_EQ(shown, 53);
 }
 
+// A drawing with two sheets: the model's tab, then the layouts' in their tab order; Ctrl+PageDown and Ctrl+PageUp
+// step through them, the view fits the layout shown and its picks take only that layout's entities.
+TEST(HostWindowLayouts, TabsShowEachLayoutAndThePickTakesOnlyItsEntities) {
+    HostWindow window;
+    ASSERT_TRUE(window.openDrawing(QStringLiteral(QV_LAYOUT_TITLE_BLOCK)));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.layoutNames(),
+              QStringList({QStringLiteral("Model"), QStringLiteral("Blatt 1"), QStringLiteral("Blatt 2")}));
+    EXPECT_EQ(window.shownLayout(), QStringLiteral("Model"));
+    DrawingView& view = window.view();
+    const auto ctrl = [&view](Qt::Key key) { QTest::keyClick(&view, key, Qt::ControlModifier); };
+    const struct {
+        Qt::Key key;
+        const char* shown;
+    } steps[] = {{Qt::Key_PageDown, "Blatt 1"}, {Qt::Key_PageDown, "Blatt 2"}, {Qt::Key_PageDown, "Blatt 2"},
+                 {Qt::Key_PageUp, "Blatt 1"},   {Qt::Key_PageUp, "Model"},     {Qt::Key_PageUp, "Model"}};
+    for (const auto& step : steps) {
+        ctrl(step.key);
+        EXPECT_EQ(window.shownLayout(), QString::fromUtf8(step.shown));
+    }
+
+    ASSERT_TRUE(window.showLayout(QStringLiteral("Blatt 1")));
+    const Drawing& drawing = window.drawing();
+    const SpaceIndex shown = view.space();
+    EXPECT_NE(shown, kModelSpace);
+    // The view fits the TGL title block (185 x 25) of this layout, not the model's part.
+    EXPECT_TRUE(view.rect().contains(onScreen(view, {0, 0})));
+    EXPECT_TRUE(view.rect().contains(onScreen(view, {185, 25})));
+    QTimer::singleShot(0, &window, [&] {
+        drag(view, {-1, -1}, {200, 50});
+        // Another layout would mix its entities into this pick: the keys leave the tab alone while it runs.
+        ctrl(Qt::Key_PageDown);
+        QTest::keyClick(&view, Qt::Key_Return);
+    });
+    const auto picked = window.pickOnScreen();
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(window.shownLayout(), QStringLiteral("Blatt 1"));
+    EXPECT_EQ(picked->size(), 28u);
+    for (EntityId id : *picked)
+        EXPECT_EQ(drawing.find(id)->space, shown);
+
+    // A click where the model's note lies beneath the sheet's text takes the sheet's.
+    QTimer::singleShot(0, &window, [&] {
+        click(view, {24, 17});
+        QTest::keyClick(&view, Qt::Key_Return);
+    });
+    const auto clicked = window.pickOnScreen();
+    ASSERT_TRUE(clicked);
+    ASSERT_EQ(clicked->size(), 1u);
+    EXPECT_EQ(drawing.text(*drawing.find(clicked->front())).value, u"Schulz");
+
+    window.setScriptedPick(ScriptedPick{{-1, -1}, {200, 50}});
+    ASSERT_TRUE(window.showLayout(QStringLiteral("Model")));
+    EXPECT_EQ(window.pickOnScreen()->size(), 2u) << "the model's part and its note";
+    EXPECT_FALSE(window.showLayout(QStringLiteral("Blatt 9")));
+}
+
 TEST(HostWindowSample, UnreadableFileIsReportedAndNothingIsOpened) {
     HostWindow window;
     QStringList errors;
