@@ -502,6 +502,18 @@ expect_cell "the cell edited before the cancelled 取得" "kept"
 go 2 1
 expect_cell "an earlier edit after the cancelled 取得" "abc"
 
+# The host's layout tabs by the keys a person uses in CAD programs: Ctrl+PageDown shows the next tab, Ctrl+PageUp
+# the one before. The sample has the model and one paper space.
+shown_layout() {
+  dbus-send --session --print-reply=literal --dest=BricscadApp.AcadApplication /StandIn \
+    QorvexVantoro.StandIn.ShownLayout | tr -d ' '
+}
+xdotool windowactivate --sync "$host_window" 2>/dev/null || xdotool windowfocus --sync "$host_window"
+key ctrl+Next
+[ "$(shown_layout)" = Layout1 ] || fail "Ctrl+PageDown in the host shows '$(shown_layout)', not Layout1"
+key ctrl+Prior
+[ "$(shown_layout)" = Model ] || fail "Ctrl+PageUp in the host shows '$(shown_layout)', not Model"
+
 # One Ctrl+Z in the host takes back a whole 更新: 取得 (answering はい when it asks about edits) shows the host's
 # texts as they were before it.
 acquire() {
