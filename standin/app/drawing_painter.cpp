@@ -101,8 +101,8 @@ void paintDrawing(QPainter& painter, const Drawing& drawing, const ViewTransform
             continue;
         const bool isPicked = picked.contains(entity.id);
         painter.setPen(isPicked ? pickedPen : ink);
-        if (entity.kind == ShapeKind::Insert)
-            for (const Shape& shape : insertShapes(drawing, entity))
+        if (entity.kind == ShapeKind::Insert || drawing.table(entity.id))
+            for (const Shape& shape : drawnShapes(drawing, entity))
                 paintShape(painter, transform, font, shape);
         else
             paintShape(painter, transform, font, drawing.shape(entity));

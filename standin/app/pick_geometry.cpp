@@ -4,6 +4,7 @@
 
 #include "standin/app/entity_outline.h"
 #include "standin/drawing/bounds.h"
+#include "standin/drawing/window_pick.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,7 @@
 #include "standin/drawing/drawn_shapes.h"
 
 #include "standin/drawing/block_table.h"
+#include "standin/drawing/table_shape.h"
 
 #include <algorithm>
 #include <cmath>
@@ -137,14 +138,16 @@ std::vector<Shape> insertShapes(const Drawing& drawing, const Entity& insert) {
 std::vector<Shape> drawnShapes(const Drawing& drawing, const Entity& entity) {
     if (entity.kind == ShapeKind::Insert)
         return insertShapes(drawing, entity);
+    if (const TableShape* table = drawing.table(entity.id))
+        return tablePieces(*table);
     return {drawing.shape(entity)};
 }
 
 std::optional<Box> drawnBounds(const Drawing& drawing, const Entity& entity) {
-    if (entity.kind != ShapeKind::Insert)
+    if (entity.kind != ShapeKind::Insert && !drawing.table(entity.id))
         return boundsOf(drawing.shape(entity));
     std::optional<Box> all;
-    for (const Shape& shape : insertShapes(drawing, entity))
+    for (const Shape& shape : drawnShapes(drawing, entity))
         if (const auto box = boundsOf(shape))
             all = all ? Box{std::min(all->minX, box->minX), std::min(all->minY, box->minY),
                             std::max(all->maxX, box->maxX), std::max(all->maxY, box->maxY)}

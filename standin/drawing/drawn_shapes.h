@@ -14,7 +14,8 @@ namespace qv::standin {
 // The shapes of a live INSERT in drawing coordinates; none for any other entity.
 std::vector<Shape> insertShapes(const Drawing& drawing, const Entity& insert);
 
-// The shapes an entity draws: its own, or those of insertShapes for a block reference.
+// The shapes an entity draws: its own, those of insertShapes for a block reference, a table object's grid and texts
+// (tablePieces).
 std::vector<Shape> drawnShapes(const Drawing& drawing, const Entity& entity);
 
 // The box of everything the entity draws; none when it draws nothing with an extent.

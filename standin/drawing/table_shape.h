@@ -4,6 +4,7 @@
 // where in them each cell's text lies, so that an edit rewrites only that cell's text.
 #include "base/geometry.h"
 #include "base/ustring.h"
+#include "standin/drawing/entity.h"
 
 #include <cstddef>
 #include <vector>
@@ -60,5 +61,9 @@ struct TableShape {
         return false;
     }
 };
+
+// What a view draws of a table and a pick touches: its grid lines (none inside a merged range) and each cell's
+// text as a paragraph text centred in the cell, drawn from the cells as they are now, edits included.
+std::vector<Shape> tablePieces(const TableShape& table);
 
 } // namespace qv::standin

@@ -3,6 +3,7 @@
 // untouched, and an edit rewrites the text groups of that cell alone.
 #include "host/host_error.h"
 #include "standin/automation/entity_object.h"
+#include "standin/drawing/window_pick.h"
 #include "standin/dxf/dxf_reader.h"
 #include "standin/dxf/dxf_writer.h"
 #include "tests/standin/dxf_text.h"
@@ -154,6 +155,31 @@ TEST_P(DxfTable, UndoTakesAnEditBackAndTheDrawingWritesAsItWasRead) {
     ASSERT_TRUE(drawing.undo());
     EXPECT_EQ(table.GetText(1, 0), u"Part");
     EXPECT_EQ(writeDxf(drawing), text);
+}
+
+// The host draws the grid without lines inside a merged range, each text centred in its cell, and a window
+// picks the table when it holds all of that.
+TEST_P(DxfTable, IsDrawnAsItsGridAndTextsAndPickedByAWindowAroundThem) {
+    Drawing drawing = readDxf(tableDrawing(GetParam(), startCells()), "table.dxf");
+    const std::vector<Shape> pieces = tablePieces(*drawing.table(0x2A));
+    std::vector<LineShape> lines;
+    std::vector<UString> texts;
+    for (const Shape& piece : pieces) {
+        if (const auto* line = std::get_if<LineShape>(&piece))
+            lines.push_back(*line);
+        if (const auto* text = std::get_if<MTextShape>(&piece))
+            texts.push_back(text->content);
+    }
+    EXPECT_EQ(lines.size(), 22u) << "12 across, 10 down: none between the title's columns";
+    for (const LineShape& line : lines)
+        EXPECT_FALSE(line.start[0] == 130 && line.end[0] == 130 && line.start[1] == 50) << "inside the title";
+    EXPECT_EQ(texts, (std::vector<UString>{u"Title", u"Part", u"Qty", u"Bolt", u"4", u"\\C1;Nut"}));
+    const auto picked = [&](Box window) {
+        const std::vector<EntityId> ids = pickByWindow(drawing, window);
+        return std::find(ids.begin(), ids.end(), EntityId{0x2A}) != ids.end();
+    };
+    EXPECT_TRUE(picked({99, 29, 176, 51}));
+    EXPECT_FALSE(picked({99, 29, 150, 51})) << "a window over part of the table";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothForms, DxfTable, ::testing::Values(Form::OwnGroups, Form::ValueRecord));
