@@ -7,7 +7,21 @@
 namespace qv {
 
 namespace {
+
+// A table object's cell has no object of its own: the label names its table and its place there.
+UString objectLabel(const DrawingData& data, const TextIndex& index, std::int64_t id) {
+    if (id == 0)
+        return {};
+    const int k = id < 0 ? index.find(id) : -1;
+    if (k < 0)
+        return u" ID = " + hexUpper(id, 8);
+    const TVntText& cell = data.TextList[static_cast<std::size_t>(k)];
+    return u" ID = " + hexUpper(cell.tableID, 8) + u" (" + decimal(cell.tableRow + 1) + u", " +
+           decimal(cell.tableCol + 1) + u")";
+}
+
 constexpr int kNoDrag = -1;
+
 } // namespace
 
 bool TzarnVNTForm::ColumnHasObject(int col) const {
@@ -85,7 +99,7 @@ void TzarnVNTForm::StringGrid1Click(StringGrid&) {
     edtRowOld = edtRow;
     if (StringGrid1.Col() > 0 && StringGrid1.Row() > 0)
         UndoRect = EditRect;
-    StatusBar1.setPanel(0, id != 0 ? u" ID = " + hexUpper(id, 8) : UString());
+    StatusBar1.setPanel(0, objectLabel(data, textIndex_, id));
 }
 
 } // namespace qv

@@ -52,6 +52,9 @@ TEST_F(NativeTableTest, ThePickGivesTheTablesOwnGridAndTheLogSaysSo) {
     EXPECT_EQ(shown, (Lines{u"部品表", u"品名", u"数量", u"", u"Bolt", u"4", u"Nut"}));
     EXPECT_EQ(grid.mergedRegions(), (std::vector<MergedRegion>{{{1, 1, 3, 1}, 1, 1}}));
     EXPECT_EQ(form.Pending.count(), 0);
+    grid.mouseDown(MouseButton::Left, {}, 3, 2);
+    EXPECT_EQ(form.StatusBar1.panel(0), u" ID = " + hexUpper(table, 8) + u" (2, 3)")
+        << "a cell names its table and its place there";
 }
 
 TEST_F(NativeTableTest, EditsAreWrittenIntoTheCellsEmptyingClearsAndTypingFills) {
