@@ -98,12 +98,16 @@ EntityId Drawing::addText(Entity entity, std::uint64_t handle, NameIndex type, c
     entity.slot = store(text);
     kindTypes_[static_cast<std::size_t>(ShapeKind::Text)] = type;
     StoredText& stored = texts_.back();
-    stored.valueBegin = value.begin;
     const std::size_t size = value.end - value.begin;
-    if (size < kHeldValue)
+    const std::string_view bytes = std::string_view(source.bytes).substr(value.begin, size);
+    if (size < kHeldValue) {
+        stored.valueBegin = valueBytes_.size();
         stored.valueSize = static_cast<std::uint32_t>(size);
-    else // a value line of gigabytes: held decoded rather than cut
-        heldValues_.emplace(entity.slot, decoder_->decode(std::string_view(source.bytes).substr(value.begin, size)));
+        valueBytes_.append(bytes);
+    } else { // a value line of gigabytes: held decoded rather than cut
+        stored.valueSize = kHeldValue;
+        heldValues_.emplace(entity.slot, decoder_->decode(bytes));
+    }
     const EntityId id = place(entity, handle);
     setDepths(entities_.back(), text.insertion[2], text.alignmentPoint[2]);
     return id;
@@ -120,8 +124,13 @@ void Drawing::reserve(std::size_t entities, std::size_t lines, std::size_t texts
         adviseHugePages(lines_.data(), lines_.capacity() * sizeof(StoredLine));
     }
     if (texts > texts_.capacity()) {
+        // The values' bytes by those read so far, a little more than their average.
+        const std::size_t valueBytes =
+            texts_.empty() ? 0 : (valueBytes_.size() + valueBytes_.size() / 8) * texts / texts_.size();
         texts_.reserve(texts);
         adviseHugePages(texts_.data(), texts_.capacity() * sizeof(StoredText));
+        if (valueBytes > valueBytes_.capacity())
+            valueBytes_.reserve(valueBytes);
     }
 }
 

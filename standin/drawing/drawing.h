@@ -6,7 +6,7 @@
 // A drawing holds its shapes apart from its entities, each kind in a store of its own, and as little of each as
 // gives it back whole: a line's or text's points without z (kept aside for the few that have one), a text's height,
 // rotation, style and justification as an index into the few combinations a drawing uses, and its value as the
-// bytes of the file until it is edited.
+// bytes the file gives it, copied into one block, until it is edited.
 #include "standin/drawing/entity.h"
 #include "standin/drawing/layouts.h"
 #include "standin/drawing/source_file.h"
@@ -146,7 +146,7 @@ private:
     };
     struct StoredText {
         double insertionX, insertionY, alignmentX, alignmentY;
-        std::uint64_t valueBegin; // in the file
+        std::uint64_t valueBegin; // in valueBytes_
         std::uint32_t valueSize;  // kHeldValue: the value is in heldValues_
         std::uint32_t format;
     };
@@ -206,6 +206,10 @@ private:
     std::unordered_map<TextFormatKey, std::uint32_t, TextFormatHash> textFormatIndex_;
     // Text values by slot: edited ones, and any the file's bytes could not give.
     std::unordered_map<std::uint32_t, UString> heldValues_;
+    // The file's bytes of the text values, one after the other: reading a text does not go back to the file, whose
+    // pages a drawing read from a mapped file has let go, and a value takes far less room as its bytes than
+    // decoded.
+    std::string valueBytes_;
     // The z of the first and second point of raised entities.
     std::unordered_map<EntityId, std::array<double, 2>> depths_;
     // Handles of the entities whose id is not their handle.

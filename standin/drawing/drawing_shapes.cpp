@@ -103,7 +103,7 @@ UString Drawing::textValue(std::uint32_t slot) const {
     const StoredText& stored = texts_[slot];
     if (stored.valueSize == kHeldValue)
         return heldValues_.at(slot);
-    return decoder_->decode(std::string_view(source.bytes).substr(stored.valueBegin, stored.valueSize));
+    return decoder_->decode(std::string_view(valueBytes_).substr(stored.valueBegin, stored.valueSize));
 }
 
 NameIndex Drawing::type(const Entity& entity) const {
