@@ -159,8 +159,10 @@ void ReadBlockReference(host::Entity& entity, BlockContents& out, BlockCounts& c
     host::BlockReference& reference = host::asBlockReference(entity);
     DefinitionReader reader(out, counts, nextShownOnlyId);
     ++counts.references;
-    reader.readAttributes(reference, nullptr);
+    // The attributes come after the block's own texts, as the host draws them over the block: a cell holding a
+    // caption of the block and an attribute shows the attribute, the one text of the two that can be written.
     reader.readDefinition(reference, BlockPlacement{}, 0);
+    reader.readAttributes(reference, nullptr);
 }
 
 } // namespace qv

@@ -124,6 +124,18 @@ TEST_F(BlockTableTest, EditEraseAndAdditionLandOnTheAttributesAndTheDrawingsOwnT
     EXPECT_EQ(entity(material).text, u"S45C") << "an emptied attribute takes a value again";
 }
 
+TEST_F(BlockTableTest, ACellWithACaptionOfTheBlockAndAnAttributeShowsTheAttribute) {
+    drawing.defineBlock(u"CELLS", {0, 0, 0},
+                        {drawing.addPolyline({0, 0, 20, 0, 20, 10, 0, 10}, true),
+                         drawing.addLine({10, 0, 0}, {10, 10, 0}), drawing.addText(u"番号", 0, {1, 7, 0}, {})});
+    const host::ObjectId cells = drawing.addInsert(u"CELLS", {500, 0, 0});
+    const host::ObjectId value = drawing.addAttribute(cells, u"NO", u"12", 0, {502, 2, 0}, {});
+    drawing.scriptPick({cells});
+    form.Button1Click();
+    EXPECT_EQ(grid.cell(1, 1), u"12");
+    EXPECT_EQ(grid.object(1, 1), value);
+}
+
 TEST_F(BlockTableTest, ABlockThatRefersToItselfIsReadOnce) {
     const host::ObjectId loop = drawing.addInsert(u"LOOP", {0, 0, 0});
     drawing.defineBlock(u"LOOP", {0, 0, 0}, {drawing.addLine({0, 0, 0}, {5, 0, 0}), loop});
