@@ -11,6 +11,7 @@ import subprocess
 import sys
 import tempfile
 
+import ezdxf
 import openpyxl
 
 
@@ -26,6 +27,27 @@ def revised(text):
         "\uffe0" <= last <= "\uffe6"
     mark = ("Ｂ", "Ｃ") if full else ("B", "C")
     return text[:-1] + (mark[1] if last == mark[0] else mark[0])
+
+
+def block_texts(path):
+    """The texts of the drawing's block definitions: the grid shows them but never writes them, since every
+    reference of a block draws them, so the register's edits keep away from them."""
+    try:
+        doc = ezdxf.readfile(path)
+    except Exception:
+        return set()
+    texts = set()
+    for block in doc.blocks:
+        if block.block_record.is_any_layout:
+            continue
+        for entity in block:
+            if entity.dxftype() == "TEXT":
+                texts.add(entity.dxf.text)
+            elif entity.dxftype() == "MTEXT":
+                texts.add(entity.plain_text())
+            elif entity.dxftype() == "INSERT":
+                texts.update(attrib.dxf.text for attrib in entity.attribs)
+    return texts
 
 
 def cells(sheet):
@@ -58,9 +80,10 @@ def main():
             if not row[5]:
                 continue
             changed = 0
+            shown_only = block_texts(row[0])
             for sheet_row in book[row[5]].iter_rows():
                 for cell in sheet_row:
-                    if cell.value and changed < 3:
+                    if cell.value and changed < 3 and str(cell.value) not in shown_only:
                         cell.value = revised(str(cell.value))
                         changed += 1
             edited_count += changed
