@@ -9,7 +9,7 @@ namespace qv::testing {
 struct ListedEntity {
     QString type;
     QString handle;
-    // Texts only; empty otherwise.
+    // Texts only (a block reference: its attributes); empty otherwise.
     QJsonObject text;
 };
 

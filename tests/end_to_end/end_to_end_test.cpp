@@ -168,6 +168,40 @@ TEST(EndToEnd, UpdatedDrawingSavedByTheHostHoldsExactlyTheEdits) {
     EXPECT_LT(insert.at(1).toDouble(), 50);
 }
 
+// A title block drawn as a block reference, picked in the host program: its attributes take the edit and the
+// erase, its column's text is copied for the addition, and the saved drawing holds just that.
+TEST(EndToEnd, ATitleBlockDrawnAsABlockIsEditedInItsAttributes) {
+    QTemporaryDir folder;
+    const QString saved = folder.filePath(QStringLiteral("block_ruled_table.dxf"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QV_BLOCK_RULED_TABLE), saved));
+    HostProgram host({saved, QStringLiteral("--pick-window"), QStringLiteral("199"), QStringLiteral("99"),
+                      QStringLiteral("321"), QStringLiteral("131")});
+    ToolWindow tool;
+    ASSERT_EQ(tool.press("Button1"), QStringList());
+    EXPECT_EQ(tool.cells(), QStringList({QStringLiteral("名称	材質	"), QStringLiteral("ボルト	SS400	4"),
+                                         QStringLiteral("A-001		備考")}));
+    tool.typeInto(1, 2, QStringLiteral("ナット"));
+    tool.clear(2, 2);
+    tool.typeInto(3, 1, QStringLiteral("注記"));
+    ASSERT_EQ(tool.press("Button2"), QStringList());
+    EXPECT_EQ(tool.log().back(), QStringLiteral("[更新] 編集 = 2, 追加 = 1, 削除 = 0"));
+    standin::HostControlClient().save();
+
+    const QList<ListedEntity> after = listDrawing(saved);
+    QStringList shown;
+    for (const ListedEntity& entity : after) {
+        if (entity.type == QStringLiteral("INSERT"))
+            for (const QJsonValue& attribute : entity.text.value(QStringLiteral("attribs")).toArray())
+                shown.append(attribute.toArray().at(0).toString() + QStringLiteral("=") +
+                             attribute.toArray().at(1).toString());
+        else if (entity.type == QStringLiteral("TEXT"))
+            shown.append(entity.text.value(QStringLiteral("text")).toString());
+    }
+    EXPECT_EQ(shown, QStringList({QStringLiteral("NAME=ナット"), QStringLiteral("MAT="), QStringLiteral("QTY=4"),
+                                  QStringLiteral("DWG=A-001"), QStringLiteral("SECRET=hidden"), QStringLiteral("備考"),
+                                  QStringLiteral("注記")}));
+}
+
 // 更新 is one step back in the host: one undo there takes back its every edit, addition and erasure, and leaves
 // nothing more to undo.
 TEST(EndToEnd, OneUndoInTheHostTakesBackAWholeUpdate) {

@@ -2,7 +2,8 @@
 """Lists the model space of a DXF drawing, or the layout named, as ezdxf reads it: one JSON object per entity and
 line, in file order.
 
-Every entity gives its type and handle; texts also their content, layer, style, height, alignment and both points.
+Every entity gives its type and handle; texts also their content, layer, style, height, alignment and both points;
+block references their attributes' tags and values.
 An independent reader of what the stand-in host wrote: the tests compare its view before and after an update.
 
 Usage: /usr/bin/python3 list_entities.py DRAWING.dxf [LAYOUT]
@@ -26,6 +27,8 @@ def described(entity):
             "insert": list(entity.dxf.insert)[:2],
             "align": list(entity.dxf.align_point)[:2] if entity.dxf.hasattr("align_point") else None,
         })
+    if entity.dxftype() == "INSERT":
+        item["attribs"] = [[attrib.dxf.tag, attrib.dxf.text] for attrib in entity.attribs]
     return item
 
 
