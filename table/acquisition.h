@@ -17,7 +17,7 @@ struct PickedKinds {
     int texts = 0;
     int mtexts = 0;
     BlockCounts blocks; // block references, their attributes and what their definitions hold
-    int tables = 0; // table objects, of which the first picked is read
+    int tables = 0;     // table objects, of which the first picked is read
     std::vector<std::pair<UString, int>> unread;
 };
 
@@ -55,7 +55,8 @@ struct ReadCallbacks {
 // paragraph texts a record anchored by their attachment point showing their characters, block references their
 // visible attributes and the contents of their definitions (table/block_reading.h), the first table object its
 // cells (further ones are counted); other classes are counted and passed over. Members come many at once where
-// the host offers it (SelectionSet::readMembers), else one by one, with the same result. Throws HostError from the host as it comes.
+// the host offers it (SelectionSet::readMembers), else one by one, with the same result. Throws HostError from the
+// host as it comes.
 PickedEntities ReadSelection(host::SelectionSet& set, int count, const ReadCallbacks& callbacks);
 
 } // namespace qv

@@ -1,7 +1,7 @@
 #include "standin/dxf/dxf_reader.h"
 
-#include "standin/dxf/block_reader.h"
 #include "standin/dxf/acad_table.h"
+#include "standin/dxf/block_reader.h"
 #include "standin/dxf/code_page.h"
 #include "standin/dxf/dxf_error.h"
 #include "standin/dxf/entity_builder.h"
