@@ -2,6 +2,7 @@
 // Reading a picked block reference: its visible attributes are texts of the table, and the lines, polylines and
 // texts of its definition (and of the blocks that definition refers to) are ruling and texts where the reference
 // draws them.
+#include "base/block_placement.h"
 #include "host/automation.h"
 #include "table/drawing_records.h"
 
@@ -17,18 +18,6 @@ struct BlockCounts {
     int polylines = 0;
     int texts = 0;
     int mtexts = 0;
-};
-
-// Where a block reference puts a point of its block: moved off the block's origin, scaled, turned and moved to
-// the insertion point.
-struct BlockPlacement {
-    double xx = 1, xy = 0, yx = 0, yy = 1, tx = 0, ty = 0, zz = 1, tz = 0;
-
-    static BlockPlacement of(const Point& insertion, double xScale, double yScale, double zScale, double rotation,
-                             const Point& origin);
-    Point apply(const Point& p) const;
-    // This placement inside the outer one: a block referred to from within another block.
-    BlockPlacement within(const BlockPlacement& outer) const;
 };
 
 struct BlockContents {

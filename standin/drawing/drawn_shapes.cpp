@@ -1,5 +1,7 @@
 #include "standin/drawing/drawn_shapes.h"
 
+#include "base/block_placement.h"
+
 #include "standin/drawing/block_table.h"
 #include "standin/drawing/table_shape.h"
 
@@ -14,48 +16,7 @@ namespace {
 // References nested deeper than this draw nothing more: a block inside itself would never end.
 constexpr int kDeepestNesting = 16;
 
-struct Placement {
-    double xx = 1, xy = 0, yx = 0, yy = 1, tx = 0, ty = 0, zz = 1, tz = 0;
-    double degrees = 0; // the turn it gives
-    double scale = 1;   // how it scales lengths along y, for heights and radii
-
-    static Placement of(const InsertShape& insert, const Point& base) {
-        const double a = insert.rotation * std::numbers::pi / 180;
-        const double c = std::cos(a), s = std::sin(a);
-        Placement p;
-        p.xx = c * insert.xScale;
-        p.xy = -s * insert.yScale;
-        p.yx = s * insert.xScale;
-        p.yy = c * insert.yScale;
-        p.tx = insert.insertion[0] - (p.xx * base[0] + p.xy * base[1]);
-        p.ty = insert.insertion[1] - (p.yx * base[0] + p.yy * base[1]);
-        p.zz = insert.zScale;
-        p.tz = insert.insertion[2] - insert.zScale * base[2];
-        p.degrees = insert.rotation;
-        p.scale = std::abs(insert.yScale);
-        return p;
-    }
-    Point apply(const Point& p) const {
-        return {xx * p[0] + xy * p[1] + tx, yx * p[0] + yy * p[1] + ty, zz * p[2] + tz};
-    }
-    bool mirrors() const { return xx * yy - xy * yx < 0; }
-    Placement within(const Placement& outer) const {
-        Placement p;
-        p.xx = outer.xx * xx + outer.xy * yx;
-        p.xy = outer.xx * xy + outer.xy * yy;
-        p.yx = outer.yx * xx + outer.yy * yx;
-        p.yy = outer.yx * xy + outer.yy * yy;
-        p.tx = outer.xx * tx + outer.xy * ty + outer.tx;
-        p.ty = outer.yx * tx + outer.yy * ty + outer.ty;
-        p.zz = outer.zz * zz;
-        p.tz = outer.zz * tz + outer.tz;
-        p.degrees = outer.degrees + degrees;
-        p.scale = outer.scale * scale;
-        return p;
-    }
-};
-
-TextShape placedText(TextShape text, const Placement& placement) {
+TextShape placedText(TextShape text, const BlockPlacement& placement) {
     text.insertion = placement.apply(text.insertion);
     text.alignmentPoint = placement.apply(text.alignmentPoint);
     text.rotation += placement.degrees;
@@ -67,14 +28,17 @@ class Expander {
 public:
     Expander(const BlockTable* table, std::vector<Shape>& out) : table_(table), out_(out) {}
 
-    void reference(const InsertShape& insert, const Placement& outer, int depth) {
+    void reference(const InsertShape& insert, const BlockPlacement& outer, int depth) {
         for (const AttributeShape& attribute : insert.attributes)
             if (!attribute.invisible)
                 out_.push_back(placedText(attribute.text, outer));
         const BlockDefinition* block = table_ ? table_->find(insert.block) : nullptr;
         if (!block || depth > kDeepestNesting || std::find(open_.begin(), open_.end(), block) != open_.end())
             return;
-        const Placement placement = Placement::of(insert, block->base).within(outer);
+        const BlockPlacement placement =
+            BlockPlacement::of(insert.insertion, insert.xScale, insert.yScale, insert.zScale,
+                               insert.rotation * std::numbers::pi / 180, block->base)
+                .within(outer);
         open_.push_back(block);
         for (EntityId id : block->members)
             if (const Entity* member = table_->entities.find(id))
@@ -83,7 +47,7 @@ public:
     }
 
 private:
-    void place(Shape shape, const Placement& p, int depth) {
+    void place(Shape shape, const BlockPlacement& p, int depth) {
         if (auto* line = std::get_if<LineShape>(&shape)) {
             line->start = p.apply(line->start);
             line->end = p.apply(line->end);
@@ -131,7 +95,7 @@ std::vector<Shape> insertShapes(const Drawing& drawing, const Entity& insert) {
     std::vector<Shape> shapes;
     if (insert.kind != ShapeKind::Insert || !insert.live())
         return shapes;
-    Expander(drawing.blocks.get(), shapes).reference(drawing.insert(insert), Placement{}, 0);
+    Expander(drawing.blocks.get(), shapes).reference(drawing.insert(insert), BlockPlacement{}, 0);
     return shapes;
 }
 
