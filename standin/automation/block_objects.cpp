@@ -113,7 +113,7 @@ const InsertShape& BlockReferenceView::shape() {
     return insertOf(drawing_, id_);
 }
 
-double BlockReferenceView::Rotation() {
+double InsertShapeView::Rotation() {
     return radians(shape().rotation);
 }
 
@@ -159,10 +159,6 @@ host::BlockReference* BlockMemberObject::queryBlockReference() {
 
 const InsertShape& NestedReferenceView::shape() {
     return insertOf(table_->entities, id_);
-}
-
-double NestedReferenceView::Rotation() {
-    return radians(shape().rotation);
 }
 
 // The attributes of a reference inside a block are drawn by every reference of the outer block: they are read as

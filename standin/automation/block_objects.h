@@ -54,43 +54,45 @@ private:
     std::shared_ptr<const BlockTable> table_;
 };
 
-// The block view of an INSERT of the drawing.
-class BlockReferenceView : public host::BlockReference {
+// What a block reference's view reads off its shape, for a reference of the drawing and one inside a block alike.
+class InsertShapeView : public host::BlockReference {
 public:
-    BlockReferenceView(Drawing& drawing, EntityId id) : drawing_(drawing), id_(id) {}
-
     UString Name() override { return shape().block; }
     Point InsertionPoint() override { return shape().insertion; }
     double XScaleFactor() override { return shape().xScale; }
     double YScaleFactor() override { return shape().yScale; }
     double ZScaleFactor() override { return shape().zScale; }
     double Rotation() override;
+
+protected:
+    virtual const InsertShape& shape() = 0;
+};
+
+// The block view of an INSERT of the drawing.
+class BlockReferenceView : public InsertShapeView {
+public:
+    BlockReferenceView(Drawing& drawing, EntityId id) : drawing_(drawing), id_(id) {}
+
     std::vector<std::unique_ptr<host::Entity>> GetAttributes() override;
     std::unique_ptr<host::Block> Definition() override;
 
 private:
-    const InsertShape& shape();
+    const InsertShape& shape() override;
 
     Drawing& drawing_;
     EntityId id_;
 };
 
 // A reference inside a block definition: it draws the block it names from the same table.
-class NestedReferenceView : public host::BlockReference {
+class NestedReferenceView : public InsertShapeView {
 public:
     NestedReferenceView(std::shared_ptr<const BlockTable> table, EntityId id) : table_(std::move(table)), id_(id) {}
 
-    UString Name() override { return shape().block; }
-    Point InsertionPoint() override { return shape().insertion; }
-    double XScaleFactor() override { return shape().xScale; }
-    double YScaleFactor() override { return shape().yScale; }
-    double ZScaleFactor() override { return shape().zScale; }
-    double Rotation() override;
     std::vector<std::unique_ptr<host::Entity>> GetAttributes() override;
     std::unique_ptr<host::Block> Definition() override;
 
 private:
-    const InsertShape& shape();
+    const InsertShape& shape() override;
 
     std::shared_ptr<const BlockTable> table_;
     EntityId id_;
