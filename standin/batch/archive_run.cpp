@@ -98,7 +98,7 @@ std::vector<std::string> drawingPaths(const BatchArguments& args) {
 // grid's column widths, then the cells.
 std::string packEntry(const RegisterEntry& entry) {
     TsvRows rows{{fromUtf8(entry.status), fromUtf8(entry.sha256), fromUtf8(entry.message), fromUtf8(entry.pick.window),
-                  fromUtf8(entry.pick.tolerance), fromUtf8(entry.pick.encoding)},
+                  fromUtf8(entry.pick.tolerance), fromUtf8(entry.pick.encoding), fromUtf8(entry.pick.layout)},
                  {}};
     for (int width : entry.widthPixels)
         rows[1].push_back(fromUtf8(std::to_string(width)));
@@ -109,9 +109,9 @@ std::string packEntry(const RegisterEntry& entry) {
 RegisterEntry unpackEntry(const std::string& path, const std::string& bytes) {
     TsvRows rows = unpack(bytes);
     rows.resize(std::max<std::size_t>(rows.size(), 2));
-    // A manifest left by a run of a version that kept no pick settings has three fields; its drawings then record
-    // none, and a push of them takes its options as before.
-    rows[0].resize(6);
+    // A manifest left by a run of a version that kept no pick settings has three fields, one that kept no layout
+    // six; its drawings then record none of them, and a push of them takes its options as before.
+    rows[0].resize(7);
     RegisterEntry entry{path,
                         toUtf8(rows[0][1]),
                         toUtf8(rows[0][0]),
@@ -119,7 +119,7 @@ RegisterEntry unpackEntry(const std::string& path, const std::string& bytes) {
                         {},
                         {},
                         "",
-                        PickSettings{toUtf8(rows[0][3]), toUtf8(rows[0][4]), toUtf8(rows[0][5])}};
+                        PickSettings{toUtf8(rows[0][3]), toUtf8(rows[0][4]), toUtf8(rows[0][5]), toUtf8(rows[0][6])}};
     if (entry.status == kRead) {
         for (const UString& width : rows[1])
             entry.widthPixels.push_back(std::stoi(toUtf8(width)));
@@ -147,7 +147,7 @@ RegisterEntry harvestOne(const std::string& path, const BatchArguments& args) {
     std::ostringstream log;
     std::optional<BatchTable> table;
     try {
-        table.emplace(readDrawing(bytes, path, args.encoding), args.window, args.tolerance, log);
+        table.emplace(readDrawing(bytes, path, args.encoding), args.window, args.tolerance, log, args.layout);
     } catch (const std::exception& e) {
         return fail(kUnreadable, e);
     }
@@ -265,7 +265,7 @@ std::string pushOne(const RegisterEntry& entry, const BatchArguments& args, RunM
     }
     try {
         std::ostringstream log;
-        BatchTable table(readDrawing(bytes, entry.path, pick.encoding), pick.window, pick.tolerance, log);
+        BatchTable table(readDrawing(bytes, entry.path, pick.encoding), pick.window, pick.tolerance, log, pick.layout);
         table.acquire(log);
         const TsvRows current = table.dataCells();
         TsvRows cells = entry.cells;

@@ -14,13 +14,15 @@ namespace qv::standin {
 
 const char kBatchUsage[] =
     "usage: Qorvex_Vantoro_Batch extract DRAWING [-o CELLS.tsv|.csv|.xlsx] [--csv-encoding NAME]"
-    " [--window X1 Y1 X2 Y2] [--tolerance T] [--encoding NAME] [--merged]\n"
-    "       Qorvex_Vantoro_Batch apply DRAWING EDITED.tsv|.csv|.xlsx -o OUT [--window X1 Y1 X2 Y2] [--tolerance T]"
-    " [--encoding NAME] [--tsv-encoding NAME | --csv-encoding NAME] [--dry-run] [--merged]\n"
-    "       Qorvex_Vantoro_Batch harvest [--window X1 Y1 X2 Y2] [--tolerance T] [--encoding NAME] [--jobs N]"
+    " [--layout NAME] [--window X1 Y1 X2 Y2] [--tolerance T] [--encoding NAME] [--merged]\n"
+    "       Qorvex_Vantoro_Batch apply DRAWING EDITED.tsv|.csv|.xlsx -o OUT [--layout NAME] [--window X1 Y1 X2 Y2]"
+    " [--tolerance T] [--encoding NAME] [--tsv-encoding NAME | --csv-encoding NAME] [--dry-run] [--merged]\n"
+    "       Qorvex_Vantoro_Batch harvest [--layout NAME] [--window X1 Y1 X2 Y2] [--tolerance T] [--encoding NAME]"
+    " [--jobs N]"
     " [--timeout S] [--csv-encoding NAME] [--resume] -o REGISTER.xlsx|.csv DRAWING... | --list FILE\n"
     "       Qorvex_Vantoro_Batch harvest --merge PART.xlsx|.csv... -o REGISTER.xlsx|.csv\n"
-    "       Qorvex_Vantoro_Batch push REGISTER.xlsx|.csv [--dry-run] [--jobs N] [--timeout S] [--window X1 Y1 X2 Y2]"
+    "       Qorvex_Vantoro_Batch push REGISTER.xlsx|.csv [--dry-run] [--jobs N] [--timeout S] [--layout NAME]"
+    " [--window X1 Y1 X2 Y2]"
     " [--tolerance T] [--encoding NAME] [--csv-encoding NAME] [--resume] (--in-place | -o FOLDER)\n";
 
 namespace {
@@ -127,6 +129,11 @@ BatchArguments parseBatchArguments(const std::vector<std::string>& args) {
             const double x2 = coordinate(args[i + 3]), y2 = coordinate(args[i + 4]);
             parsed.window = Box{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
             i += 4;
+        } else if (arg == "--layout") {
+            value(1);
+            parsed.layout = args[++i];
+            if (parsed.layout->empty())
+                throw UsageError("--layout needs a layout's name, or Model");
         } else if (arg == "--tolerance") {
             value(1);
             parsed.tolerance = tolerance(args[++i]);

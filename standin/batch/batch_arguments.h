@@ -1,14 +1,14 @@
 #pragma once
 // The command line of the batch program:
-//   extract DRAWING [-o CELLS.tsv|.csv|.xlsx] [--csv-encoding NAME] [--window X1 Y1 X2 Y2] [--tolerance T]
-//           [--encoding NAME] [--merged]
-//   apply DRAWING EDITED.tsv|.csv|.xlsx -o OUT [--window X1 Y1 X2 Y2] [--tolerance T] [--encoding NAME]
-//         [--tsv-encoding NAME | --csv-encoding NAME] [--dry-run]
-//   harvest [--window X1 Y1 X2 Y2] [--tolerance T] [--encoding NAME] [--jobs N] [--timeout S]
+//   extract DRAWING [-o CELLS.tsv|.csv|.xlsx] [--csv-encoding NAME] [--layout NAME] [--window X1 Y1 X2 Y2]
+//           [--tolerance T] [--encoding NAME] [--merged]
+//   apply DRAWING EDITED.tsv|.csv|.xlsx -o OUT [--layout NAME] [--window X1 Y1 X2 Y2] [--tolerance T]
+//         [--encoding NAME] [--tsv-encoding NAME | --csv-encoding NAME] [--dry-run]
+//   harvest [--layout NAME] [--window X1 Y1 X2 Y2] [--tolerance T] [--encoding NAME] [--jobs N] [--timeout S]
 //           [--csv-encoding NAME] [--resume] -o REGISTER.xlsx|.csv DRAWING... | --list FILE
 //   harvest --merge PART.xlsx|.csv... -o REGISTER.xlsx|.csv
-//   push REGISTER.xlsx|.csv [--dry-run] [--jobs N] [--timeout S] [--window X1 Y1 X2 Y2] [--tolerance T]
-//        [--encoding NAME] [--csv-encoding NAME] [--resume] (--in-place | -o FOLDER)
+//   push REGISTER.xlsx|.csv [--dry-run] [--jobs N] [--timeout S] [--layout NAME] [--window X1 Y1 X2 Y2]
+//        [--tolerance T] [--encoding NAME] [--csv-encoding NAME] [--resume] (--in-place | -o FOLDER)
 #include "standin/drawing/bounds.h"
 
 #include <optional>
@@ -24,6 +24,7 @@ struct BatchArguments {
     std::string edited;
     std::string output; // apply: the drawing; extract: the cells' file, standard output when empty; harvest: the
                         // register; push: the folder
+    std::optional<std::string> layout; // the tab whose space is picked: "Model" (the default) or a layout's name
     std::optional<Box> window;
     std::optional<double> tolerance;         // positive and finite
     std::optional<std::string> encoding;     // as given; checked when the drawing is read

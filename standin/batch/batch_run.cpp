@@ -48,7 +48,7 @@ void flushOutput(std::ostream& out) {
 }
 
 int extract(const BatchArguments& args, std::ostream& out, std::ostream& err) {
-    BatchTable table(readDrawing(args, err), args.window, args.tolerance, err);
+    BatchTable table(readDrawing(args, err), args.window, args.tolerance, err, args.layout);
     table.acquire(err);
     if (!args.output.empty()) {
         writeTableFile(args.output, table.dataCells(args.merged), table.dataColumnWidths(), args.csvConverter,
@@ -68,7 +68,7 @@ void printChange(std::ostream& out, const BatchTable::CellChange& change, Pendin
 int apply(const BatchArguments& args, std::ostream& out, std::ostream& err) {
     const TableFormat format = tableFormatOf(args.edited);
     TsvRows edited = readTableFile(args.edited, format == TableFormat::Csv ? args.csvConverter : args.tsvConverter);
-    BatchTable table(readDrawing(args, err), args.window, args.tolerance, err);
+    BatchTable table(readDrawing(args, err), args.window, args.tolerance, err, args.layout);
     table.acquire(err);
     if (format != TableFormat::Tsv) {
         const TsvRows current = table.dataCells();

@@ -9,9 +9,14 @@
 
 namespace qv::standin {
 
-BatchTable::BatchTable(Drawing drawing, std::optional<Box> window, std::optional<double> tolerance, std::ostream& err)
-    : drawing_(std::move(drawing)), window_(window),
-      server_(drawing_, [this](const Selectable&) { return std::optional(pickByWindow(drawing_, window_)); }),
+BatchTable::BatchTable(Drawing drawing, std::optional<Box> window, std::optional<double> tolerance, std::ostream& err,
+                       const std::optional<std::string>& layout)
+    : drawing_(std::move(drawing)), layout_(layout),
+      space_(layout ? spaceOfLayout(drawing_.layouts, fromUtf8(*layout)) : std::optional(kModelSpace)), window_(window),
+      server_(drawing_,
+              [this](const Selectable&) {
+                  return std::optional(pickByWindow(drawing_, window_, space_.value_or(kModelSpace)));
+              }),
       platform_(err), form_(FormServices{platform_, settings_, server_, windows_, portableWidthMapping()}) {
     form_.FormCreate();
     if (tolerance) {
@@ -23,6 +28,12 @@ BatchTable::BatchTable(Drawing drawing, std::optional<Box> window, std::optional
 }
 
 void BatchTable::acquire(std::ostream& err) {
+    if (!space_) {
+        std::string names = toUtf8(kModelLayoutName);
+        for (const Layout& layout : drawing_.layouts)
+            names += ", " + toUtf8(layout.name);
+        throw BatchFailure("the drawing has no layout named \"" + *layout_ + "\" (it has " + names + ")");
+    }
     form_.dispatch([this] { form_.Button1Click(); });
     for (const UString& line : form_.Memo1.Lines())
         err << toUtf8(line) << '\n';

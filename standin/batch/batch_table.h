@@ -21,11 +21,13 @@ public:
 
 class BatchTable {
 public:
-    // window: what the pick takes, everything when none; tolerance: the form's, its own when none. The form's
-    // messages and error reports go to err.
-    BatchTable(Drawing drawing, std::optional<Box> window, std::optional<double> tolerance, std::ostream& err);
+    // window: what the pick takes, everything when none; tolerance: the form's, its own when none; layout: the
+    // tab whose space the pick takes, the model when none. The form's messages and error reports go to err.
+    BatchTable(Drawing drawing, std::optional<Box> window, std::optional<double> tolerance, std::ostream& err,
+               const std::optional<std::string>& layout = std::nullopt);
 
-    // Runs 取得 and throws BatchFailure when it fails or finds no table; its log goes to err.
+    // Runs 取得 and throws BatchFailure when it fails or finds no table, or when the drawing has no layout of the
+    // name given; its log goes to err.
     void acquire(std::ostream& err);
     // merged: each merged field's text in its top-left cell and its other cells empty, as a spreadsheet shows
     // merged cells; otherwise every lattice cell's own text.
@@ -66,6 +68,8 @@ public:
 
 private:
     Drawing drawing_;
+    std::optional<std::string> layout_;
+    std::optional<SpaceIndex> space_; // none: the drawing has no layout named layout_
     std::optional<Box> window_;
     DrawingAutomationServer server_;
     HeadlessPlatform platform_;

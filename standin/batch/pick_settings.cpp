@@ -1,5 +1,6 @@
 #include "standin/batch/pick_settings.h"
 
+#include "standin/drawing/layouts.h"
 #include "standin/dxf/code_page.h"
 #include "standin/dxf/tag_cursor.h"
 
@@ -92,11 +93,17 @@ std::string windowText(const std::optional<Box>& window) {
 }
 
 PickSettings recordedPick(const BatchArguments& args, const std::string& toleranceUsed) {
-    return {windowText(args.window), toleranceUsed, args.encoding.value_or(kReaderDecides)};
+    return {windowText(args.window), toleranceUsed, args.encoding.value_or(kReaderDecides),
+            args.layout.value_or(toUtf8(kModelLayoutName))};
 }
 
 Pick pushPick(const PickSettings& recorded, const BatchArguments& args) {
-    Pick pick{args.window, args.tolerance, args.encoding};
+    Pick pick{args.layout, args.window, args.tolerance, args.encoding};
+    if (const std::string layout = trimmed(recorded.layout); !layout.empty()) {
+        pick.layout = layout;
+        if (args.layout && lowered(*args.layout) != lowered(layout))
+            throw PickMismatch(mismatch("layout", *args.layout, layout));
+    }
     if (const std::string window = trimmed(recorded.window); !window.empty()) {
         pick.window = recordedWindow(window);
         if (args.window && !sameBox(args.window, pick.window))

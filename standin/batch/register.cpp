@@ -24,19 +24,26 @@ namespace {
 
 constexpr char kIndexSheet[] = "index";
 const std::vector<UString> kIndexHeader = {u"path",  u"sha256", u"status",    u"rows × columns", u"message",
-                                           u"sheet", u"window", u"tolerance", u"encoding"};
-// A register from before the pick settings were kept ends with "text".
-const std::vector<UString> kCsvHeader = {u"file", u"sha256", u"row",       u"column",
-                                         u"text", u"window", u"tolerance", u"encoding"};
+                                           u"sheet", u"window", u"tolerance", u"encoding",       u"layout"};
+// A register from before the pick settings were kept ends with "text", one from before the layout was kept with
+// "encoding".
+const std::vector<UString> kCsvHeader = {u"file",   u"sha256",    u"row",      u"column", u"text",
+                                         u"window", u"tolerance", u"encoding", u"layout"};
 constexpr std::size_t kCsvFieldsWithoutPick = 5;
-constexpr std::size_t kPickColumns = 3;
+constexpr std::size_t kCsvFieldsWithoutLayout = 8;
+constexpr std::size_t kPickColumns = 4;
 
 std::vector<UString> pickFields(const PickSettings& pick) {
-    return {fromUtf8(pick.window), fromUtf8(pick.tolerance), fromUtf8(pick.encoding)};
+    return {fromUtf8(pick.window), fromUtf8(pick.tolerance), fromUtf8(pick.encoding), fromUtf8(pick.layout)};
 }
 
-PickSettings pickOf(const UString& window, const UString& tolerance, const UString& encoding) {
-    return {toUtf8(window), toUtf8(tolerance), toUtf8(encoding)};
+PickSettings pickOf(const UString& window, const UString& tolerance, const UString& encoding, const UString& layout) {
+    return {toUtf8(window), toUtf8(tolerance), toUtf8(encoding), toUtf8(layout)};
+}
+
+std::string pickText(const PickSettings& pick) {
+    return "window \"" + pick.window + "\", tolerance \"" + pick.tolerance + "\", encoding \"" + pick.encoding +
+           "\", layout \"" + pick.layout + "\"";
 }
 
 // Excel's rules for a sheet name: at most 31 characters, none of : \ / ? * [ ], unique regardless of case. The
@@ -73,7 +80,7 @@ void writeWorkbook(const std::string& path, const std::vector<RegisterEntry>& en
     std::vector<XlsxSheet> sheets(1);
     sheets[0].name = kIndexSheet;
     sheets[0].rows.push_back(kIndexHeader);
-    sheets[0].widthPixels = {320, 480, 80, 100, 320, 200, 160, 80, 80};
+    sheets[0].widthPixels = {320, 480, 80, 100, 320, 200, 160, 80, 80, 120};
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const RegisterEntry& entry = entries[i];
         const std::string sheet = entry.status == kRead ? sheetName(i + 1, entry.path) : "";
@@ -129,7 +136,7 @@ std::vector<RegisterEntry> readWorkbook(const std::string& path) {
                             {},
                             {},
                             toUtf8(row[5]),
-                            pickOf(pick(0), pick(1), pick(2))};
+                            pickOf(pick(0), pick(1), pick(2), pick(3))};
         if (!entry.sheet.empty()) {
             const auto sheet = byName.find(entry.sheet);
             if (sheet == byName.end())
@@ -171,10 +178,14 @@ std::vector<RegisterEntry> readCsv(const std::string& path, const std::optional<
     } catch (const std::runtime_error& e) {
         throw RegisterError(e.what());
     }
-    const std::vector<UString> oldHeader(kCsvHeader.begin(), kCsvHeader.begin() + kCsvFieldsWithoutPick);
-    if (records.empty() || (records[0] != kCsvHeader && records[0] != oldHeader))
-        throw RegisterError(path + ": the first line is not \"file,sha256,row,column,text,window,tolerance,encoding\";"
-                                   " this is no drawing register");
+    const auto headerOf = [](std::size_t fields) {
+        return std::vector<UString>(kCsvHeader.begin(), kCsvHeader.begin() + static_cast<std::ptrdiff_t>(fields));
+    };
+    if (records.empty() || (records[0] != kCsvHeader && records[0] != headerOf(kCsvFieldsWithoutPick) &&
+                            records[0] != headerOf(kCsvFieldsWithoutLayout)))
+        throw RegisterError(path +
+                            ": the first line is not \"file,sha256,row,column,text,window,tolerance,encoding,layout\";"
+                            " this is no drawing register");
     const std::size_t fields = records[0].size();
     std::vector<RegisterEntry> entries;
     std::map<std::string, std::size_t> byPath;
@@ -188,7 +199,9 @@ std::vector<RegisterEntry> readCsv(const std::string& path, const std::optional<
                                 std::to_string(fields));
         const std::string file = toUtf8(record[0]);
         const PickSettings pick =
-            fields == kCsvHeader.size() ? pickOf(record[5], record[6], record[7]) : PickSettings{};
+            fields > kCsvFieldsWithoutPick
+                ? pickOf(record[5], record[6], record[7], fields > kCsvFieldsWithoutLayout ? record[8] : UString())
+                : PickSettings{};
         auto [at, added] = byPath.emplace(file, entries.size());
         if (added)
             entries.push_back(RegisterEntry{file, toUtf8(record[1]), kRead, "", {}, {}, "", pick});
@@ -197,10 +210,8 @@ std::vector<RegisterEntry> readCsv(const std::string& path, const std::optional<
             throw RegisterError(where + ": " + file + " has two SHA-256 sums");
         // One drawing's table was picked one way; records that disagree leave no way to tell which is meant.
         if (entry.pick != pick)
-            throw RegisterError(where + ": " + file + " has two ways to pick its table: window \"" + entry.pick.window +
-                                "\", tolerance \"" + entry.pick.tolerance + "\", encoding \"" + entry.pick.encoding +
-                                "\" and window \"" + pick.window + "\", tolerance \"" + pick.tolerance +
-                                "\", encoding \"" + pick.encoding + "\"");
+            throw RegisterError(where + ": " + file + " has two ways to pick its table: " + pickText(entry.pick) +
+                                " and " + pickText(pick));
         const std::size_t row = positiveNumber(record[2], where), col = positiveNumber(record[3], where);
         if (entry.cells.size() < row)
             entry.cells.resize(row);

@@ -27,8 +27,10 @@ struct PickSettings {
     std::string window;    // "X1 Y1 X2 Y2", or "all" for the whole drawing
     std::string tolerance; // the tolerance the form used
     std::string encoding;  // the name given, or "auto" when the reader decided
+    std::string layout;    // the tab picked in: "Model" or a layout's name
     bool operator==(const PickSettings& other) const {
-        return window == other.window && tolerance == other.tolerance && encoding == other.encoding;
+        return window == other.window && tolerance == other.tolerance && encoding == other.encoding &&
+               layout == other.layout;
     }
     bool operator!=(const PickSettings& other) const { return !(*this == other); }
 };

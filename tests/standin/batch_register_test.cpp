@@ -86,10 +86,10 @@ TEST_F(Register, CsvRegisterHoldsOneRecordPerNonEmptyCell) {
     ASSERT_EQ(harvest(path("register.csv")).code, 1);
     const std::string csv = bytesOf(path("register.csv"));
     const std::string header = "\xEF\xBB\xBF"
-                               "file,sha256,row,column,text,window,tolerance,encoding\r\n";
+                               "file,sha256,row,column,text,window,tolerance,encoding,layout\r\n";
     EXPECT_EQ(csv.substr(0, header.size()), header);
     const std::string sha = sha256Hex(bytesOf(drawings_[0]));
-    EXPECT_NE(csv.find(drawings_[0] + "," + sha + ",3,2,ﾅｯﾄ M10,-1 39 161 101,0.1,auto\r\n"), std::string::npos);
+    EXPECT_NE(csv.find(drawings_[0] + "," + sha + ",3,2,ﾅｯﾄ M10,-1 39 161 101,0.1,auto,Model\r\n"), std::string::npos);
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + 3 * 22) << "22 non-empty cells in each of 3 tables";
 }
 
@@ -483,7 +483,7 @@ TEST_F(Register, HarvestResumesAManifestThatKeptNoPickSettings) {
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].cells, cells);
     EXPECT_EQ(entries[0].pick, PickSettings{}) << "what the earlier run used is not known";
-    EXPECT_EQ(entries[1].pick, (PickSettings{"-1 39 161 101", "0.1", "auto"}));
+    EXPECT_EQ(entries[1].pick, (PickSettings{"-1 39 161 101", "0.1", "auto", "Model"}));
 }
 
 TEST_F(Batch, WrongArchiveCommandLinesAreUsageErrors) {
