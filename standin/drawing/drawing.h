@@ -34,6 +34,14 @@ class Drawing {
 public:
     // Ids of entities without a DXF handle (R12 files written without handles) lie above every handle.
     static constexpr EntityId kFirstUnhandledId = EntityId{1} << 62;
+    // The blocks' members are numbered from here where the file gives them no handle: the drawing's entities count
+    // up from kFirstUnhandledId, and the service handing both out knows an object by its id alone, so a member
+    // numbered like an entity would stand in for it.
+    static constexpr EntityId kFirstUnhandledMemberId = kFirstUnhandledId + (EntityId{1} << 61);
+
+    // Where the ids of entities without a handle begin: kFirstUnhandledId, or for the blocks' members
+    // kFirstUnhandledMemberId. Set before any entity is added.
+    void numberUnhandledFrom(EntityId first) { nextUnhandledId_ = first; }
 
     SourceFile source;
     std::vector<NamedSelection> selectionSets;

@@ -16,6 +16,7 @@ BlockReader::BlockReader(const Drawing& drawing, std::shared_ptr<const TextCodec
     entities.source.encoding = drawing.source.encoding;
     entities.source.lineEnd = drawing.source.lineEnd;
     entities.setTextDecoder(codec_);
+    entities.numberUnhandledFrom(Drawing::kFirstUnhandledMemberId);
     builder_ = std::make_unique<EntityBuilder>(entities, *codec_, file, drawing.source.bytes.size(), largestHandle);
 }
 

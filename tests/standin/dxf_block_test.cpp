@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 
 namespace qv::standin {
@@ -19,8 +20,8 @@ using namespace testing;
 // A block "ROW" (base 5,0) of a line, a caption, an attribute definition and a reference to the block "TICK"
 // (a line), inserted once at (100, 50), turned 90 degrees and scaled twice, with a visible and an invisible
 // attribute.
-std::string fixture() {
-    const Tags tags{
+Tags fixtureTags() {
+    return {
         {0, "SECTION"},  {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1015"}, {9, "$HANDSEED"}, {5, "60"},     {0, "ENDSEC"},
         {0, "SECTION"},  {2, "BLOCKS"}, {0, "BLOCK"},    {5, "20"},     {8, "0"},         {2, "TICK"},   {70, "0"},
         {10, "0.0"},     {20, "0.0"},   {30, "0.0"},     {0, "LINE"},   {5, "21"},        {8, "0"},      {10, "0.0"},
@@ -38,7 +39,10 @@ std::string fixture() {
         {10, "98.0"},    {20, "70.0"},  {40, "2.0"},     {1, "secret"}, {2, "NOTE"},      {70, "1"},     {0, "SEQEND"},
         {5, "43"},       {330, "40"},   {8, "0"},        {0, "ENDSEC"}, {0, "EOF"},
     };
-    return dxfText(tags);
+}
+
+std::string fixture() {
+    return dxfText(fixtureTags());
 }
 
 std::vector<std::string> lines(const std::string& text) {
@@ -120,6 +124,29 @@ TEST_F(DxfBlock, TheDefinitionsAndAttributesRefuseWhatCouldNotBeSaved) {
     refused([&] { value.setInsertionPoint({0, 0, 0}); });
     EXPECT_FALSE(drawing.modified());
     EXPECT_EQ(writeDxf(drawing), fixture());
+}
+
+// An R12 file may carry no handles at all; the reader then numbers the drawing's entities and the blocks' members
+// itself. The service that hands them out over the bus knows them by their ids alone, so a member numbered like
+// one of the drawing's entities would stand in for it, and an edit of that entity would reach the member.
+TEST(DxfBlockWithoutHandles, TheMembersOfBlocksAndTheDrawingsEntitiesHaveIdsOfTheirOwn) {
+    Tags tags;
+    for (const auto& tag : fixtureTags())
+        if (tag.first != 5 && tag.first != 330 && tag.second != "$HANDSEED")
+            tags.push_back(tag.second == "AC1015" ? std::pair<int, std::string>{1, "AC1009"} : tag);
+    Drawing drawing = readDxf(dxfText(tags), "no_handles.dxf");
+    std::set<EntityId> ids;
+    for (const Entity& entity : drawing.entities())
+        ids.insert(entity.id);
+    ASSERT_EQ(ids.size(), 1u) << "the insert";
+    EntityObject insert(drawing, *ids.begin());
+    const std::vector<std::unique_ptr<host::Entity>> attributes = insert.queryBlockReference()->GetAttributes();
+    ASSERT_EQ(attributes.size(), 2u);
+    for (const auto& attribute : attributes)
+        EXPECT_TRUE(ids.insert(attribute->ObjectID()).second) << "an attribute";
+    ASSERT_NE(drawing.blocks, nullptr);
+    for (const Entity& member : drawing.blocks->entities.entities())
+        EXPECT_FALSE(ids.count(member.id)) << "a block's member numbered like an entity of the drawing";
 }
 
 } // namespace
