@@ -9,10 +9,29 @@ UString ComEntity::EntityName() {
     return *name_;
 }
 
+// An attribute's object has the text members, though not the text interface: it is read as a text late-bound.
+Text* ComEntity::queryText() {
+    if (Text* text = view(text_, kIidText))
+        return text;
+    if (EntityName() == u"AcDbAttribute")
+        text_ = std::make_unique<ComText>(entity_);
+    return text_->get();
+}
+
 MText* ComEntity::queryMText() {
-    if (!mtext_)
-        mtext_ = EntityName() == u"AcDbMText" ? std::make_unique<ComMText>(entity_) : nullptr;
-    return mtext_->get();
+    return named(mtext_, u"AcDbMText");
+}
+
+BlockReference* ComEntity::queryBlockReference() {
+    return named(reference_, u"AcDbBlockReference");
+}
+
+Attribute* ComEntity::queryAttribute() {
+    return named(attribute_, u"AcDbAttribute");
+}
+
+Table* ComEntity::queryTable() {
+    return named(table_, u"AcDbTable");
 }
 
 // The 64-bit id: the 32-bit ObjectID32 of the model cannot hold every id of a 64-bit host.

@@ -1,5 +1,6 @@
 #pragma once
 // An entity of the host's drawing reached through its automation object.
+#include "host/com/com_block_views.h"
 #include "host/com/com_entity_views.h"
 #include "host/com/host_interfaces.h"
 
@@ -19,10 +20,21 @@ public:
 
     Line* queryLine() override { return view(line_, kIidLine); }
     LWPolyline* queryPolyline() override { return view(polyline_, kIidLWPolyline); }
-    Text* queryText() override { return view(text_, kIidText); }
+    Text* queryText() override;
     MText* queryMText() override;
+    BlockReference* queryBlockReference() override;
+    Attribute* queryAttribute() override;
+    Table* queryTable() override;
 
 private:
+    // The late-bound view of the objects of class name, answered from the class name alone.
+    template <class View>
+    View* named(std::optional<std::unique_ptr<View>>& slot, std::u16string_view name) {
+        if (!slot)
+            slot = EntityName() == name ? std::make_unique<View>(entity_) : nullptr;
+        return slot->get();
+    }
+
     // Asks the host once per interface; the answer, a view or none, is kept with this reference.
     template <class View>
     View* view(std::optional<std::unique_ptr<View>>& slot, const IID& iid) {
@@ -39,6 +51,9 @@ private:
     std::optional<std::unique_ptr<ComText>> text_;
     std::optional<UString> name_;
     std::optional<std::unique_ptr<ComMText>> mtext_;
+    std::optional<std::unique_ptr<ComBlockReference>> reference_;
+    std::optional<std::unique_ptr<ComAttribute>> attribute_;
+    std::optional<std::unique_ptr<ComTable>> table_;
 };
 
 } // namespace qv::host::com

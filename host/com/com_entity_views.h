@@ -59,4 +59,33 @@ private:
     Dispatch mtext_;
 };
 
+// An attribute of a block reference answers on its own object as well: its value and position through the text
+// members (a ComText over the same object), its tag and visibility here.
+class ComAttribute : public Attribute {
+public:
+    explicit ComAttribute(Dispatch attribute) : attribute_(std::move(attribute)) {}
+    UString TagString() override;
+    bool Invisible() override;
+
+private:
+    Dispatch attribute_;
+};
+
+// A table object, late-bound on the entity's own object as a paragraph text is.
+class ComTable : public Table {
+public:
+    explicit ComTable(Dispatch table) : table_(std::move(table)) {}
+    int Rows() override;
+    int Columns() override;
+    UString GetText(int row, int col) override;
+    void SetText(int row, int col, const UString& text) override;
+    bool IsMergedCell(int row, int col, int& minRow, int& maxRow, int& minCol, int& maxCol) override;
+    Point InsertionPoint() override;
+    double GetRowHeight(int row) override;
+    double GetColumnWidth(int col) override;
+
+private:
+    Dispatch table_;
+};
+
 } // namespace qv::host::com

@@ -69,6 +69,13 @@ Variant Variant::reference(VARIANT* target) {
     return result;
 }
 
+Variant Variant::int32Reference(LONG* target) {
+    Variant result;
+    result.value_.vt = VT_BYREF | VT_I4;
+    result.value_.plVal = target;
+    return result;
+}
+
 Variant Variant::object(IDispatch* object) {
     Variant v;
     if (object)
@@ -183,6 +190,38 @@ ComPtr<IDispatch> Variant::toObject(std::u16string_view what) const {
     if (!object.value_.pdispVal)
         throw ComError(E_POINTER, what, u"The host returned no object.");
     return ComPtr<IDispatch>::share(object.value_.pdispVal);
+}
+
+std::vector<ComPtr<IDispatch>> Variant::toObjects(std::u16string_view what) const {
+    if (value_.vt == VT_EMPTY)
+        return {};
+    const VARTYPE element = value_.vt & ~VT_ARRAY;
+    if (!(value_.vt & VT_ARRAY) || (element != VT_DISPATCH && element != VT_VARIANT) || !value_.parray ||
+        SafeArrayGetDim(value_.parray) != 1)
+        throw ComError(DISP_E_TYPEMISMATCH, what, u"The host returned no array of objects.");
+    LONG lower = 0, upper = 0;
+    check(SafeArrayGetLBound(value_.parray, 1, &lower), what);
+    check(SafeArrayGetUBound(value_.parray, 1, &upper), what);
+    const std::size_t count = upper < lower ? 0 : static_cast<std::size_t>(upper - lower) + 1;
+    std::vector<ComPtr<IDispatch>> objects;
+    const auto take = [&](IDispatch* object) {
+        if (!object)
+            throw ComError(E_POINTER, what, u"The host returned no object.");
+        objects.push_back(ComPtr<IDispatch>::share(object));
+    };
+    if (element == VT_DISPATCH) {
+        const ArrayAccess<IDispatch*> access(value_.parray, what);
+        for (std::size_t i = 0; i < count; ++i)
+            take(access.data()[i]);
+    } else {
+        const ArrayAccess<VARIANT> access(value_.parray, what);
+        for (std::size_t i = 0; i < count; ++i) {
+            if (access.data()[i].vt != VT_DISPATCH)
+                throw ComError(DISP_E_TYPEMISMATCH, what, u"The host returned no array of objects.");
+            take(access.data()[i].pdispVal);
+        }
+    }
+    return objects;
 }
 
 } // namespace qv::host::com

@@ -40,6 +40,8 @@ public:
     static Variant object(IDispatch* object);
     // VT_BYREF | VT_VARIANT: an [out] argument the callee writes into target, which stays the caller's.
     static Variant reference(VARIANT* target);
+    // VT_BYREF | VT_I4: an [out] long, as the host declares the bounds IsMergedCell gives back.
+    static Variant int32Reference(LONG* target);
 
     const VARIANT& get() const { return value_; }
     // For an [out] or result parameter: the old value is cleared first.
@@ -56,6 +58,9 @@ public:
     Point toPoint(std::u16string_view what) const;
     // A returned object; an empty reference is an error, as the callers always need the object.
     ComPtr<IDispatch> toObject(std::u16string_view what) const;
+    // The objects of a returned array, whose elements are objects or variants each holding one. An empty value is
+    // no objects: a reference without attributes may give one.
+    std::vector<ComPtr<IDispatch>> toObjects(std::u16string_view what) const;
 
 private:
     // This value converted to type, or a ComError naming what.
