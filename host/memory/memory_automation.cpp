@@ -406,6 +406,10 @@ private:
 
 } // namespace
 
+std::unique_ptr<Block> makeBlock(MemoryDrawing& drawing, UString name) {
+    return std::make_unique<BlockRef>(drawing, std::move(name));
+}
+
 std::unique_ptr<Application> makeApplication(MemoryDrawing& drawing, WindowHandle hostWindow) {
     return std::make_unique<ApplicationRef>(drawing, hostWindow);
 }

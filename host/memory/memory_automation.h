@@ -21,6 +21,10 @@ private:
     WindowHandle hostWindow_;
 };
 
+// The definition of the block name, as the drawing's block table gives it; a name not defined fails when the block
+// is read.
+std::unique_ptr<Block> makeBlock(MemoryDrawing& drawing, UString name);
+
 // A reference to the application object of a MemoryDrawing.
 std::unique_ptr<Application> makeApplication(MemoryDrawing& drawing, WindowHandle hostWindow);
 

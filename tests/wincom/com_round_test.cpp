@@ -33,6 +33,7 @@ struct RoundResult {
     std::vector<UString> errors;
     host::WindowHandle hostWindow = 0;
     std::vector<UString> acquiredCells; // row by row, as 取得 filled the grid
+    int columns = 0;                    // of the grid 取得 filled, its heading column included
 };
 
 RoundResult runRound(host::AutomationServer& server, host::WindowSystem& windows,
@@ -46,9 +47,10 @@ RoundResult runRound(host::AutomationServer& server, host::WindowSystem& windows
     for (int row = 0; row < form.StringGrid1.RowCount(); ++row)
         for (int col = 0; col < form.StringGrid1.ColCount(); ++col)
             cells.push_back(form.StringGrid1.cell(col, row));
+    const int columns = form.StringGrid1.ColCount();
     edit(form.StringGrid1);
     form.dispatch([&] { form.Button2Click(); });
-    return {form.Memo1.Lines(), form.Window.Caption(), platform.errors, form.acadCtrl().AcadWindow(), cells};
+    return {form.Memo1.Lines(), form.Window.Caption(), platform.errors, form.acadCtrl().AcadWindow(), cells, columns};
 }
 
 // The host's application object, late-bound, for what only the test host answers.
@@ -141,6 +143,157 @@ TEST_F(ComRound, ParagraphTextsAcrossProcessesMatchTheInProcessHost) {
     EXPECT_NE(dump.find("'Bolt\\PM12' 1 (1.000,-6.000,0.000)"), std::string::npos) << dump;
     EXPECT_EQ(dump.find("4' 3"), std::string::npos) << dump;
     EXPECT_NE(dump.find("AcDbMText 'Nut\\PM10' 1 (1.000,-11.000,0.000)"), std::string::npos) << dump;
+}
+
+// Block references and table objects answer late-bound on their own objects, their definitions through the
+// document's block table: each gives the same grid, log and writes as in this process.
+TEST_F(ComRound, BlockReferencesAndTableObjectsAcrossProcessesMatchTheInProcessHost) {
+    struct Case {
+        const wchar_t* hostArguments;
+        void (*build)(host::memory::MemoryDrawing&);
+        void (*edit)(StringGrid&);
+        std::vector<UString> acquiredCells; // the grid's first two cells of its first two rows
+        UString update;                     // the update's last log line
+        std::vector<std::string> written;   // parts of the drawing's dump after the update
+    };
+    const Case cases[] = {
+        {L"/blocks",
+         buildBlockRoundDrawing,
+         editBlockRoundGrid,
+         {u"品名", u"数量", u"ボルト", u"12"},
+         // The caption of the block is refused; the attributes are written, the emptied one kept.
+         u"[更新] 編集 = 2, 追加 = 0, 削除 = 0",
+         {"NAME 'ナット' 0", "QTY '' 2", "(139.000,41.000,0.000)", "SECRET 'hidden'"}},
+        {L"/table",
+         buildTableRoundDrawing,
+         editTableRoundGrid,
+         {u"部品表", u"", u"品名", u"数量"},
+         u"[更新] 編集 = 1, 追加 = 1, 削除 = 1",
+         // The header under its whole-content formatting, the cleared cell and the filled one.
+         {"'{\\fArial|b1;部品一覧}' '' '' '品名' '数量' '備考' 'Bolt' '' '\\C1;Nut'"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(toUtf8(UString(reinterpret_cast<const char16_t*>(c.hostArguments))));
+        TestHostProcess process(c.hostArguments);
+        ComAutomationServer server;
+        platform::win::Win32WindowSystem windows;
+        const RoundResult remote = runRound(server, windows, c.edit);
+        const Dispatch application = testHostApplication();
+
+        host::memory::MemoryDrawing drawing(u"C:\\drawings\\round.dwg");
+        c.build(drawing);
+        constexpr host::WindowHandle kFrame = 0x4711;
+        host::memory::MemoryAutomationServer memoryServer(drawing, kFrame);
+        host::memory::MemoryWindowSystem memoryWindows;
+        memoryWindows.windows.push_back({kFrame, kHostFrameTitle, kHostFrameClass});
+        const RoundResult local = runRound(memoryServer, memoryWindows, c.edit);
+
+        EXPECT_TRUE(remote.errors.empty()) << toUtf8(remote.errors.empty() ? u"" : remote.errors.front());
+        EXPECT_TRUE(local.errors.empty());
+        EXPECT_EQ(remote.acquiredCells, local.acquiredCells);
+        // Row 0 and column 0 are the grid's headings.
+        const auto cell = [&](int col, int row) {
+            const auto at = static_cast<std::size_t>(row * remote.columns + col);
+            return at < remote.acquiredCells.size() ? remote.acquiredCells[at] : UString(u"<none>");
+        };
+        EXPECT_EQ((std::vector<UString>{cell(1, 1), cell(2, 1), cell(1, 2), cell(2, 2)}), c.acquiredCells);
+        EXPECT_EQ(remote.log, local.log);
+        ASSERT_FALSE(remote.log.empty());
+        EXPECT_EQ(remote.log.back(), c.update);
+        const std::string dump = dumpDrawing(drawing);
+        EXPECT_EQ(toUtf8(application.get(u"DrawingDump").toString(u"DrawingDump")), dump);
+        for (const std::string& part : c.written)
+            EXPECT_NE(dump.find(part), std::string::npos) << part << "\n" << dump;
+    }
+}
+
+// A reference's attributes read as texts though their objects answer to no text interface; the definition and
+// the one nested in it come from the block table by name; an invisible attribute says so.
+TEST_F(ComRound, BlockViewsCrossTheProcessBoundary) {
+    TestHostProcess process(L"/blocks");
+    ComAutomationServer server;
+    const auto document = server.activeObject(host::kHostProgId)->ActiveDocument();
+    const auto set = host::GetTempSelectionSet(*document);
+    set->SelectOnScreen({0}, {host::kTablePickFilter});
+    ASSERT_EQ(set->Count(), 1);
+    const auto frame = set->Item(0);
+    EXPECT_EQ(frame->queryText(), nullptr);
+    EXPECT_EQ(frame->queryTable(), nullptr);
+    host::BlockReference* reference = frame->queryBlockReference();
+    ASSERT_NE(reference, nullptr);
+    EXPECT_EQ(reference->Name(), u"FRAME");
+    EXPECT_EQ(reference->InsertionPoint(), (Point{100, 50, 0}));
+    EXPECT_EQ(reference->XScaleFactor(), 2.0);
+    EXPECT_EQ(reference->YScaleFactor(), 1.0);
+    EXPECT_EQ(reference->Rotation(), 0.0);
+
+    const auto attributes = reference->GetAttributes();
+    ASSERT_EQ(attributes.size(), 5u);
+    EXPECT_EQ(attributes[2]->EntityName(), u"AcDbAttribute");
+    host::Text* quantity = attributes[2]->queryText();
+    ASSERT_NE(quantity, nullptr);
+    EXPECT_EQ(quantity->TextString(), u"12");
+    EXPECT_EQ(quantity->Alignment(), 2);
+    EXPECT_EQ(quantity->TextAlignmentPoint(), (Point{139, 41, 0}));
+    ASSERT_NE(attributes[2]->queryAttribute(), nullptr);
+    EXPECT_EQ(attributes[2]->queryAttribute()->TagString(), u"QTY");
+    EXPECT_FALSE(attributes[2]->queryAttribute()->Invisible());
+    EXPECT_TRUE(attributes[4]->queryAttribute()->Invisible());
+    quantity->setTextString(u"16");
+    EXPECT_EQ(document->ObjectIdToObject(attributes[2]->ObjectID())->queryText()->TextString(), u"16");
+
+    const auto definition = reference->Definition();
+    EXPECT_EQ(definition->Name(), u"FRAME");
+    EXPECT_EQ(definition->Origin(), (Point{0, 0, 0}));
+    ASSERT_EQ(definition->Count(), 5);
+    EXPECT_EQ(definition->Item(0)->queryPolyline()->Coordinates(), (std::vector<double>{0, 0, 20, 0, 20, -15, 0, -15}));
+    EXPECT_EQ(definition->Item(4)->queryText()->TextString(), u"品名");
+    const auto nested = definition->Item(3);
+    ASSERT_NE(nested->queryBlockReference(), nullptr);
+    EXPECT_FALSE(nested->queryBlockReference()->GetAttributes().size()) << "none, and no array asked for";
+    const auto column = nested->queryBlockReference()->Definition();
+    EXPECT_EQ(column->Name(), u"COLUMN");
+    EXPECT_EQ(column->Item(0)->queryLine()->EndPoint(), (Point{0, -15, 0}));
+}
+
+// The bounds of a merged range come back through the four [out] longs; a cell outside the table is the host's
+// error.
+TEST_F(ComRound, TableViewsCrossTheProcessBoundary) {
+    TestHostProcess process(L"/table");
+    ComAutomationServer server;
+    const auto document = server.activeObject(host::kHostProgId)->ActiveDocument();
+    const auto set = host::GetTempSelectionSet(*document);
+    set->SelectOnScreen({0}, {host::kTablePickFilter});
+    ASSERT_EQ(set->Count(), 3);
+    const auto entity = set->Item(2);
+    EXPECT_EQ(set->Item(1)->queryTable(), nullptr);
+    host::Table* table = entity->queryTable();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->Rows(), 3);
+    EXPECT_EQ(table->Columns(), 3);
+    EXPECT_EQ(table->InsertionPoint(), (Point{100, 50, 0}));
+    EXPECT_EQ(table->GetRowHeight(0), 8.0);
+    EXPECT_EQ(table->GetColumnWidth(2), 25.0);
+    struct Merge {
+        int row, col;
+        bool merged;
+        host::CellRange range;
+    };
+    for (const Merge& m : {Merge{0, 1, true, {0, 0, 0, 2}}, Merge{2, 1, false, {2, 2, 1, 1}}}) {
+        host::CellRange range{-1, -1, -1, -1};
+        EXPECT_EQ(table->IsMergedCell(m.row, m.col, range.minRow, range.maxRow, range.minCol, range.maxCol), m.merged)
+            << m.row << "," << m.col;
+        EXPECT_EQ(range, m.range) << m.row << "," << m.col;
+    }
+    EXPECT_EQ(table->GetText(2, 2), u"\\C1;Nut");
+    table->SetText(1, 2, u"備考");
+    EXPECT_EQ(document->ObjectIdToObject(entity->ObjectID())->queryTable()->GetText(1, 2), u"備考");
+    try {
+        table->GetText(3, 0);
+        FAIL() << "a cell outside the table must fail";
+    } catch (const ComError& error) {
+        EXPECT_EQ(error.message(), u"The cell lies outside the table. (GetText, HRESULT 0x80004005)");
+    }
 }
 
 // The real host titles its frame with its own name, which the title test does not know: the cancel command goes to

@@ -35,6 +35,21 @@ void buildParagraphRoundDrawing(host::memory::MemoryDrawing& drawing);
 // empty cell, which copies the paragraph text above it.
 void editParagraphRoundGrid(StringGrid& grid);
 
+// The same three rows by two columns drawn as a block reference, at twice the block's width: the ruling lies in the
+// definition, the middle column line in a block nested there, the first caption is the block's own text and the
+// values are attributes, one of them invisible, one right-aligned.
+void buildBlockRoundDrawing(host::memory::MemoryDrawing& drawing);
+
+// Rewrites an attribute, empties the right-aligned one and edits the caption of the block, which is refused.
+void editBlockRoundGrid(StringGrid& grid);
+
+// A table object of three rows by three columns, its header merged over the first row and one cell empty, picked
+// with a line and a text beside it.
+void buildTableRoundDrawing(host::memory::MemoryDrawing& drawing);
+
+// Rewrites the merged header, clears one cell and fills the empty one.
+void editTableRoundGrid(StringGrid& grid);
+
 // One line per live entity in drawing order, with every property the tool reads or writes.
 std::string dumpDrawing(const host::memory::MemoryDrawing& drawing);
 

@@ -21,10 +21,21 @@ View& viewOf(View* view, const std::u16string& member) {
     return *view;
 }
 
+Variant boolean(bool value) {
+    Variant result;
+    VARIANT* v = result.put();
+    v->vt = VT_BOOL;
+    v->boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
+    return result;
+}
+
+ServedObject* newServedDocument(host::memory::MemoryDrawing& drawing);
+
 class ServedEntity : public ServedObject {
 public:
-    explicit ServedEntity(std::unique_ptr<host::Entity> entity)
+    ServedEntity(std::unique_ptr<host::Entity> entity, host::memory::MemoryDrawing& drawing)
         : ServedObject({{u"EntityName", kGet},
+                        {u"Document", kGet},
                         {u"ObjectID", kGet},
                         {u"Copy", kMethod},
                         {u"Delete", kMethod},
@@ -40,14 +51,31 @@ public:
                         {u"GetBoundingBox", kMethod},
                         {u"AttachmentPoint", kGet},
                         {u"Width", kGet},
-                        {u"Height", kGet}}),
-          entity_(std::move(entity)) {}
+                        {u"Height", kGet},
+                        {u"Name", kGet},
+                        {u"XScaleFactor", kGet},
+                        {u"YScaleFactor", kGet},
+                        {u"ZScaleFactor", kGet},
+                        {u"Rotation", kGet},
+                        {u"HasAttributes", kGet},
+                        {u"GetAttributes", kMethod},
+                        {u"TagString", kGet},
+                        {u"Invisible", kGet},
+                        {u"Rows", kGet},
+                        {u"Columns", kGet},
+                        {u"GetText", kMethod},
+                        {u"SetText", kMethod},
+                        {u"IsMergedCell", kMethod},
+                        {u"GetRowHeight", kMethod},
+                        {u"GetColumnWidth", kMethod}}),
+          entity_(std::move(entity)), drawing_(drawing) {}
 
 protected:
+    // An attribute reads and writes as a text, but its object answers only to the attribute's own interface.
     bool hasInterface(const IID& iid) const override {
         return (iid == host::com::kIidLine && entity_->queryLine()) ||
                (iid == host::com::kIidLWPolyline && entity_->queryPolyline()) ||
-               (iid == host::com::kIidText && entity_->queryText());
+               (iid == host::com::kIidText && entity_->queryText() && !entity_->queryAttribute());
     }
 
     Variant invoke(const std::u16string& member, bool put, const CallArguments& arguments) override {
@@ -55,8 +83,10 @@ protected:
             return Variant::string(entity_->EntityName());
         if (member == u"ObjectID")
             return Variant::int64(entity_->ObjectID());
+        if (member == u"Document")
+            return objectResult(newServedDocument(drawing_));
         if (member == u"Copy")
-            return objectResult(new ServedEntity(entity_->Copy()));
+            return objectResult(new ServedEntity(entity_->Copy(), drawing_));
         if (member == u"Delete")
             return entity_->Delete(), Variant();
         if (member == u"Update")
@@ -76,6 +106,16 @@ protected:
         }
         if (host::MText* mtext = entity_->queryMText())
             return invokeMText(*mtext, member, put, arguments);
+        if (host::BlockReference* reference = entity_->queryBlockReference())
+            return invokeBlockReference(*reference, member);
+        if (host::Table* table = entity_->queryTable())
+            return invokeTable(*table, member, arguments);
+        if (host::Attribute* attribute = entity_->queryAttribute()) {
+            if (member == u"TagString")
+                return Variant::string(attribute->TagString());
+            if (member == u"Invisible")
+                return boolean(attribute->Invisible());
+        }
         host::Text& text = viewOf(entity_->queryText(), member);
         if (member == u"Alignment")
             return Variant::int32(text.Alignment());
@@ -132,19 +172,120 @@ private:
         noSuchMember(member);
     }
 
+    // The attributes come as an array of objects, as the host gives them.
+    Variant invokeBlockReference(host::BlockReference& reference, const std::u16string& member) {
+        if (member == u"Name")
+            return Variant::string(reference.Name());
+        if (member == u"InsertionPoint")
+            return Variant::point(reference.InsertionPoint());
+        if (member == u"XScaleFactor")
+            return Variant::real(reference.XScaleFactor());
+        if (member == u"YScaleFactor")
+            return Variant::real(reference.YScaleFactor());
+        if (member == u"ZScaleFactor")
+            return Variant::real(reference.ZScaleFactor());
+        if (member == u"Rotation")
+            return Variant::real(reference.Rotation());
+        if (member == u"HasAttributes")
+            return boolean(!reference.GetAttributes().empty());
+        if (member == u"GetAttributes") {
+            auto attributes = reference.GetAttributes();
+            SAFEARRAY* array = SafeArrayCreateVector(VT_DISPATCH, 0, static_cast<ULONG>(attributes.size()));
+            if (!array)
+                throw host::com::ComError(E_OUTOFMEMORY, member, u"Out of memory.");
+            Variant result = Variant::adoptArray(VT_DISPATCH, array);
+            for (LONG i = 0; i < static_cast<LONG>(attributes.size()); ++i) {
+                const auto element = host::com::ComPtr<IDispatch>::adopt(
+                    new ServedEntity(std::move(attributes[static_cast<std::size_t>(i)]), drawing_));
+                host::com::check(SafeArrayPutElement(array, &i, element.get()), member);
+            }
+            return result;
+        }
+        noSuchMember(member);
+    }
+
+    // The bounds of IsMergedCell go back through [out] longs, which the host declares as such.
+    static Variant invokeTable(host::Table& table, const std::u16string& member, const CallArguments& arguments) {
+        if (member == u"Rows")
+            return Variant::int32(table.Rows());
+        if (member == u"Columns")
+            return Variant::int32(table.Columns());
+        if (member == u"InsertionPoint")
+            return Variant::point(table.InsertionPoint());
+        if (member == u"GetText")
+            return Variant::string(table.GetText(arguments.int32(0), arguments.int32(1)));
+        if (member == u"SetText")
+            return table.SetText(arguments.int32(0), arguments.int32(1), arguments.string(2)), Variant();
+        if (member == u"GetRowHeight")
+            return Variant::real(table.GetRowHeight(arguments.int32(0)));
+        if (member == u"GetColumnWidth")
+            return Variant::real(table.GetColumnWidth(arguments.int32(0)));
+        if (member == u"IsMergedCell") {
+            int bounds[4] = {};
+            const bool merged =
+                table.IsMergedCell(arguments.int32(0), arguments.int32(1), bounds[0], bounds[1], bounds[2], bounds[3]);
+            for (std::size_t i = 0; i < 4; ++i)
+                arguments.setOutInt32(2 + i, bounds[i]);
+            return boolean(merged);
+        }
+        noSuchMember(member);
+    }
+
     std::unique_ptr<host::Entity> entity_;
+    host::memory::MemoryDrawing& drawing_;
+};
+
+// A block definition, its members served as the drawing's entities are.
+class ServedBlock : public ServedObject {
+public:
+    ServedBlock(std::unique_ptr<host::Block> block, host::memory::MemoryDrawing& drawing)
+        : ServedObject({{u"Name", kGet}, {u"Origin", kGet}, {u"Count", kGet}, {u"Item", kMethod}}),
+          block_(std::move(block)), drawing_(drawing) {}
+
+protected:
+    Variant invoke(const std::u16string& member, bool, const CallArguments& arguments) override {
+        if (member == u"Name")
+            return Variant::string(block_->Name());
+        if (member == u"Origin")
+            return Variant::point(block_->Origin());
+        if (member == u"Count")
+            return Variant::int32(block_->Count());
+        return objectResult(new ServedEntity(block_->Item(arguments.int32(0)), drawing_));
+    }
+
+private:
+    std::unique_ptr<host::Block> block_;
+    host::memory::MemoryDrawing& drawing_;
+};
+
+// The drawing's block table, whose Item takes a block's name.
+class ServedBlocks : public ServedObject {
+public:
+    explicit ServedBlocks(host::memory::MemoryDrawing& drawing)
+        : ServedObject({{u"Item", kMethod}}), drawing_(drawing) {}
+
+protected:
+    Variant invoke(const std::u16string&, bool, const CallArguments& arguments) override {
+        const UString name = arguments.string(0);
+        if (!drawing_.block(name))
+            throw host::HostError(u"The block is not defined.");
+        return objectResult(new ServedBlock(host::memory::makeBlock(drawing_, name), drawing_));
+    }
+
+private:
+    host::memory::MemoryDrawing& drawing_;
 };
 
 class ServedSelectionSet : public ServedObject {
 public:
-    explicit ServedSelectionSet(std::unique_ptr<host::SelectionSet> set)
+    ServedSelectionSet(std::unique_ptr<host::SelectionSet> set, host::memory::MemoryDrawing& drawing)
         : ServedObject({{u"Name", kGet},
                         {u"Clear", kMethod},
                         {u"Delete", kMethod},
                         {u"SelectOnScreen", kMethod},
                         {u"Count", kGet},
                         {u"Item", kMethod}}),
-          set_(std::move(set)) {}
+          set_(std::move(set)), drawing_(drawing) {}
 
 protected:
     Variant invoke(const std::u16string& member, bool, const CallArguments& arguments) override {
@@ -158,41 +299,45 @@ protected:
             return set_->SelectOnScreen(arguments.shorts(0), arguments.stringVariants(1)), Variant();
         if (member == u"Count")
             return Variant::int32(set_->Count());
-        return objectResult(new ServedEntity(set_->Item(arguments.int32(0))));
+        return objectResult(new ServedEntity(set_->Item(arguments.int32(0)), drawing_));
     }
 
 private:
     std::unique_ptr<host::SelectionSet> set_;
+    host::memory::MemoryDrawing& drawing_;
 };
 
 class ServedSelectionSets : public ServedObject {
 public:
-    explicit ServedSelectionSets(std::unique_ptr<host::SelectionSets> sets)
-        : ServedObject({{u"Count", kGet}, {u"Item", kMethod}, {u"Add", kMethod}}), sets_(std::move(sets)) {}
+    ServedSelectionSets(std::unique_ptr<host::SelectionSets> sets, host::memory::MemoryDrawing& drawing)
+        : ServedObject({{u"Count", kGet}, {u"Item", kMethod}, {u"Add", kMethod}}), sets_(std::move(sets)),
+          drawing_(drawing) {}
 
 protected:
     Variant invoke(const std::u16string& member, bool, const CallArguments& arguments) override {
         if (member == u"Count")
             return Variant::int32(sets_->Count());
         if (member == u"Item")
-            return objectResult(new ServedSelectionSet(sets_->Item(arguments.int32(0))));
-        return objectResult(new ServedSelectionSet(sets_->Add(arguments.string(0))));
+            return objectResult(new ServedSelectionSet(sets_->Item(arguments.int32(0)), drawing_));
+        return objectResult(new ServedSelectionSet(sets_->Add(arguments.string(0)), drawing_));
     }
 
 private:
     std::unique_ptr<host::SelectionSets> sets_;
+    host::memory::MemoryDrawing& drawing_;
 };
 
 class ServedDocument : public ServedObject {
 public:
-    explicit ServedDocument(std::unique_ptr<host::Document> document)
+    ServedDocument(std::unique_ptr<host::Document> document, host::memory::MemoryDrawing& drawing)
         : ServedObject({{u"FullName", kGet},
                         {u"SelectionSets", kGet},
+                        {u"Blocks", kGet},
                         {u"ObjectIdToObject", kMethod},
                         {u"Regen", kMethod},
                         {u"StartUndoMark", kMethod},
                         {u"EndUndoMark", kMethod}}),
-          document_(std::move(document)), opening_(document_->Opening()) {}
+          document_(std::move(document)), opening_(document_->Opening()), drawing_(drawing) {}
 
     bool serves(const host::DocumentOpening& opening) const { return opening_->sameAs(opening); }
 
@@ -201,9 +346,11 @@ protected:
         if (member == u"FullName")
             return Variant::string(document_->FullName());
         if (member == u"SelectionSets")
-            return objectResult(new ServedSelectionSets(document_->SelectionSets()));
+            return objectResult(new ServedSelectionSets(document_->SelectionSets(), drawing_));
+        if (member == u"Blocks")
+            return objectResult(new ServedBlocks(drawing_));
         if (member == u"ObjectIdToObject")
-            return objectResult(new ServedEntity(document_->ObjectIdToObject(arguments.int64(0))));
+            return objectResult(new ServedEntity(document_->ObjectIdToObject(arguments.int64(0)), drawing_));
         if (member == u"StartUndoMark")
             return document_->StartUndoMark(), Variant();
         if (member == u"EndUndoMark")
@@ -214,7 +361,13 @@ protected:
 private:
     std::unique_ptr<host::Document> document_;
     std::shared_ptr<const host::DocumentOpening> opening_;
+    host::memory::MemoryDrawing& drawing_;
 };
+
+// The document an entity names as its own: the one drawing the test host serves.
+ServedObject* newServedDocument(host::memory::MemoryDrawing& drawing) {
+    return new ServedDocument(host::memory::makeApplication(drawing, 0)->ActiveDocument(), drawing);
+}
 
 class ServedApplication : public ServedObject {
 public:
@@ -261,7 +414,7 @@ private:
         if (!document_ || !document_->serves(*document->Opening())) {
             if (document_)
                 document_->Release();
-            document_ = new ServedDocument(std::move(document));
+            document_ = new ServedDocument(std::move(document), state_.drawing);
         }
         document_->AddRef();
         return objectResult(document_);

@@ -65,6 +65,10 @@ void CallArguments::setOut(std::size_t index, Variant value) const {
     *target = value.detach();
 }
 
+void CallArguments::setOutInt32(std::size_t index, std::int32_t value) const {
+    *typed(index, VT_BYREF | VT_I4).plVal = value;
+}
+
 ServedObject::ServedObject(std::vector<std::pair<std::u16string, unsigned>> members) : members_(std::move(members)) {}
 
 HRESULT ServedObject::QueryInterface(REFIID iid, void** object) {

@@ -28,6 +28,8 @@ public:
     std::vector<UString> stringVariants(std::size_t index) const;
     // Writes an [out] argument (VT_BYREF | VT_VARIANT), as the host's GetBoundingBox gives its corners.
     void setOut(std::size_t index, Variant value) const;
+    // Writes an [out] long (VT_BYREF | VT_I4), as the host's IsMergedCell gives the bounds of a range.
+    void setOutInt32(std::size_t index, std::int32_t value) const;
 
 private:
     const DISPPARAMS& parameters_;

@@ -82,7 +82,8 @@ int serve(const char16_t* frameTitle, void (*build)(host::memory::MemoryDrawing&
 } // namespace
 
 // With "/register <type library path>" it only registers itself in the prefix and ends; with "/own-name" its frame
-// is titled as the real host titles it; with "/paragraphs" it serves the round's table captioned partly in MTEXT.
+// is titled as the real host titles it; with "/paragraphs" it serves the round's table captioned partly in MTEXT,
+// with "/blocks" drawn as a block reference with attributes, with "/table" a table object.
 int wmain(int argc, wchar_t** argv) {
     try {
         if (argc == 3 && std::wstring(argv[1]) == L"/register") {
@@ -90,10 +91,15 @@ int wmain(int argc, wchar_t** argv) {
             registerTestHost(argv[2]);
             return 0;
         }
-        const bool ownName = argc == 2 && std::wstring(argv[1]) == L"/own-name";
-        const bool paragraphs = argc == 2 && std::wstring(argv[1]) == L"/paragraphs";
-        return serve(ownName ? kOwnNameFrameTitle : kHostFrameTitle,
-                     paragraphs ? buildParagraphRoundDrawing : buildRoundDrawing);
+        const std::wstring option = argc == 2 ? argv[1] : L"";
+        void (*build)(host::memory::MemoryDrawing&) = buildRoundDrawing;
+        if (option == L"/paragraphs")
+            build = buildParagraphRoundDrawing;
+        else if (option == L"/blocks")
+            build = buildBlockRoundDrawing;
+        else if (option == L"/table")
+            build = buildTableRoundDrawing;
+        return serve(option == L"/own-name" ? kOwnNameFrameTitle : kHostFrameTitle, build);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "test host: %s\n", error.what());
         return 1;
