@@ -65,6 +65,84 @@ TEST(Variant, ReadersConvertWhatTheHostMaySendAndRejectTheRest) {
     }
 }
 
+// An automation object that only counts its references, to show that a reading takes and gives back its own.
+class CountedObject : public IDispatch {
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+        *object = iid == IID_IUnknown || iid == IID_IDispatch ? this : nullptr;
+        return *object ? (AddRef(), S_OK) : E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++references; }
+    ULONG STDMETHODCALLTYPE Release() override { return --references; }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+        return E_NOTIMPL;
+    }
+    ULONG references = 1;
+};
+
+// A one-dimensional array of elementType from lower on, each element put as the array takes it.
+Variant arrayOf(VARTYPE elementType, LONG lower, const std::vector<void*>& elements) {
+    SAFEARRAYBOUND bounds{static_cast<ULONG>(elements.size()), lower};
+    SAFEARRAY* array = SafeArrayCreate(elementType, 1, &bounds);
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        LONG index = lower + static_cast<LONG>(i);
+        EXPECT_EQ(SafeArrayPutElement(array, &index, elements[i]), S_OK);
+    }
+    return Variant::adoptArray(elementType, array);
+}
+
+// The attributes of a block reference come as an array of objects, typed either way, from any lower bound; a
+// reference without attributes may give nothing at all.
+TEST(Variant, ObjectArraysAreReadInEitherElementTypeAndTheirReferencesGivenBack) {
+    CountedObject first, second;
+    {
+        Variant asObjects =
+            arrayOf(VT_DISPATCH, 1, {static_cast<IDispatch*>(&first), static_cast<IDispatch*>(&second)});
+        VARIANT element{};
+        element.vt = VT_DISPATCH;
+        element.pdispVal = &second;
+        Variant asVariants = arrayOf(VT_VARIANT, 0, {&element});
+        const auto objects = asObjects.toObjects(u"GetAttributes");
+        ASSERT_EQ(objects.size(), 2u);
+        EXPECT_EQ(objects[0].get(), &first);
+        EXPECT_EQ(objects[1].get(), &second);
+        const auto fromVariants = asVariants.toObjects(u"GetAttributes");
+        ASSERT_EQ(fromVariants.size(), 1u);
+        EXPECT_EQ(fromVariants[0].get(), &second);
+        EXPECT_TRUE(Variant().toObjects(u"GetAttributes").empty());
+        EXPECT_TRUE(arrayOf(VT_DISPATCH, 0, {}).toObjects(u"GetAttributes").empty());
+    }
+    EXPECT_EQ(first.references, 1u);
+    EXPECT_EQ(second.references, 1u);
+
+    VARIANT text{};
+    text.vt = VT_BSTR;
+    text.bstrVal = SysAllocString(L"TAG");
+    struct Failure {
+        const char* name;
+        Variant value;
+        HRESULT result;
+    };
+    Failure failures[] = {
+        {"a variant that holds no object", arrayOf(VT_VARIANT, 0, {&text}), DISP_E_TYPEMISMATCH},
+        {"an empty object", arrayOf(VT_DISPATCH, 0, {static_cast<IDispatch*>(nullptr)}), E_POINTER},
+        {"numbers", Variant::doubles({1}), DISP_E_TYPEMISMATCH},
+        {"one object, not an array", Variant::object(&first), DISP_E_TYPEMISMATCH},
+    };
+    VariantClear(&text);
+    for (const Failure& f : failures) {
+        try {
+            f.value.toObjects(u"GetAttributes");
+            ADD_FAILURE() << f.name << " was accepted";
+        } catch (const ComError& error) {
+            EXPECT_EQ(error.result(), f.result) << f.name;
+        }
+    }
+}
+
 HRESULT STDMETHODCALLTYPE fillInLater(EXCEPINFO* info) {
     info->bstrDescription = SysAllocString(L"Filled in later.");
     info->scode = E_INVALIDARG;
