@@ -51,6 +51,9 @@ void TableObject::SetText(int row, int col, const UString& text) {
     const host::CellRange range = rangeOf(table, row, col);
     if (!table.cell(range.minRow, range.minCol).textCell)
         throw host::HostError(u"The cell holds a block, not a text.");
+    // The edit would reach one copy of the cells alone.
+    if (table.copy.state == CopyState::Unmatched)
+        throw host::HostError(u"The table takes no edit: " + table.copy.problem + u".");
     drawing_.setTableCell(*drawing_.find(id_), range.minRow, range.minCol, text);
 }
 

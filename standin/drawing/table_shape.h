@@ -7,6 +7,7 @@
 #include "standin/drawing/entity.h"
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace qv::standin {
@@ -40,6 +41,43 @@ struct TableCell {
     TableCellSource source;
 };
 
+// The second copy of the cells that files from R2007 on keep among their objects (a TABLECONTENT object, reached
+// from the table through its extension dictionary), which a CAD program may read instead of the table's own.
+struct TableContentCell {
+    bool hasContent = false; // a cell without one (95 0) gets one when it is filled
+    TableCellSource value;   // its value record, when it has one
+    TagSpan count;           // 95, the number of its contents
+    std::size_t end = 0;     // where its 309 LINKEDTABLEDATACELL_END begins: where a new content goes
+};
+
+enum class CopyState {
+    None,      // the file keeps no second copy of this table's cells
+    Matched,   // it does, cell for cell as the table holds them: an edit is written into both
+    Unmatched, // it does, or may, and its cells cannot be tied to the table's: the table takes no edit
+};
+
+struct TableContentCopy {
+    CopyState state = CopyState::None;
+    UString problem;                     // why an unmatched copy was not tied to the table's cells
+    SourceSpan span;                     // the TABLECONTENT object's tags
+    std::vector<TableContentCell> cells; // row by row, as the table's
+};
+
+// The anonymous block (*T...) that most other programs show a table by: each cell's text entity in it, so that an
+// edited cell is drawn there as well.
+enum class BlockState { None, Matched, Unmatched };
+
+struct TableBlock {
+    BlockState state = BlockState::None;
+    UString problem;                 // why an unmatched block is left as drawn
+    std::vector<EntityId> cellTexts; // per cell, row by row: the block's MTEXT that draws it, or 0 for none
+    Point frameOrigin{};             // the table's top-left corner in the block's coordinates
+    Point frameDirection{1, 0, 0};   // its rows' direction there
+    std::size_t end = 0;             // where its ENDBLK begins: where a new text goes
+    std::string owner;               // the block record's handle, the owner of a new text
+    std::string layer = "0";
+};
+
 struct TableShape {
     Point insertion{};        // top-left corner
     Point direction{1, 0, 0}; // along the rows
@@ -49,11 +87,13 @@ struct TableShape {
     std::vector<double> columnWidths;
     std::vector<TableCell> cells; // row by row
     UString blockName;            // the anonymous block (*T...) that draws the table as the file has it
+    TableContentCopy copy;
+    TableBlock block;
 
     TableCell& cell(int row, int col) { return cells[static_cast<std::size_t>(row * columns + col)]; }
     const TableCell& cell(int row, int col) const { return cells[static_cast<std::size_t>(row * columns + col)]; }
-    // The block shows the cells as the file had them: an edited table is drawn from its cells, and the host that
-    // opens the written file draws it anew from them.
+    // Whether a cell differs from the file: what the block and the copy of the cells show is then out of date
+    // unless they are written anew.
     bool blockStale() const {
         for (const TableCell& c : cells)
             if (c.content != c.original)

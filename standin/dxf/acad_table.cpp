@@ -1,6 +1,7 @@
 #include "standin/dxf/acad_table.h"
 
 #include "standin/dxf/group_code.h"
+#include "standin/dxf/table_block.h"
 #include "standin/dxf/tag_cursor.h"
 
 #include <algorithm>
@@ -258,70 +259,92 @@ std::optional<TableShape> readAcadTable(std::string_view bytes, SourceSpan span,
     return reader.finish();
 }
 
-void readAcadTables(Drawing& drawing, const std::string& file, const TextCodec& codec) {
+void readAcadTables(Drawing& drawing, const std::string& file, const TextCodec& codec,
+                    const TableObjectIndex& objects) {
     const std::string_view bytes = drawing.source.bytes;
     std::vector<std::pair<EntityId, TableShape>> found;
+    std::vector<SourceSpan> spans;
     for (const Entity& entity : drawing.entities())
         if (entity.kind == ShapeKind::None && drawing.typeName(entity) == u"ACAD_TABLE")
-            if (auto table = readAcadTable(bytes, entity.source(), file, codec))
+            if (auto table = readAcadTable(bytes, entity.source(), file, codec)) {
                 found.emplace_back(entity.id, std::move(*table));
+                spans.push_back(entity.source());
+            }
+    std::vector<std::pair<SourceSpan, TableShape*>> tables;
+    for (std::size_t i = 0; i < found.size(); ++i)
+        tables.emplace_back(spans[i], &found[i].second);
+    matchTableContents(bytes, tables, objects, codec, drawing.source.version);
+    for (auto& [id, table] : found)
+        matchTableBlock(drawing, table);
     for (auto& [id, table] : found)
         drawing.addTable(id, std::move(table));
 }
 
-std::string rewriteAcadTable(std::string_view bytes, SourceSpan span, const TableShape& table, const TextCodec& codec,
-                             const std::string& lineEnd) {
-    struct Edit {
-        std::size_t begin, end;
-        std::string text;
-    };
-    std::vector<Edit> edits;
-    for (const TableCell& cell : table.cells) {
-        if (cell.content == cell.original || !cell.textCell)
-            continue;
-        const TableCellSource& source = cell.source;
-        const bool empty = cell.content.empty();
-        std::string text;
-        // An emptied value record holds no text at all, as the host writes an empty cell; a cell of the older
-        // form keeps an empty group 1 where it had one.
-        if (!empty || (!source.valueRecord && source.text.present)) {
-            const std::vector<UString> parts = pieces(cell.content);
-            for (std::size_t i = 0; i < parts.size(); ++i)
-                text +=
-                    tagText(i + 1 < parts.size() ? kTextPiece : group::kPrimaryText, codec.encode(parts[i]), lineEnd);
-        }
-        edits.push_back({source.text.begin, source.text.end, std::move(text)});
-        if (!source.valueRecord)
-            continue;
-        if (source.flags.present) {
-            TagCursor cursor(bytes, kNoFile, source.flags.begin);
-            Tag tag;
-            cursor.next(tag);
-            long long flags = 0;
-            parseInteger(tag.value, flags);
-            flags = empty ? (flags | kEmptyValueFlag) : (flags & ~static_cast<long long>(kEmptyValueFlag));
-            edits.push_back({source.flags.begin, source.flags.end, withInteger(bytes, source.flags, flags)});
-        }
-        if (source.type.present)
-            edits.push_back(
-                {source.type.begin, source.type.end, withInteger(bytes, source.type, empty ? 0 : kStringType)});
-        if (source.display.present)
-            edits.push_back({source.display.begin, source.display.end,
-                             tagText(kDisplayString, codec.encode(cell.content), lineEnd)});
+std::string textGroups(const UString& content, const TextCodec& codec, const std::string& lineEnd, int pieceCode) {
+    std::string text;
+    const std::vector<UString> parts = pieces(content);
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        text += tagText(i + 1 < parts.size() ? pieceCode : group::kPrimaryText, codec.encode(parts[i]), lineEnd);
+    return text;
+}
+
+void valueRecordEdits(std::string_view bytes, const TableCellSource& source, const UString& content,
+                      const TextCodec& codec, const std::string& lineEnd, std::vector<TagEdit>& edits) {
+    const bool empty = content.empty();
+    // An emptied value record holds no text at all, as the host writes an empty cell; a cell of the older
+    // form keeps an empty group 1 where it had one.
+    edits.push_back(
+        {source.text.begin, source.text.end,
+         !empty || (!source.valueRecord && source.text.present) ? textGroups(content, codec, lineEnd) : std::string()});
+    if (!source.valueRecord)
+        return;
+    if (source.flags.present) {
+        TagCursor cursor(bytes, kNoFile, source.flags.begin);
+        Tag tag;
+        cursor.next(tag);
+        long long flags = 0;
+        parseInteger(tag.value, flags);
+        flags = empty ? (flags | kEmptyValueFlag) : (flags & ~static_cast<long long>(kEmptyValueFlag));
+        edits.push_back({source.flags.begin, source.flags.end, withInteger(bytes, source.flags, flags)});
     }
+    if (source.type.present)
+        edits.push_back({source.type.begin, source.type.end, withInteger(bytes, source.type, empty ? 0 : kStringType)});
+    if (source.display.present)
+        edits.push_back(
+            {source.display.begin, source.display.end, tagText(kDisplayString, codec.encode(content), lineEnd)});
+}
+
+std::string withEdits(std::string_view bytes, SourceSpan span, std::vector<TagEdit> edits) {
     // The type tag ends where a new text begins: the type's edit goes first.
-    std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) {
+    std::stable_sort(edits.begin(), edits.end(), [](const TagEdit& a, const TagEdit& b) {
         return a.begin != b.begin ? a.begin < b.begin : a.end < b.end;
     });
     std::string out;
     std::size_t cursor = span.begin;
-    for (const Edit& edit : edits) {
+    for (const TagEdit& edit : edits) {
         out.append(bytes.substr(cursor, edit.begin - cursor));
         out.append(edit.text);
         cursor = edit.end;
     }
     out.append(bytes.substr(cursor, span.end - cursor));
     return out;
+}
+
+std::string tagLines(int code, std::string_view value, const std::string& lineEnd) {
+    return tagText(code, value, lineEnd);
+}
+
+std::string withIntegerValue(std::string_view bytes, const TagSpan& span, long long value) {
+    return withInteger(bytes, span, value);
+}
+
+std::string rewriteAcadTable(std::string_view bytes, SourceSpan span, const TableShape& table, const TextCodec& codec,
+                             const std::string& lineEnd) {
+    std::vector<TagEdit> edits;
+    for (const TableCell& cell : table.cells)
+        if (cell.content != cell.original && cell.textCell)
+            valueRecordEdits(bytes, cell.source, cell.content, codec, lineEnd, edits);
+    return withEdits(bytes, span, std::move(edits));
 }
 
 } // namespace qv::standin

@@ -105,6 +105,7 @@ private:
     std::unique_ptr<EntityBuilder> builder_;
     std::unique_ptr<BlockReader> blocks_;
     LayoutReader layouts_;
+    TableObjectIndex tableObjects_;
     // Where the entities of the ENTITIES section begin, how many the drawing had then, and for how many it has room.
     std::size_t entitiesBegin_ = 0;
     std::size_t entitiesBefore_ = 0;
@@ -171,8 +172,10 @@ void Reader::run() {
             break;
         case Section::Objects:
         case Section::Other:
-            if (section_ == Section::Objects)
+            if (section_ == Section::Objects) {
                 layouts_.objectsTag(tag);
+                tableObjects_.tag(tag);
+            }
             if (tag.code == group::kStart && trimmed(tag.value) == "ENDSEC")
                 section_ = Section::None;
             break;
@@ -186,7 +189,7 @@ void Reader::run() {
         chooseEncoding();
     layouts_.finish(drawing_, *codec_, file_, largestHandle_);
     // After the layouts: a table in a layout's block is read as one in the model is.
-    readAcadTables(drawing_, file_, *codec_);
+    readAcadTables(drawing_, file_, *codec_, tableObjects_);
     std::uint64_t next = largestHandle_ + 1;
     if (handSeed_)
         next = std::max(next, *handSeed_);

@@ -4,6 +4,7 @@
 #include "standin/dxf/code_page.h"
 #include "standin/dxf/entity_rewriter.h"
 #include "standin/dxf/file_replacement.h"
+#include "standin/dxf/table_block.h"
 #include "standin/dxf/text_codec.h"
 
 #include <algorithm>
@@ -89,6 +90,17 @@ void writeDxf(const Drawing& drawing, const std::function<void(std::string_view)
         } else if (const TableShape* table = entity.changed ? drawing.table(entity.id) : nullptr) {
             splices.push_back({entity.sourceBegin, entity.sourceEnd,
                                rewriteAcadTable(source.bytes, entity.source(), *table, codec, source.lineEnd)});
+            // The table's other copies of its cells go with it, or the drawing is not written at all: a copy left
+            // as it was would show another program cells other than the ones the user sees.
+            if (table->blockStale() && table->copy.state == CopyState::Unmatched)
+                throw std::runtime_error(source.path + ": the table cannot be written: " + toUtf8(table->copy.problem));
+            if (table->copy.state == CopyState::Matched)
+                splices.push_back({table->copy.span.begin, table->copy.span.end,
+                                   rewriteTableContent(source.bytes, *table, codec, source.lineEnd)});
+            std::vector<TagEdit> blockEdits;
+            tableBlockEdits(drawing, *table, codec, source.lineEnd, nextHandle, blockEdits);
+            for (TagEdit& edit : blockEdits)
+                splices.push_back({edit.begin, edit.end, std::move(edit.text)});
         } else if (entity.changed) {
             splices.push_back(
                 {entity.sourceBegin, entity.sourceEnd, rewriteEntity(drawing, entity, codec, nextHandle)});

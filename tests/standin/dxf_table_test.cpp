@@ -211,10 +211,17 @@ TEST(DxfTableCorpus, TheSharedTableReadsEditsAndWritesOnlyThatCell) {
 
     table.SetText(2, 1, u"五");
     const std::string written = writeDxf(drawing);
-    // The cell's text and display string, in the entity; the table's copy among the objects stays as it was.
+    // The cell's text and display string, in the entity and in the table's copy among the objects, and the text
+    // the table's block draws in the cell.
     std::string expected = original;
     const std::string cell = "  1\n5\n 94\n        0\n300\n\n302\n5\n";
-    expected.replace(expected.find(cell), cell.size(), "  1\n\xE4\xBA\x94\n 94\n        0\n300\n\n302\n\xE4\xBA\x94\n");
+    int copies = 0;
+    for (std::size_t at = expected.find(cell); at != std::string::npos; at = expected.find(cell, at), ++copies)
+        expected.replace(at, cell.size(), "  1\n\xE4\xBA\x94\n 94\n        0\n300\n\n302\n\xE4\xBA\x94\n");
+    EXPECT_EQ(copies, 2);
+    const std::size_t drawn = expected.find("  1\n5\n", expected.find("*T1\n 70\n"));
+    ASSERT_NE(drawn, std::string::npos);
+    expected.replace(drawn, 6, "  1\n\xE4\xBA\x94\n");
     EXPECT_EQ(written, expected);
     Drawing readAgain = readDxf(written, "again.dxf");
     const host::TableReading again = EntityObject(readAgain, entity->id).queryTable()->readTable();
