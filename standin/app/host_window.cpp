@@ -5,6 +5,7 @@
 #include "standin/drawing/window_pick.h"
 #include "standin/dxf/dxf_reader.h"
 #include "standin/dxf/dxf_writer.h"
+#include "standin/dxf/table_block.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -20,6 +21,7 @@
 
 #include <QTimer>
 #include <algorithm>
+#include <iostream>
 
 namespace qv::standin {
 
@@ -181,6 +183,9 @@ void HostWindow::stepLayout(int step) {
 bool HostWindow::writeTo(const QString& path, QString* error) {
     try {
         writeDxfFile(drawing_, localPath(path));
+        // The host's own log: what the written file leaves for a CAD program to bring up to date.
+        for (const UString& note : tableWriteNotes(drawing_))
+            std::cerr << "warning: " << toUtf8(note) << '\n';
     } catch (const std::exception& e) {
         if (error)
             *error = QString::fromUtf8(e.what());

@@ -10,6 +10,7 @@
 #include "standin/dxf/dxf_reader.h"
 #include "standin/dxf/dxf_writer.h"
 #include "standin/dxf/input_file.h"
+#include "standin/dxf/table_block.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -97,6 +98,8 @@ int apply(const BatchArguments& args, std::ostream& out, std::ostream& err) {
             printChange(out, change, PendingState::Failed, failure->reason);
     }
     writeDxfFile(table.drawing(), args.output);
+    for (const UString& note : tableWriteNotes(table.drawing()))
+        err << "warning: " << toUtf8(note) << '\n';
     flushOutput(out);
     return allCells ? kDone : kFailed;
 }
