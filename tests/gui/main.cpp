@@ -16,6 +16,7 @@ int runPlatformTests(int argc, char** argv);
 int runGridEditingTests(int argc, char** argv);
 int runGridTextPaintTests(int argc, char** argv);
 int runMergedFieldsTests(int argc, char** argv);
+int runNativeTableGridTests(int argc, char** argv);
 } // namespace qv::testing
 
 int main(int argc, char* argv[]) {
@@ -36,6 +37,7 @@ int main(int argc, char* argv[]) {
         {"GridEditingTest", qv::testing::runGridEditingTests},
         {"GridTextPaintTest", qv::testing::runGridTextPaintTests},
         {"MergedFieldsTest", qv::testing::runMergedFieldsTests},
+        {"NativeTableGridTest", qv::testing::runNativeTableGridTests},
     };
     const char* only = argc > 1 && argv[1][0] != '-' ? argv[1] : nullptr;
     std::vector<char*> rest{argv[0]};
