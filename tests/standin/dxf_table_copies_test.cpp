@@ -81,6 +81,15 @@ TEST(DxfTableCopies, AnEditReachesTheCopyAmongTheObjectsAndTheBlock) {
          std::filesystem::path(QV_CORPUS_DIR) / "ezdxf_acad_table_simple.dxf",
          {{2, 1, u"五"}, {1, 0, u""}},
          0},
+        // A writer that closes some data maps twice: the stray ends close nothing.
+        {"corpus R2007 of another writer",
+         std::filesystem::path(QV_CORPUS_DIR) / "libredwg_example_2007.dxf",
+         {{2, 0, u"yy"}, {0, 0, u""}},
+         0},
+        {"corpus R2018 of another writer",
+         std::filesystem::path(QV_CORPUS_DIR) / "libredwg_example_2018.dxf",
+         {{2, 0, u"yy"}},
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
