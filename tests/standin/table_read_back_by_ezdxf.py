@@ -3,7 +3,8 @@
 (a value record per cell), one with a title merged over its first row and one with an empty cell, each picked
 with a line and a text drawn beside it. The batch program extracts the table's own grid; an apply without
 edits writes the drawing byte for byte; an edit, an emptied cell and a filled one read back by ezdxf as written
-into those cells alone, with the table's block and every other entity as they were.
+into those cells alone, the table's block drawing the new texts (an emptied cell's text kept empty, a filled
+cell's added) and every other entity as it was.
 
 Usage: table_read_back_by_ezdxf.py BATCH_PROGRAM
 """
@@ -96,12 +97,23 @@ def table_cells(doc):
 
 
 def others(doc):
-    """Every entity but the table, and the table's block, as ezdxf reads them."""
+    """Every entity but the table and the texts of its block, as ezdxf reads them."""
     seen = []
     for entity in list(doc.modelspace()) + list(doc.blocks.get("*T1")):
-        if entity.dxftype() != "ACAD_TABLE":
+        if entity.dxftype() not in ("ACAD_TABLE", "MTEXT"):
             seen.append((entity.dxftype(), str(entity.dxf.all_existing_dxf_attribs())))
     return seen
+
+
+def block_texts(doc):
+    """The texts the table's block draws, and each text's other properties."""
+    texts, properties = [], []
+    for entity in doc.blocks.get("*T1"):
+        if entity.dxftype() == "MTEXT":
+            texts.append(entity.text)
+            attribs = entity.dxf.all_existing_dxf_attribs()
+            properties.append(str({key: value for key, value in attribs.items() if key != "handle"}))
+    return texts, properties
 
 
 def run(batch, *args):
@@ -143,6 +155,12 @@ def check(batch, work, version, name, cells, merged, edits, expected):
         fail("%s %s: cells read back %r, expected %r" % (name, version, table_cells(after), expected))
     if others(after) != others(before):
         fail("%s %s: entities beside the table or in its block changed" % (name, version))
+    drawn, properties = block_texts(after)
+    if sorted(t for t in drawn if t) != sorted(t for t in expected if t):
+        fail("%s %s: the table's block draws %r, expected %r" % (name, version, drawn, expected))
+    _, properties_before = block_texts(before)
+    if properties[:len(properties_before)] != properties_before:
+        fail("%s %s: the texts of the table's block moved or changed more than their text" % (name, version))
 
 
 def main():
