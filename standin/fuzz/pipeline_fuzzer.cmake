@@ -21,14 +21,15 @@ set(pipeline_fuzzer ${CMAKE_CURRENT_BINARY_DIR}/pipeline_fuzz)
 qv_clang_fuzzer(pipeline_fuzzer ${pipeline_fuzzer} "${pipeline_fuzzer_headers}" "${pipeline_fuzzer_flags}"
                 ${pipeline_fuzzer_sources})
 
-# Small tables beside the sample: UTF-8 with a text that begins with U+FEFF, a text with handle 0, and Shift-JIS
-# R12 without handles.
+# Small tables beside the sample: UTF-8 with a text that begins with U+FEFF, a text with handle 0, Shift-JIS R12
+# without handles, and a table whose cell hides a text behind the one it shows.
 set(pipeline_seeds
     ${PROJECT_SOURCE_DIR}/samples/parts_list.dxf
     ${CMAKE_CURRENT_SOURCE_DIR}/seeds/r12_shift_jis.dxf
     ${CMAKE_CURRENT_SOURCE_DIR}/pipeline_seeds/table_utf8.dxf
     ${CMAKE_CURRENT_SOURCE_DIR}/pipeline_seeds/table_handle_zero.dxf
-    ${CMAKE_CURRENT_SOURCE_DIR}/pipeline_seeds/table_r12_shift_jis.dxf)
+    ${CMAKE_CURRENT_SOURCE_DIR}/pipeline_seeds/table_r12_shift_jis.dxf
+    ${CMAKE_CURRENT_SOURCE_DIR}/pipeline_seeds/cell_hiding_a_text.dxf)
 list(JOIN pipeline_seeds "," pipeline_seed_list)
 add_test(NAME standin_pipeline_fuzz
     COMMAND ${pipeline_fuzzer} -runs=30000 -seed=1 -max_len=8192 -rss_limit_mb=1024 -timeout=10

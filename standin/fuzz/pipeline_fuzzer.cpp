@@ -53,14 +53,20 @@ bool applied(BatchTable& table, const TsvRows& rows, bool* overflowed = nullptr)
     return done;
 }
 
-TsvRows edited(TsvRows rows) {
+// Every third text emptied, the others lengthened. A cell that hides other texts behind the one it shows is never
+// emptied: emptying erases only the shown text, and the cell then shows the last text it hid, as it should.
+TsvRows edited(TsvRows rows, const StringGrid& grid) {
     int texts = 0;
-    for (auto& row : rows)
-        for (UString& cell : row)
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (std::size_t c = 0; c < rows[r].size(); ++c) {
+            UString& cell = rows[r][c];
             // A text that holds a line break or a tab cannot be written into a one-line text; the update refuses it
             // and says so, so it is left as it is.
-            if (!cell.empty() && FitsSingleLineText(cell))
-                cell = ++texts % 3 == 0 ? UString() : cell + u"改^—葛\U000E0100\u200B";
+            if (cell.empty() || !FitsSingleLineText(cell))
+                continue;
+            const bool hides = !grid.cellNote(static_cast<int>(c) + 1, static_cast<int>(r) + 1).empty();
+            cell = ++texts % 3 == 0 && !hides ? UString() : cell + u"改^—葛\U000E0100\u200B";
+        }
     return rows;
 }
 
@@ -89,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     BatchTable edit(readDxf(bytes, "fuzz.dxf"), std::nullopt, std::nullopt, messages);
     if (extract(edit) != cells)
         finding("a second extract of the same drawing differs");
-    const TsvRows wanted = edited(*cells);
+    const TsvRows wanted = edited(*cells, edit.grid());
     bool overflowed = false;
     if (!applied(edit, wanted, &overflowed))
         finding("an edit of existing texts failed");
