@@ -19,6 +19,8 @@ TEST(AddToPick, TakesEachEntityOnceInTheOrderFirstTakenAndOnlyWhatTheFilterPasse
         {"one entity twice in one window", {}, {8, 2, 8, 2}, {}, {8, 2}},
         {"through the filter", {1}, {6, 3, 4, 6, 1}, even, {1, 6, 4}},
         {"nothing taken", {7, 1}, {}, {}, {7, 1}},
+        {"a window in drawing order over a pick", {9, 2, 5}, {2, 3, 5, 8, 9}, {}, {9, 2, 5, 3, 8}},
+        {"a window in drawing order through the filter", {}, {1, 2, 3, 4}, even, {2, 4}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
