@@ -40,17 +40,27 @@ UString quoted(const TVntText& text) {
 std::vector<LeftOutText> FindLeftOutTexts(const DrawingData& data) {
     std::vector<std::optional<GridCellOf>> cells;
     cells.reserve(data.TextList.size());
-    std::unordered_map<std::int64_t, std::size_t> shown;
-    for (std::size_t i = 0; i < data.TextList.size(); ++i) {
-        cells.push_back(cellOf(data, data.TextList[i]));
-        if (cells.back())
-            shown[cellKey(*cells.back())] = i;
-    }
+    for (const TVntText& text : data.TextList)
+        cells.push_back(cellOf(data, text));
+    // The text each cell shows is the last one in it. A table has about as many cells as texts, and a flat list
+    // of them costs a few bytes a cell where a map costs tens a text; a lattice of far more cells than texts (a
+    // few texts among many ruled lines) keeps a map of the cells that hold a text.
+    const std::size_t cols = data.ColEdges.size() + 1, rows = data.RowEdges.size() + 1;
+    const bool flat = cols * rows <= 2 * data.TextList.size() + 4096;
+    std::vector<std::size_t> shownFlat(flat ? cols * rows : 0);
+    std::unordered_map<std::int64_t, std::size_t> shownMap;
+    const auto shown = [&](GridCellOf cell) -> std::size_t& {
+        return flat ? shownFlat[static_cast<std::size_t>(cell.row) * cols + static_cast<std::size_t>(cell.col)]
+                    : shownMap[cellKey(cell)];
+    };
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        if (cells[i])
+            shown(*cells[i]) = i;
     std::vector<LeftOutText> leftOut;
     for (std::size_t i = 0; i < cells.size(); ++i) {
         if (!cells[i])
             leftOut.push_back({i, 0, 0});
-        else if (shown[cellKey(*cells[i])] != i)
+        else if (shown(*cells[i]) != i)
             leftOut.push_back({i, cells[i]->col, cells[i]->row});
     }
     return leftOut;

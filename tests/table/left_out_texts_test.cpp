@@ -82,6 +82,28 @@ TEST(LeftOutTexts, AMergedFieldNotesEveryTextItDoesNotShow) {
     }
 }
 
+// The same texts over a lattice of thousands of cells, most of them empty, as over two cells: what is hidden and
+// what lies outside does not depend on how many cells hold no text.
+TEST(LeftOutTexts, ALatticeOfFarMoreCellsThanTextsFindsTheSameTexts) {
+    for (const int columns : {2, 20000}) {
+        SCOPED_TRACE(columns);
+        DrawingData data;
+        for (int c = 0; c <= columns; ++c)
+            data.ColEdges.push_back(10.0 * c);
+        data.RowEdges = {10, 0, -10};
+        data.TextList = {text(u"hidden", 5, 5), text(u"outside", -5, 5), text(u"shown", 6, 6), text(u"below", 15, -5),
+                         text(u"on edge", 10, 5)};
+        const std::vector<LeftOutText> leftOut = FindLeftOutTexts(data);
+        ASSERT_EQ(leftOut.size(), 3u);
+        EXPECT_EQ(leftOut[0].textIndex, 0u);
+        EXPECT_EQ(leftOut[0].col, 1);
+        EXPECT_EQ(leftOut[0].row, 1);
+        EXPECT_EQ(leftOut[1].textIndex, 1u);
+        EXPECT_EQ(leftOut[1].col, 0);
+        EXPECT_EQ(leftOut[2].textIndex, 4u);
+    }
+}
+
 TEST(LeftOutTexts, EveryTextShownSaysNothing) {
     const DrawingData data = twoCells({text(u"a", 5, 5), text(u"b", 15, 5)});
     EXPECT_TRUE(FindLeftOutTexts(data).empty());
