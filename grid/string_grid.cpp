@@ -12,13 +12,14 @@ StringGrid::StringGrid(int colCount, int rowCount) : colCount_(0), rowCount_(0) 
     resize(colCount, rowCount);
 }
 
-void StringGrid::resize(int colCount, int rowCount) {
+void StringGrid::resize(int colCount, int rowCount, const StringGrid* cellsOf) {
     colCount = std::max(colCount, 1);
     rowCount = std::max(rowCount, 1);
     if (colCount == colCount_ && rowCount == rowCount_)
         return;
-    auto cells = std::make_shared<std::vector<GridCell>>(static_cast<std::size_t>(colCount) *
-                                                         static_cast<std::size_t>(rowCount));
+    auto cells = cellsOf ? cellsOf->cells_
+                         : std::make_shared<std::vector<GridCell>>(static_cast<std::size_t>(colCount) *
+                                                                   static_cast<std::size_t>(rowCount));
     std::vector<int> counts(static_cast<std::size_t>(colCount), 0);
     std::unordered_map<std::size_t, UString> notes;
     const int keepCols = std::min(colCount, colCount_);
@@ -29,18 +30,20 @@ void StringGrid::resize(int colCount, int rowCount) {
         for (int c = 0; c < keepCols; ++c) {
             const std::size_t to =
                 static_cast<std::size_t>(r) * static_cast<std::size_t>(colCount) + static_cast<std::size_t>(c);
-            GridCell& target = (*cells)[to];
-            GridCell& from = (*cells_)[index(c, r)];
-            target = shared ? from : std::move(from);
-            if (r >= 1 && target.object != 0)
-                ++counts[static_cast<std::size_t>(c)];
+            if (!cellsOf) {
+                GridCell& target = (*cells)[to];
+                GridCell& from = (*cells_)[index(c, r)];
+                target = shared ? from : std::move(from);
+                if (r >= 1 && target.object != 0)
+                    ++counts[static_cast<std::size_t>(c)];
+            }
             if (const auto note = notes_.find(index(c, r)); note != notes_.end())
                 notes.emplace(to, std::move(note->second));
         }
     }
     cells_ = std::move(cells);
     notes_ = std::move(notes);
-    objectCounts_ = std::move(counts);
+    objectCounts_ = cellsOf ? cellsOf->objectCounts_ : std::move(counts);
     objectStamps_.assign(static_cast<std::size_t>(colCount), ++lastObjectStamp_);
     colWidths_.resize(static_cast<std::size_t>(colCount), kDefaultColWidth);
     rowHeights_.resize(static_cast<std::size_t>(rowCount), kDefaultRowHeight);
@@ -430,8 +433,7 @@ void StringGrid::shareCells(const StringGrid& source) {
 
 void CopyGrid(const StringGrid& source, StringGrid& destination) {
     destination.beginUpdate();
-    destination.setRowCount(source.RowCount());
-    destination.setColCount(source.ColCount());
+    destination.resize(source.ColCount(), source.RowCount(), &source);
     destination.shareCells(source);
     destination.endUpdate();
 }

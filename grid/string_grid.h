@@ -221,7 +221,9 @@ private:
     std::size_t index(int col, int row) const {
         return static_cast<std::size_t>(row) * static_cast<std::size_t>(colCount_) + static_cast<std::size_t>(col);
     }
-    void resize(int colCount, int rowCount);
+    // Gives the grid the shape; with cellsOf, a grid of that shape, the grid shares that grid's cells instead of
+    // making cells of its own, which it would only drop for them.
+    void resize(int colCount, int rowCount, const StringGrid* cellsOf = nullptr);
     // The cells to change, no longer shared with another grid.
     std::vector<GridCell>& ownCells();
     // Takes the texts and objects of a grid of the same size, telling of each cell that becomes different.
