@@ -17,6 +17,10 @@
 #include <cstring>
 #include <new>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace qv::standin {
 
 namespace {
@@ -104,9 +108,24 @@ int apply(const BatchArguments& args, std::ostream& out, std::ostream& err) {
     return allCells ? kDone : kFailed;
 }
 
+// A run goes through stages (the drawing, the pick, the lists read from it, the grid), each freeing blocks of
+// megabytes that the C library would otherwise keep for later: once a large block is freed it raises the size
+// from which blocks are mapped on their own, and every later block below it comes from the heap, where freed
+// ones stay with the program. A fixed size keeps large blocks mapped, so that freeing one gives its memory back.
+void giveBackLargeBlocks() {
+#ifdef __GLIBC__
+    static const bool once = [] {
+        mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+        return true;
+    }();
+    (void)once;
+#endif
+}
+
 } // namespace
 
 int runBatch(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
+    giveBackLargeBlocks();
     try {
         const BatchArguments args = parseBatchArguments(argv);
         switch (args.command) {
