@@ -1,18 +1,55 @@
 #include "writeback/text_index.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace qv {
 
 TextIndex::TextIndex(const std::vector<TVntText>& texts) {
-    first_.reserve(texts.size());
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        insert(texts[i].objID, static_cast<int>(i));
+    baseIndexes_.resize(texts.size());
+    std::iota(baseIndexes_.begin(), baseIndexes_.end(), 0);
+    const auto byId = [&](std::int32_t a, std::int32_t b) {
+        return texts[static_cast<std::size_t>(a)].objID < texts[static_cast<std::size_t>(b)].objID;
+    };
+    // A drawing lists its entities by ascending handle as a rule, and the texts come in its order.
+    if (!std::is_sorted(baseIndexes_.begin(), baseIndexes_.end(), byId))
+        std::stable_sort(baseIndexes_.begin(), baseIndexes_.end(), byId);
+    baseIds_.reserve(texts.size());
+    for (const std::int32_t i : baseIndexes_)
+        baseIds_.push_back(texts[static_cast<std::size_t>(i)].objID);
+    baseRemoved_.assign(texts.size(), false);
+}
+
+int TextIndex::baseFind(std::int64_t id) const {
+    const auto run = std::equal_range(baseIds_.begin(), baseIds_.end(), id);
+    for (auto it = run.first; it != run.second; ++it) {
+        const auto k = static_cast<std::size_t>(it - baseIds_.begin());
+        if (!baseRemoved_[k])
+            return baseIndexes_[k];
+    }
+    return -1;
+}
+
+bool TextIndex::baseRemove(std::int64_t id, int index) {
+    const auto run = std::equal_range(baseIds_.begin(), baseIds_.end(), id);
+    const auto from = baseIndexes_.begin() + (run.first - baseIds_.begin());
+    const auto to = baseIndexes_.begin() + (run.second - baseIds_.begin());
+    const auto at = std::lower_bound(from, to, index);
+    if (at == to || *at != index)
+        return false;
+    const auto k = static_cast<std::size_t>(at - baseIndexes_.begin());
+    if (baseRemoved_[k])
+        return false;
+    baseRemoved_[k] = true;
+    return true;
 }
 
 int TextIndex::find(std::int64_t id) const {
+    const int base = baseFind(id);
     const auto it = first_.find(id);
-    return it == first_.end() ? -1 : it->second;
+    if (it == first_.end())
+        return base;
+    return base < 0 ? it->second : std::min(base, it->second);
 }
 
 void TextIndex::insert(std::int64_t id, int index) {
@@ -26,6 +63,8 @@ void TextIndex::insert(std::int64_t id, int index) {
 }
 
 void TextIndex::remove(std::int64_t id, int index) {
+    if (baseRemove(id, index))
+        return;
     const auto it = first_.find(id);
     if (it == first_.end())
         return;

@@ -21,9 +21,19 @@ public:
 private:
     void insert(std::int64_t id, int index);
     void remove(std::int64_t id, int index);
+    // The first index holding the id among the entries of the list as it was read; -1 for none.
+    int baseFind(std::int64_t id) const;
+    // Takes the entry out of those of the list as read; false when it is not there (or already taken out).
+    bool baseRemove(std::int64_t id, int index);
 
-    // Ids are nearly always unique, so each holds its first index directly; the few that several entries share
-    // (erased texts all hold 0) keep their further indexes, ascending, aside.
+    // The list as read, its entries sorted by id and then index: a table's hundreds of thousands of texts cost 12
+    // bytes each here, where a map would cost 40. Entries whose id changes are taken out, never put back.
+    std::vector<std::int64_t> baseIds_;
+    std::vector<std::int32_t> baseIndexes_;
+    std::vector<bool> baseRemoved_;
+    // The entries added and the ids changed since. Ids are nearly always unique, so each holds its first index
+    // directly; the few that several entries share (erased texts all hold 0) keep their further indexes,
+    // ascending, aside.
     std::unordered_map<std::int64_t, int> first_;
     std::unordered_map<std::int64_t, std::vector<int>> further_;
 };

@@ -570,5 +570,46 @@ TEST(TextIndexTest, FollowsChangesOfSharedIds) {
     EXPECT_EQ(index.find(0), 2);
 }
 
+// The index against a scan of the list from the top, after each change of a list read out of id order with ids
+// that several entries share: entries leave the list as read, come back under other ids and go again.
+TEST(TextIndexTest, AgreesWithAScanThroughChangesOfTheListAsRead) {
+    std::vector<std::int64_t> ids = {9, 4, 7, 4, 2, 9};
+    const struct Step {
+        enum { Change, Append, RemoveLast } what;
+        int index;
+        std::int64_t to;
+    } steps[] = {
+        {Step::Change, 1, 0}, {Step::Change, 3, 0},     {Step::Change, 1, 4}, {Step::Append, 6, 4},
+        {Step::Change, 0, 7}, {Step::Change, 2, 11},    {Step::Change, 0, 9}, {Step::RemoveLast, 6, 0},
+        {Step::Change, 5, 2}, {Step::Change, 4, 0},     {Step::Change, 4, 2}, {Step::Append, 6, 9},
+        {Step::Change, 3, 4}, {Step::RemoveLast, 6, 0}, {Step::Change, 2, 7},
+    };
+    std::vector<TVntText> texts(ids.size());
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        texts[i].objID = ids[i];
+    TextIndex index(texts);
+    const auto agrees = [&](const char* after) {
+        for (const std::int64_t id : {0, 2, 4, 7, 9, 11, 5}) {
+            const auto first = std::find(ids.begin(), ids.end(), id);
+            EXPECT_EQ(index.find(id), first == ids.end() ? -1 : static_cast<int>(first - ids.begin()))
+                << "id " << id << " after " << after;
+        }
+    };
+    agrees("reading");
+    for (const Step& step : steps) {
+        if (step.what == Step::Change) {
+            index.idChanged(step.index, ids[static_cast<std::size_t>(step.index)], step.to);
+            ids[static_cast<std::size_t>(step.index)] = step.to;
+        } else if (step.what == Step::Append) {
+            ids.push_back(step.to);
+            index.appended(step.to, step.index);
+        } else {
+            index.removedLast(ids.back(), step.index);
+            ids.pop_back();
+        }
+        agrees(step.what == Step::Change ? "a change" : step.what == Step::Append ? "an append" : "a removal");
+    }
+}
+
 } // namespace
 } // namespace qv::testing
