@@ -22,8 +22,10 @@ bool inside(const GridRect& r, int col, int row) {
 }
 } // namespace
 
-GridPainter::GridPainter(StringGrid& grid, const GridGeometry& geometry, DpiScale scale, bool focused)
-    : grid_(grid), geometry_(geometry), scale_(scale), focused_(focused), selection_(grid.Selection()) {}
+GridPainter::GridPainter(StringGrid& grid, const GridGeometry& geometry, DpiScale scale, bool focused,
+                         GlyphIndexCache* glyphs)
+    : grid_(grid), geometry_(geometry), scale_(scale), focused_(focused), glyphs_(glyphs),
+      selection_(grid.Selection()) {}
 
 RECT GridPainter::device(int left, int top, int width, int height) const {
     return {scale_.px(left), scale_.px(top), scale_.px(left + width), scale_.px(top + height)};
@@ -51,6 +53,8 @@ void GridPainter::paint(HDC dc, const RECT& client) {
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     lineHeight_ = metrics.tmHeight + metrics.tmExternalLeading;
+    if (glyphs_)
+        glyphs_->useFont(dc);
     for (const CellSpan& row : rows) {
         for (const CellSpan& col : columns)
             paintCell(dc, col, row);
@@ -152,16 +156,25 @@ void GridPainter::paintText(HDC dc, const RECT& cell, const UString& text) {
     const int left = cell.left + scale_.px(kTextInset);
     int top = cell.top + scale_.px(kTextInset);
     if (!hasLineBreak(text)) {
-        ExtTextOutW(dc, left, top, ETO_CLIPPED, &cell, wide(text), static_cast<UINT>(text.size()), nullptr);
+        drawLine(dc, left, top, cell, text);
         return;
     }
     for (const std::u16string_view line : cellLines(text)) {
         if (top >= cell.bottom)
             break;
-        ExtTextOutW(dc, left, top, ETO_CLIPPED, &cell, reinterpret_cast<const wchar_t*>(line.data()),
-                    static_cast<UINT>(line.size()), nullptr);
+        drawLine(dc, left, top, cell, line);
         top += lineHeight_;
     }
+}
+
+void GridPainter::drawLine(HDC dc, int left, int top, const RECT& cell, std::u16string_view line) {
+    if (const std::vector<WORD>* glyphs = glyphs_ ? glyphs_->glyphs(line) : nullptr) {
+        ExtTextOutW(dc, left, top, ETO_CLIPPED | ETO_GLYPH_INDEX, &cell, reinterpret_cast<LPCWSTR>(glyphs->data()),
+                    static_cast<UINT>(glyphs->size()), nullptr);
+        return;
+    }
+    ExtTextOutW(dc, left, top, ETO_CLIPPED, &cell, reinterpret_cast<const wchar_t*>(line.data()),
+                static_cast<UINT>(line.size()), nullptr);
 }
 
 // A cell with a note (texts of the drawing it hides) gets a small triangle in its upper right corner.

@@ -1,5 +1,6 @@
 #include "ui/win32/grid_window.h"
 
+#include "grid/cell_lines.h"
 #include "ui/win32/grid_painter.h"
 #include "ui/win32/keyboard_state.h"
 #include "ui/win32/wide_text.h"
@@ -15,6 +16,12 @@ namespace qv::win32 {
 namespace {
 constexpr int kEditorId = 1;
 constexpr int kWheelRows = 3;
+// Looking up texts ahead of need goes on in slices this long, so that a key pressed meanwhile waits no longer.
+constexpr double kShapingSliceMs = 3.0;
+constexpr UINT kShapeAheadMessage = WM_APP + 1;
+constexpr UINT_PTR kShapeAheadTimer = 1;
+// Columns either side of the view looked up ahead, for a scroll across.
+constexpr int kColumnsAhead = 3;
 
 // Bit 30 of a key message's lParam: the key was already down, so this press is a repeat of a held key.
 bool isRepeat(LPARAM lParam) {
@@ -147,6 +154,8 @@ void GridWindow::modelChanged() {
     synchroniseScrollBars();
     showEditor();
     InvalidateRect(handle(), nullptr, FALSE);
+    // Texts may have changed in view as well as around it: the next paint plans the looking up again.
+    plannedView_ = {-1, -1, -1, -1};
 }
 
 void GridWindow::synchroniseScrollBars() {
@@ -240,14 +249,126 @@ void GridWindow::paint() {
         HGDIOBJ oldBitmap = SelectObject(buffer, bitmap);
         HGDIOBJ oldFont = SelectObject(buffer, fonts_->grid());
         const GridGeometry g = cellGeometry();
-        GridPainter(grid_, g, fonts_->scale(), focused()).paint(buffer, client);
+        GridPainter(grid_, g, fonts_->scale(), focused(), glyphCacheOn_ ? &glyphs_ : nullptr).paint(buffer, client);
         BitBlt(target, 0, 0, client.right, client.bottom, buffer, 0, 0, SRCCOPY);
         SelectObject(buffer, oldFont);
         SelectObject(buffer, oldBitmap);
         DeleteObject(bitmap);
         DeleteDC(buffer);
+        planShapingAhead();
     }
     EndPaint(handle(), &ps);
+}
+
+void GridWindow::setGlyphCacheEnabled(bool on) {
+    glyphCacheOn_ = on;
+    glyphs_.clear();
+    ahead_.clear();
+    aheadBlock_ = 0;
+    plannedView_ = {-1, -1, -1, -1};
+    InvalidateRect(handle(), nullptr, FALSE);
+}
+
+void GridWindow::planShapingAhead() {
+    if (!glyphCacheOn_)
+        return;
+    const int cols = grid_.VisibleCols() + 1; // the last one in view may show in part
+    const int rows = grid_.VisibleRows() + 1;
+    const GridRect view{grid_.LeftCol(), grid_.TopRow(), grid_.LeftCol() + cols, grid_.TopRow() + rows};
+    if (view.Left == plannedView_.Left && view.Top == plannedView_.Top && view.Right == plannedView_.Right &&
+        view.Bottom == plannedView_.Bottom)
+        return;
+    plannedView_ = view;
+    const int colCount = grid_.ColCount();
+    const int rowCount = grid_.RowCount();
+    const int fixedCols = std::min(grid_.FixedCols(), colCount);
+    const int fixedRows = std::min(grid_.FixedRows(), rowCount);
+    const int left = std::max(view.Left, fixedCols);
+    const int right = std::min(view.Right, colCount);
+    ahead_.clear();
+    auto add = [&](int colFrom, int colTo, int rowFrom, int rowTo) {
+        colFrom = std::max(colFrom, 0);
+        rowFrom = std::max(rowFrom, 0);
+        colTo = std::min(colTo, colCount);
+        rowTo = std::min(rowTo, rowCount);
+        if (colFrom < colTo && rowFrom < rowTo)
+            ahead_.push_back({colFrom, colTo, rowFrom, rowTo});
+    };
+    // Rows with the frozen columns beside them, as they will show.
+    auto addRows = [&](int rowFrom, int rowTo) {
+        rowFrom = std::max(rowFrom, fixedRows);
+        add(0, fixedCols, rowFrom, rowTo);
+        add(left, right, rowFrom, rowTo);
+    };
+    add(0, fixedCols, 0, fixedRows);
+    add(left, right, 0, fixedRows);
+    addRows(view.Top, view.Bottom);
+    addRows(view.Bottom, view.Bottom + rows);
+    addRows(view.Top - rows, view.Top);
+    add(right, right + kColumnsAhead, 0, fixedRows);
+    add(right, right + kColumnsAhead, std::max(view.Top - rows, fixedRows), view.Bottom + rows);
+    add(left - kColumnsAhead, left, 0, fixedRows);
+    add(std::max(left - kColumnsAhead, fixedCols), left, std::max(view.Top - rows, fixedRows), view.Bottom + rows);
+    aheadBlock_ = 0;
+    if (!ahead_.empty()) {
+        aheadCol_ = ahead_[0].colFrom;
+        aheadRow_ = ahead_[0].rowFrom;
+    }
+    if (!ahead_.empty() && !shapingQueued_) {
+        shapingQueued_ = true;
+        PostMessageW(handle(), kShapeAheadMessage, 0, 0);
+    }
+}
+
+void GridWindow::shapeAhead() {
+    shapingQueued_ = false;
+    if (!shapingAhead() || !glyphCacheOn_)
+        return;
+    // Messages posted come before input; while input waits, a timer takes over, as its messages come after it.
+    if (HIWORD(GetQueueStatus(QS_INPUT | QS_PAINT)) != 0) {
+        SetTimer(handle(), kShapeAheadTimer, USER_TIMER_MINIMUM, nullptr);
+        return;
+    }
+    KillTimer(handle(), kShapeAheadTimer);
+    LARGE_INTEGER frequency{};
+    LARGE_INTEGER start{};
+    LARGE_INTEGER now{};
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    const LONGLONG slice = static_cast<LONGLONG>(kShapingSliceMs * static_cast<double>(frequency.QuadPart) / 1000);
+    HDC dc = GetDC(handle());
+    HGDIOBJ oldFont = SelectObject(dc, fonts_->grid());
+    glyphs_.useFont(dc);
+    int looked = 0;
+    while (shapingAhead()) {
+        const Block& block = ahead_[aheadBlock_];
+        const UString& text = grid_.cell(aheadCol_, aheadRow_);
+        if (!hasLineBreak(text)) {
+            glyphs_.prepare(dc, text);
+        } else {
+            for (const std::u16string_view line : cellLines(text))
+                glyphs_.prepare(dc, line);
+        }
+        if (++aheadCol_ == block.colTo) {
+            aheadCol_ = block.colFrom;
+            if (++aheadRow_ == block.rowTo && ++aheadBlock_ < ahead_.size()) {
+                aheadCol_ = ahead_[aheadBlock_].colFrom;
+                aheadRow_ = ahead_[aheadBlock_].rowFrom;
+            }
+        }
+        // The clock is read every few texts only: reading it costs about what looking one up does.
+        if (++looked % 32 == 0) {
+            QueryPerformanceCounter(&now);
+            if (now.QuadPart - start.QuadPart >= slice)
+                break;
+        }
+    }
+    SelectObject(dc, oldFont);
+    ReleaseDC(handle(), dc);
+    if (shapingAhead()) {
+        shapingQueued_ = true;
+        PostMessageW(handle(), kShapeAheadMessage, 0, 0);
+    }
 }
 
 void GridWindow::scroll(bool horizontal, WORD request) {
@@ -379,6 +500,15 @@ LRESULT GridWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_ERASEBKGND:
         return 1;
+    case kShapeAheadMessage:
+        shapeAhead();
+        return 0;
+    case WM_TIMER:
+        if (wParam != kShapeAheadTimer)
+            break;
+        KillTimer(handle(), kShapeAheadTimer);
+        shapeAhead();
+        return 0;
     case WM_SIZE:
         synchroniseScrollBars();
         showEditor();

@@ -6,12 +6,14 @@
 // composition on a closed cell opens the editor, which takes the composition over.
 #include "grid/grid_geometry.h"
 #include "ui/win32/fonts.h"
+#include "ui/win32/glyph_index_cache.h"
 #include "ui/win32/native_window.h"
 
 #include <commctrl.h>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace qv::win32 {
 
@@ -39,6 +41,12 @@ public:
     POINT clientToScreen(POINT designed) const;
     // The width of a text in the grid font, in designed pixels.
     int textWidth(const UString& text) const;
+    // The glyph indices of the texts in and next to the view, looked up while the program waits for input. Off,
+    // every text is drawn from its characters, as a way to compare the two.
+    const GlyphIndexCache& glyphCache() const { return glyphs_; }
+    void setGlyphCacheEnabled(bool on);
+    // Whether texts in or next to the view still wait to be looked up.
+    bool shapingAhead() const { return aheadBlock_ < ahead_.size(); }
 
 protected:
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -59,6 +67,11 @@ private:
     // The clipboard's first line at the editor's caret.
     void pasteIntoEditor();
     void paint();
+    // After a paint: the cells in view, then the page below, the page above and the columns either side, to be
+    // looked up in idle time; nothing changes while the view stays where it was.
+    void planShapingAhead();
+    // Looks up texts for a few milliseconds and asks to go on while there is more and no input waits.
+    void shapeAhead();
     void modelChanged();
     void synchroniseScrollBars();
     void showEditor();
@@ -85,6 +98,18 @@ private:
     std::optional<Sizing> sizing_;
     bool synchronising_ = false;
     bool settingEditorText_ = false;
+
+    struct Block {
+        int colFrom, colTo, rowFrom, rowTo; // ends excluded
+    };
+    GlyphIndexCache glyphs_;
+    bool glyphCacheOn_ = true;
+    GridRect plannedView_{-1, -1, -1, -1};
+    std::vector<Block> ahead_;
+    std::size_t aheadBlock_ = 0;
+    int aheadCol_ = 0;
+    int aheadRow_ = 0;
+    bool shapingQueued_ = false;
 };
 
 } // namespace qv::win32
