@@ -518,6 +518,60 @@ private slots:
             QVERIFY2(paintedArea < qint64(size.width()) * size.height() / 2, qPrintable(QString::number(paintedArea)));
     }
 
+    // While the program waits, the pictures of the page below the view are painted; the page scrolled into view
+    // is then copied from them and looks as drawn afresh. A change between the painting and the scroll (the text,
+    // the width, the font, the selection) leaves the picture painted ahead unused.
+    void aPagePaintedAheadLooksAsDrawnAfresh_data() {
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<bool>("copied"); // whether the page below is still mostly copied from its pictures
+        QTest::newRow("nothing") << Change([](GridView&) {}) << true;
+        QTest::newRow("text") << Change([](GridView& v) {
+            for (int col = 1; col < kCols; ++col)
+                v.grid.setCell(col, v.grid.TopRow() + v.grid.VisibleRows() + 1, u"継手配管99");
+        }) << true;
+        QTest::newRow("width") << Change([](GridView& v) {
+            for (int col = 1; col < kCols; ++col)
+                v.grid.setColWidth(col, 70 + col);
+        }) << false;
+        QTest::newRow("font") << Change([](GridView& v) { v.widget.setFont(qt::windowFont()); }) << false;
+        QTest::newRow("selection") << Change([](GridView& v) {
+            const int below = v.grid.TopRow() + v.grid.VisibleRows();
+            v.grid.setSelection({1, below, 3, below + 20});
+        }) << false;
+    }
+    void aPagePaintedAheadLooksAsDrawnAfresh() {
+        QFETCH(Change, change);
+        QFETCH(bool, copied);
+        GridView view;
+        view.grid.setRowCount(40);
+        for (int row = kRows; row < 40; ++row) {
+            view.grid.setCell(0, row, decimal(row));
+            for (int col = 1; col < kCols; ++col)
+                view.grid.setCell(col, row, UString(kTexts[col][row % kRows]) + decimal(row));
+        }
+        QVERIFY(QTest::qWaitForWindowExposed(&view.widget));
+        // The picture drawn afresh has no focus frame.
+        view.widget.clearFocus();
+        const auto onScreen = [&view] {
+            QCoreApplication::processEvents();
+            const QPoint at = view.widget.viewport()->mapTo(&view.widget, QPoint(0, 0));
+            const QSize size = view.widget.viewport()->size();
+            return view.widget.screen()
+                ->grabWindow(view.widget.winId(), at.x(), at.y(), size.width(), size.height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        QCOMPARE(onScreen(), drawnAfresh(view));
+        shapeAhead(view.widget);
+        QVERIFY(view.widget.cellPictures().aheadSize() >= std::size_t(view.grid.VisibleRows() * (kCols - 1)));
+        QVERIFY(view.widget.cellPictures().aheadBytes() <= qt::CellPictureCache::kAheadBytes);
+
+        change(view);
+        view.grid.setTopRow(view.grid.TopRow() + view.grid.VisibleRows());
+        QCOMPARE(onScreen(), drawnAfresh(view));
+        QCOMPARE(view.widget.cellPictures().mostlyCopied(), copied);
+    }
+
     // Scrolling through a long table must not keep a picture for every cell it ever showed, nor forget the cells
     // in view that a frame repainting only what scrolled into view left alone.
     void onlyCellsInViewAreKept() {

@@ -45,9 +45,11 @@ bool CellPictureCache::Entry::shows(const CellLook& look, std::size_t lookHash) 
 }
 
 void CellPictureCache::beginFrame(const QPainter& painter) {
+    endAhead();
     const int dpi = painter.device() ? painter.device()->logicalDpiY() : 0;
     if (painter.font() != font_ || dpi != dpi_ || painter.layoutDirection() != direction_) {
         entries_.clear();
+        clearAhead();
         font_ = painter.font();
         dpi_ = dpi;
         direction_ = painter.layoutDirection();
@@ -60,8 +62,26 @@ const QImage* CellPictureCache::picture(int col, int row, const CellLook& look, 
                                         const PaintCell& paint) {
     if (!copyable_)
         return nullptr;
-    Entry& entry = entries_[cellKey(col, row)];
+    const std::uint64_t key = cellKey(col, row);
+    Entry& entry = entries_[key];
     const std::size_t textHash = std::hash<UString>()(look.text);
+    // A picture painted ahead stands in for the first sighting, as long as the cell still looks as it was
+    // painted; one that no longer does is of no further use.
+    if (const auto a = ahead_.find(key); a != ahead_.end()) {
+        Ahead painted = std::move(a->second);
+        aheadBytes_ -= static_cast<std::size_t>(painted.picture.sizeInBytes());
+        ahead_.erase(a);
+        if (painted.shows(look) && !(entry.shows(look, textHash) && !entry.picture.isNull())) {
+            entry.seen = true;
+            entry.textHash = textHash;
+            entry.text = std::move(painted.text);
+            entry.size = look.size;
+            entry.fixed = look.fixed;
+            entry.background = look.background;
+            entry.pen = look.pen;
+            entry.picture = std::move(painted.picture);
+        }
+    }
     if (!entry.shows(look, textHash)) {
         entry.seen = true;
         entry.textHash = textHash;
@@ -76,34 +96,94 @@ const QImage* CellPictureCache::picture(int col, int row, const CellLook& look, 
     if (entry.picture.isNull()) {
         // Painted from the cell's present text, so even two texts of the same hash give the right picture.
         entry.text = look.text;
-        entry.picture = QImage(cell.size(), QImage::Format_RGB32);
-        // The font is sized for the target's resolution; so must it be for the picture.
-        const int dotsPerMeter = qRound(dpi_ / 0.0254);
-        entry.picture.setDotsPerMeterX(dotsPerMeter);
-        entry.picture.setDotsPerMeterY(dotsPerMeter);
-        QPainter painter(&entry.picture);
-        painter.setFont(font_);
-        painter.setLayoutDirection(direction_);
-        painter.translate(-cell.topLeft());
-        paint(painter, cell);
+        entry.picture = paintPicture(cell, paint);
     }
     ++copied_;
     return &entry.picture;
 }
 
+QImage CellPictureCache::paintPicture(const QRect& cell, const PaintCell& paint) const {
+    QImage picture(cell.size(), QImage::Format_RGB32);
+    // The font is sized for the target's resolution; so must it be for the picture.
+    const int dotsPerMeter = qRound(dpi_ / 0.0254);
+    picture.setDotsPerMeterX(dotsPerMeter);
+    picture.setDotsPerMeterY(dotsPerMeter);
+    QPainter painter(&picture);
+    painter.setFont(font_);
+    painter.setLayoutDirection(direction_);
+    painter.translate(-cell.topLeft());
+    paint(painter, cell);
+    return picture;
+}
+
+bool CellPictureCache::paintAhead(int col, int row, const CellLook& look, const PaintCell& paint) {
+    if (!paintsAhead() || look.size.isEmpty())
+        return false;
+    const std::uint64_t key = cellKey(col, row);
+    if (const auto e = entries_.find(key); e != entries_.end() && !e->second.picture.isNull() &&
+                                           e->second.shows(look, e->second.textHash) && e->second.text == look.text)
+        return false;
+    const auto a = ahead_.find(key);
+    if (a != ahead_.end() && a->second.shows(look))
+        return false;
+    const std::size_t bytes = static_cast<std::size_t>(look.size.width()) * look.size.height() * 4;
+    const std::size_t replaced = a != ahead_.end() ? static_cast<std::size_t>(a->second.picture.sizeInBytes()) : 0;
+    if (aheadBytes_ - replaced + bytes > kAheadBytes)
+        return false;
+    Ahead painted{look.text,       look.size, look.fixed,
+                  look.background, look.pen,  paintPicture(QRect(QPoint(0, 0), look.size), paint)};
+    aheadBytes_ = aheadBytes_ - replaced + static_cast<std::size_t>(painted.picture.sizeInBytes());
+    ahead_[key] = std::move(painted);
+    return true;
+}
+
+void CellPictureCache::endAhead() {
+    canvasPainter_.reset();
+}
+
+void CellPictureCache::keepAhead(const std::function<bool(int col, int row)>& keep) {
+    for (auto it = ahead_.begin(); it != ahead_.end();) {
+        if (keep(static_cast<int>(it->first >> 32), static_cast<int>(it->first & 0xffffffffu))) {
+            ++it;
+        } else {
+            aheadBytes_ -= static_cast<std::size_t>(it->second.picture.sizeInBytes());
+            it = ahead_.erase(it);
+        }
+    }
+}
+
+void CellPictureCache::clearAhead() {
+    endAhead();
+    canvas_ = QImage();
+    ahead_.clear();
+    aheadBytes_ = 0;
+}
+
 void CellPictureCache::endFrame(std::size_t cellsPainted, std::size_t cellsInView,
                                 const std::function<bool(int col, int row)>& inView) {
     mostlyCopied_ = 2 * copied_ > cellsPainted;
-    if (entries_.size() <= 2 * std::max<std::size_t>(cellsInView, 1))
+    const std::size_t bound = 2 * std::max<std::size_t>(cellsInView, 1);
+    if (entries_.size() <= bound)
         return;
+    // The pictures of a page scrolled out of view are many; freeing them all would hold up this frame more than
+    // painting it does, so they are freed when the program waits, unless that has not come for a while.
+    if (retired_.size() > bound)
+        releaseRetired();
     for (auto it = entries_.begin(); it != entries_.end();) {
         const int col = static_cast<int>(it->first >> 32);
         const int row = static_cast<int>(it->first & 0xffffffffu);
-        if (inView(col, row))
+        if (inView(col, row)) {
             ++it;
-        else
+        } else {
+            if (!it->second.picture.isNull())
+                retired_.push_back(std::move(it->second.picture));
             it = entries_.erase(it);
+        }
     }
+}
+
+void CellPictureCache::releaseRetired() {
+    retired_.clear();
 }
 
 } // namespace qv::qt

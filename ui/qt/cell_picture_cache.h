@@ -2,18 +2,21 @@
 // Drawing a cell's text (shaping it, then blending every glyph into the picture) costs far more than copying
 // the finished pixels, and a grid shows the same cells frame after frame. The cache keeps the picture of each
 // painted cell that has a text (its background, its text and its grid lines) until anything it shows changes,
-// and forgets the cells that scrolled out of view.
+// and forgets the cells that scrolled out of view. Pictures of the cells next to the view (the page above and
+// below) may be painted ahead of need while the program waits for input, so that a page scrolled into view is
+// mostly copied; they are kept apart, within a fixed amount of memory.
 #include "base/ustring.h"
 
 #include <QFont>
 #include <QImage>
+#include <QPainter>
 #include <QRect>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <unordered_map>
-
-class QPainter;
+#include <vector>
 
 namespace qv::qt {
 
@@ -30,6 +33,9 @@ class CellPictureCache {
 public:
     // Paints the cell whose area is `cell` in the painter's coordinates.
     using PaintCell = std::function<void(QPainter& painter, const QRect& cell)>;
+    // What the pictures painted ahead may take: the page above and the page below a full-HD view of small cells
+    // (about 2,400 cells of some 6.5 KiB each a page), with room to spare.
+    static constexpr std::size_t kAheadBytes = std::size_t{40} << 20;
 
     // Starts a frame painted with the painter's font and direction; any other than the last frame's drops every
     // picture. Pictures stand in for painting only where copying them gives the same pixels: on a raster
@@ -49,6 +55,22 @@ public:
 
     std::size_t size() const { return entries_.size(); }
 
+    // Whether the last frame's target takes pictures, so that painting them ahead is of use.
+    bool paintsAhead() const { return copyable_ && dpi_ > 0; }
+    // Paints the picture of cell (col, row), not in view yet, as it will look (`look`, its area at the origin)
+    // in the font and direction of the last frame; the first frame that shows the cell so copies it. False when
+    // one is kept already or the memory for pictures painted ahead is spent.
+    bool paintAhead(int col, int row, const CellLook& look, const PaintCell& paint);
+    // Frees the pictures of the cells endFrame forgot.
+    void releaseRetired();
+    // Ends a run of paintAhead calls: their pictures are painted on one canvas, which one painter keeps open
+    // between them, as opening a painter costs more than painting a small cell.
+    void endAhead();
+    // Forgets the pictures painted ahead for the cells no longer near the view.
+    void keepAhead(const std::function<bool(int col, int row)>& keep);
+    std::size_t aheadSize() const { return ahead_.size(); }
+    std::size_t aheadBytes() const { return aheadBytes_; }
+
 private:
     struct Entry {
         // The look the cell had when last painted. Its text is kept whole only with a picture; before that a
@@ -65,6 +87,22 @@ private:
         bool shows(const CellLook& look, std::size_t lookHash) const;
     };
 
+    struct Ahead {
+        UString text;
+        QSize size;
+        bool fixed = false;
+        QRgb background = 0;
+        QRgb pen = 0;
+        QImage picture;
+
+        bool shows(const CellLook& look) const {
+            return text == look.text && size == look.size && fixed == look.fixed && background == look.background &&
+                   pen == look.pen;
+        }
+    };
+    QImage paintPicture(const QRect& cell, const PaintCell& paint) const;
+    void clearAhead();
+
     QFont font_;
     int dpi_ = 0;
     Qt::LayoutDirection direction_ = Qt::LayoutDirectionAuto;
@@ -72,6 +110,11 @@ private:
     std::size_t copied_ = 0;
     bool mostlyCopied_ = false;
     std::unordered_map<std::uint64_t, Entry> entries_;
+    std::unordered_map<std::uint64_t, Ahead> ahead_;
+    std::size_t aheadBytes_ = 0;
+    std::vector<QImage> retired_;
+    QImage canvas_;
+    std::unique_ptr<QPainter> canvasPainter_;
 };
 
 } // namespace qv::qt

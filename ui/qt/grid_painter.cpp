@@ -190,6 +190,31 @@ void GridPainter::paintContent(QPainter& painter, const CellSpan& col, const Cel
     }
 }
 
+bool GridPainter::paintAhead(int col, int row) {
+    const UString& text = grid_.cell(col, row);
+    if (text.empty())
+        return false;
+    const QRect cell(0, 0, std::max(grid_.colWidth(col), 0), std::max(grid_.rowHeight(row), 0));
+    if (cell.isEmpty())
+        return false;
+    // The same look paintCell gives the cell.
+    const bool fixed = col < grid_.FixedCols() || row < grid_.FixedRows();
+    const bool current = col == grid_.Col() && row == grid_.Row();
+    const bool highlighted = !fixed && inside(selection_, col, row) && !(current && focused_);
+    const QColor& fill =
+        fixed ? GridColors::kFixed : palette_.color(highlighted ? QPalette::Highlight : QPalette::Base);
+    const QColor& pen = palette_.color(highlighted ? QPalette::HighlightedText : QPalette::Text);
+    const QRect withLines = cell.adjusted(0, 0, kGridLineWidth, kGridLineWidth);
+    const CellLook look{text, withLines.size(), fixed, fill.rgba(), pen.rgba()};
+    return pictures_.paintAhead(col, row, look, [&](QPainter& p, const QRect&) {
+        ascent_ = p.fontMetrics().ascent();
+        lineSpacing_ = p.fontMetrics().lineSpacing();
+        paintBackground(p, cell, fixed, fill, true);
+        p.setPen(pen);
+        paintText(p, cell, text);
+    });
+}
+
 // Down and across the whole grid: dark around and between the fixed cells, light between the others.
 void GridPainter::paintLongLines(QPainter& painter) {
     geometry_.forEachLongLine(

@@ -38,6 +38,9 @@ public:
 
     // Paints the cells and the empty area past the last ones that lie within `area` of the viewport.
     void paint(QPainter& painter, const QRegion& area);
+    // Paints ahead the picture of a cell out of view as a frame showing it would copy it; false when there is
+    // nothing to paint (an empty cell, one kept already, the memory for pictures ahead spent).
+    bool paintAhead(int col, int row);
 
 private:
     void paintCell(QPainter& painter, const CellSpan& col, const CellSpan& row);

@@ -278,24 +278,37 @@ void GridWidget::planShaping() {
     const int lastRow = g.rows().back().index;
     const int firstCol = grid_.LeftCol();
     const int lastCol = g.columns().back().index;
-    const auto addRow = [&](int row) {
+    const auto addRow = [&](int row, bool picture) {
         if (row < grid_.FixedRows() || row >= grid_.RowCount())
             return;
         for (const CellSpan& c : g.columns())
-            shapePlan_.emplace_back(c.index, row);
+            shapePlan_.push_back({c.index, row, picture});
     };
     const auto addCol = [&](int col) {
         if (col < grid_.FixedCols() || col >= grid_.ColCount())
             return;
         for (const CellSpan& r : g.rows())
-            shapePlan_.emplace_back(col, r.index);
+            shapePlan_.push_back({col, r.index, false});
     };
-    // The next scroll brings in the rows below or above, a page at most; then those across; then the view's own
-    // cells, drawn directly so far, whose pictures are painted when they show a second time.
+    // The next scroll brings in the rows below or above, a page at most: their pictures are painted ahead, so
+    // that a page scrolled into view is copied, and the pictures of rows further away forgotten. Then the texts
+    // of the columns across are shaped; then those of the view's own cells, drawn directly so far, whose pictures
+    // are painted when they show a second time.
     const int page = std::max(g.wholeScrolledRows(), 1);
+    // Paging goes down far more often than up: the page below goes first.
+    if (cellPictures_.paintsAhead()) {
+        for (int d = 1; d <= page; ++d)
+            addRow(lastRow + d, true);
+        for (int d = 1; d <= page; ++d)
+            addRow(firstRow - d, true);
+    }
+    cellPictures_.keepAhead([&](int col, int row) {
+        return row >= firstRow - page && row <= lastRow + page &&
+               (col < grid_.FixedCols() || (col >= firstCol && col <= lastCol));
+    });
     for (int d = 1; d <= page; ++d) {
-        addRow(lastRow + d);
-        addRow(firstRow - d);
+        addRow(lastRow + d, false);
+        addRow(firstRow - d, false);
     }
     for (int d = 1; d <= kColumnsAhead; ++d) {
         addCol(lastCol + d);
@@ -303,7 +316,7 @@ void GridWidget::planShaping() {
     }
     for (const CellSpan& r : g.rows()) {
         for (const CellSpan& c : g.columns())
-            shapePlan_.emplace_back(c.index, r.index);
+            shapePlan_.push_back({c.index, r.index, false});
     }
     // Shaping more than the cache holds would forget what the view needs.
     shapePlan_.resize(std::min(shapePlan_.size(), preparedTexts_.capacity() / 2));
@@ -313,11 +326,18 @@ void GridWidget::planShaping() {
 void GridWidget::shapeSlice() {
     QElapsedTimer clock;
     clock.start();
+    cellPictures_.releaseRetired();
+    const GridGeometry g = cellGeometry();
+    GridPainter painter(grid_, g, palette(), hasFocus() || editor_->hasFocus(), cellPictures_, preparedTexts_);
     while (shapeNext_ < shapePlan_.size()) {
-        const auto [col, row] = shapePlan_[shapeNext_++];
-        if (preparedTexts_.prepare(grid_.cell(col, row)) && clock.nsecsElapsed() > kShapeSliceNs)
+        const AheadStep step = shapePlan_[shapeNext_++];
+        bool worked = preparedTexts_.prepare(grid_.cell(step.col, step.row));
+        if (step.picture)
+            worked = painter.paintAhead(step.col, step.row) || worked;
+        if (worked && clock.nsecsElapsed() > kShapeSliceNs)
             break;
     }
+    cellPictures_.endAhead();
     if (shapeNext_ < shapePlan_.size())
         shapeTimer_.start(0);
 }

@@ -32,7 +32,9 @@ public:
     GridCellEditor& editor() { return *editor_; }
     // The shaped texts of the cells in view and around it.
     const PreparedTextCache& preparedTexts() const { return preparedTexts_; }
-    // Whether texts around the view are still waiting to be shaped.
+    // The cells' kept pictures, those painted ahead for the page above and below the view among them.
+    const CellPictureCache& cellPictures() const { return cellPictures_; }
+    // Whether texts around the view are still waiting to be shaped (or their cells' pictures to be painted).
     bool shapingAhead() const { return shapeTimer_.isActive(); }
 
 protected:
@@ -71,7 +73,8 @@ private:
     void repaintChanges();
     void repaintCells(const GridGeometry& geometry, const GridRect& cells);
     void rememberShown();
-    // Shapes the texts of the rows and columns next to the view, a slice at a time while nothing else waits.
+    // Paints the pictures of the page above and below the view and shapes the texts of the rows and columns next
+    // to it, a slice at a time while nothing else waits.
     void planShaping();
     void shapeSlice();
     void synchroniseScrollBars();
@@ -91,8 +94,14 @@ private:
     CellPictureCache cellPictures_;
     PreparedTextCache preparedTexts_;
     QTimer shapeTimer_;
-    // The cells whose texts are to be shaped, nearest to the view first, and how far the shaping has come.
-    std::vector<std::pair<int, int>> shapePlan_;
+    // The cells whose pictures are to be painted ahead or whose texts are to be shaped, nearest to the view
+    // first, and how far the work has come.
+    struct AheadStep {
+        int col;
+        int row;
+        bool picture;
+    };
+    std::vector<AheadStep> shapePlan_;
     std::size_t shapeNext_ = 0;
     struct ShapedFor {
         int leftCol;
