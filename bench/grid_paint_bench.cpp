@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <string>
@@ -110,6 +111,15 @@ void report(const char* what, const Frames& f) {
                 f.cpuWorst <= kFrameBudgetMs ? "" : "   CPU OVER 8.3 ms");
 }
 
+// The cases whose names hold the program's argument, when it is given one; every case without.
+const char* only = nullptr;
+
+template <class Measure>
+void maybe(const char* what, Measure measure) {
+    if (!only || std::strstr(what, only))
+        report(what, measure());
+}
+
 void press(qv::qt::GridWidget& widget, Qt::Key key) {
     QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
     QCoreApplication::sendEvent(&widget, &down);
@@ -143,41 +153,50 @@ void run(qv::StringGrid& grid, qv::qt::GridWidget& widget, int width, int height
                 static_cast<int>(cells.columns().size()), static_cast<int>(cells.rows().size()));
     QScrollBar* vertical = widget.verticalScrollBar();
     QScrollBar* horizontal = widget.horizontalScrollBar();
-    report("  whole repaint, unchanged", measure(widget, 200, [&](int) { widget.viewport()->update(); }));
-    report("  scroll bar: down one row a frame", measure(widget, 2000, [&](int i) { vertical->setValue(1 + i); }));
+    maybe("  whole repaint, unchanged",
+          [&] { return measure(widget, 200, [&](int) { widget.viewport()->update(); }); });
+    maybe("  scroll bar: down one row a frame",
+          [&] { return measure(widget, 2000, [&](int i) { vertical->setValue(1 + i); }); });
     // Only a few columns lie past a wide view: back and forth across them.
     const int first = horizontal->minimum();
     const int across = std::max(horizontal->maximum() - first, 1);
-    report("  scroll bar: across one column a frame", measure(widget, 200, [&](int i) {
-               const int k = i % (2 * across);
-               horizontal->setValue(first + (k < across ? k + 1 : 2 * across - k - 1));
-           }));
+    maybe("  scroll bar: across one column a frame", [&] {
+        return measure(widget, 200, [&](int i) {
+            const int k = i % (2 * across);
+            horizontal->setValue(first + (k < across ? k + 1 : 2 * across - k - 1));
+        });
+    });
     horizontal->setValue(first);
-    report("  program: down one row a frame", measure(widget, 2000, [&](int i) { grid.setTopRow(3001 + i); }));
+    maybe("  program: down one row a frame",
+          [&] { return measure(widget, 2000, [&](int i) { grid.setTopRow(3001 + i); }); });
     cursorToBottom(grid, 6001);
-    report("  cursor keys: down one row a frame", measure(widget, 2000, [&](int) { press(widget, Qt::Key_Down); }));
+    maybe("  cursor keys: down one row a frame",
+          [&] { return measure(widget, 2000, [&](int) { press(widget, Qt::Key_Down); }); });
     // Far from anything shown so far, and far apart: every text on the page is new.
     constexpr int kJumps = 20;
-    report("  first page of unseen texts (jump far down)",
-           measure(widget, kJumps, [&](int i) { vertical->setValue(20000 + i * (60000 / kJumps)); }));
+    maybe("  first page of unseen texts (jump far down)",
+          [&] { return measure(widget, kJumps, [&](int i) { vertical->setValue(20000 + i * (60000 / kJumps)); }); });
     const int page = std::max(cells.wholeScrolledRows(), 1);
     constexpr int kPages = 200;
-    report("  scroll bar: down one page a frame, held",
-           measure(widget, kPages, [&](int i) { vertical->setValue(10001 + i * page); }));
-    report("  scroll bar: down one page a frame, idle between",
-           measure(
-               widget, kPages, [&](int i) { vertical->setValue(30001 + i * page); }, Between::IdleTime));
+    maybe("  scroll bar: down one page a frame, held",
+          [&] { return measure(widget, kPages, [&](int i) { vertical->setValue(10001 + i * page); }); });
+    maybe("  scroll bar: down one page a frame, idle between", [&] {
+        return measure(
+            widget, kPages, [&](int i) { vertical->setValue(30001 + i * page); }, Between::IdleTime);
+    });
     cursorToBottom(grid, 50001);
-    report("  Page Down: one page a frame, held",
-           measure(widget, kPages, [&](int) { press(widget, Qt::Key_PageDown); }));
+    maybe("  Page Down: one page a frame, held",
+          [&] { return measure(widget, kPages, [&](int) { press(widget, Qt::Key_PageDown); }); });
     cursorToBottom(grid, 70001);
-    report("  Page Down: one page a frame, idle between",
-           measure(
-               widget, kPages, [&](int) { press(widget, Qt::Key_PageDown); }, Between::IdleTime));
+    maybe("  Page Down: one page a frame, idle between", [&] {
+        return measure(
+            widget, kPages, [&](int) { press(widget, Qt::Key_PageDown); }, Between::IdleTime);
+    });
     cursorToBottom(grid, 90001);
-    report("  cursor keys: down one row a frame, idle between",
-           measure(
-               widget, 500, [&](int) { press(widget, Qt::Key_Down); }, Between::IdleTime));
+    maybe("  cursor keys: down one row a frame, idle between", [&] {
+        return measure(
+            widget, 500, [&](int) { press(widget, Qt::Key_Down); }, Between::IdleTime);
+    });
     std::printf("  shaped texts kept: %zu of at most %zu, about %.2f MiB; process resident %.1f MiB\n",
                 widget.preparedTexts().size(), widget.preparedTexts().capacity(),
                 static_cast<double>(widget.preparedTexts().bytes()) / (1 << 20),
@@ -190,6 +209,8 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    if (argc > 1)
+        only = argv[1];
     qv::qt::installFontSubstitutes();
 
     qv::StringGrid grid;
