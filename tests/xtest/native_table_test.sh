@@ -12,63 +12,32 @@ drawing="$4"
 work="$5"
 window_args=(9 25 101 61)
 
+source "$(dirname "$0")/desktop.sh"
+
 if [ -z "${QV_XTEST_INSIDE:-}" ]; then
-  rm -rf "$work"
-  mkdir -p "$work"
-  # The tool keeps its settings beside its executable: a copy of its own, with Enter moving down.
-  cp "$tool" "$work/Qorvex_Vantoro"
-  printf '[AcadVNT]\r\nLeft=20\r\nTop=40\r\nchk3=1\r\n' >"$work/Qorvex_Vantoro.ini"
-  display=""
-  for n in $(seq 71 99); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
-  done
-  Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb=$!
-  trap 'kill "$xvfb" 2>/dev/null || true' EXIT
-  for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
-  QV_XTEST_INSIDE=1 DISPLAY="$display" QT_QPA_PLATFORM=xcb \
-    dbus-run-session -- bash "$0" "$work/Qorvex_Vantoro" "$host" "$batch" "$drawing" "$work"
+  prepare_tool_copy "$tool" "$work"
+  run_on_virtual_display "$work" "$0" "$work/Qorvex_Vantoro" "$host" "$batch" "$drawing" "$work"
   exit $?
 fi
 
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null || true' EXIT
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
+start_window_manager "$work"
 
 cp "$drawing" "$work/table.dxf"
 "$host" "$work/table.dxf" --pick-window "${window_args[@]}" --test-controls >"$work/host.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do
-  dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
-    string:BricscadApp.AcadApplication 2>/dev/null | grep -q 'boolean true' && break
-  sleep 0.1
-done
+wait_for_host
 "$tool" >"$work/tool.log" 2>&1 &
 pids+=($!)
 window="$(xdotool search --sync --limit 1 --class '^Qorvex_Vantoro$')"
 sleep 1
 
-settle() { sleep 0.4; }
-key() {
-  xdotool key --delay 60 "$@"
-  settle
-}
-click_at() {
-  xdotool windowraise "$window"
-  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-  xdotool mousemove --window "$window" "$1" "$2" click 1
-  settle
-}
+# The whole grid as the clipboard takes it: Ctrl+A, Ctrl+C.
 grid_text() {
-  printf '%s' "-" | xclip -i -selection clipboard >/dev/null
-  settle
+  put_clipboard "-"
   key ctrl+a ctrl+c
-  xclip -o -selection clipboard 2>/dev/null | tr -d '\r' || true
+  clipboard
 }
 # Down first: the header spans every column, so Right from it goes nowhere.
 go() {
@@ -106,11 +75,6 @@ done
 dbus-send --session --print-reply --dest=BricscadApp.AcadApplication /StandIn QorvexVantoro.StandIn.SaveAs \
   "string:$work/saved.dxf" >/dev/null
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 # The tool's own reading of the saved drawing.
 got="$("$batch" extract "$work/saved.dxf" --window "${window_args[@]}" 2>/dev/null | tr '\t' '|')"
 expected="$(printf '部品表||\n品名|材質|数量\nM10 Bolt|SS400|4\n六角ナット M8|SS400|8')"
@@ -128,8 +92,4 @@ values = [t.value for s in copy.xtags.subclasses for t in s if t.code == 1]
 assert "M10 Bolt" in values and "8" in values, values
 PY
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures checks failed"
-  exit 1
-fi
-echo "all checks passed"
+report_checks

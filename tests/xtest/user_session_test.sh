@@ -10,35 +10,17 @@ host="$2"
 sample="$3"
 work="$4"
 
+source "$(dirname "$0")/desktop.sh"
+
 if [ -z "${QV_XTEST_INSIDE:-}" ]; then
-  rm -rf "$work"
-  mkdir -p "$work"
-  # The tool keeps its settings beside its executable: a copy of its own, with Enter moving down, the window
-  # near the screen's top left corner, where the candidate popup finds no room above a cell.
-  cp "$tool" "$work/Qorvex_Vantoro"
-  printf '[AcadVNT]\r\nLeft=20\r\nTop=40\r\nchk3=1\r\n' >"$work/Qorvex_Vantoro.ini"
-  display=""
-  for n in $(seq 71 99); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
-  done
-  Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb=$!
-  trap 'kill "$xvfb" 2>/dev/null || true' EXIT
-  for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
-  QV_XTEST_INSIDE=1 DISPLAY="$display" QT_QPA_PLATFORM=xcb \
-    dbus-run-session -- bash "$0" "$work/Qorvex_Vantoro" "$host" "$sample" "$work"
+  prepare_tool_copy "$tool" "$work"
+  run_on_virtual_display "$work" "$0" "$work/Qorvex_Vantoro" "$host" "$sample" "$work"
   exit $?
 fi
 
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null || true' EXIT
-# The window manager is there before any window, as on a person's desktop.
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
+start_window_manager "$work"
 
 # A Japanese desktop's input method: ibus with Anthy, which starts in Latin input and passes keys on until the
 # person switches kana on with 半角/全角. Its daemon, its settings (in files, not the desktop's settings service)
@@ -68,23 +50,10 @@ env "${ime_env[@]}" ibus engine anthy >/dev/null 2>&1 || true
 "$host" "$sample" --pick-window -1 39 161 101 --test-controls >"$work/host.log" 2>&1 &
 host_pid=$!
 pids+=($host_pid)
-wait_for_host() {
-  for _ in $(seq 100); do
-    dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
-      string:BricscadApp.AcadApplication 2>/dev/null | grep -q 'boolean true' && break
-    sleep 0.1
-  done
-}
 wait_for_host
 XDG_CONFIG_HOME="$ime/config" QT_IM_MODULE=ibus "$tool" >"$work/tool.log" 2>&1 &
 pids+=($!)
 window="$(xdotool search --sync --limit 1 --class '^Qorvex_Vantoro$')"
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 # The window opens where its settings put it: the top of its frame at Top (40), as it was saved. A busy machine
 # may take seconds to frame it.
@@ -97,27 +66,6 @@ sleep 0.5
 client_top="$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left Y: *//p')"
 frame_top=$((client_top - $(cut -d, -f3 <<<"$extents")))
 [ "$frame_top" = 40 ] || fail "the window's frame opened at y = $frame_top, not at its saved 40"
-settle() { sleep 0.4; }
-key() {
-  xdotool key --delay 60 "$@"
-  settle
-}
-# A click at a point of the tool's client area. xdotool's window geometry is no way to get there: under a window
-# manager that frames windows it gives the client's position with the frame's offset added once more.
-click_at() {
-  # The host's window may lie over the tool's; a person brings the tool to the front first.
-  xdotool windowraise "$window"
-  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-  xdotool mousemove --window "$window" "$1" "$2" click --repeat "${3:-1}" --delay 80 1
-  settle
-}
-clipboard() { xclip -o -selection clipboard 2>/dev/null | tr -d '\r' || true; }
-# xclip stays to serve the text until another program takes the clipboard; it must not hold the output of a
-# command substitution it runs in open, or that substitution waits for it.
-put_clipboard() {
-  printf '%s' "$1" | xclip -i -selection clipboard >/dev/null
-  settle
-}
 # The text of the current cell, read back as a person would: Ctrl+C and the clipboard.
 cell() {
   put_clipboard "-"
@@ -586,8 +534,4 @@ expect_cell "Right out of the field by its far edge" "DIN-7200-001"
 key Down
 expect_cell "Down out of the field over two rows" "Rev. A"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures checks failed"
-  exit 1
-fi
-echo "all checks passed"
+report_checks
