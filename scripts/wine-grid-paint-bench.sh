@@ -13,18 +13,6 @@ if [ -z "${QV_WINE_ON_XVFB:-}" ]; then
   exec env QV_WINE_ON_XVFB=1 xvfb-run -a -s "-screen 0 1984x1200x24" bash "$0" "$@"
 fi
 
-scratch="$(mktemp -d)"
-export WINEPREFIX="$scratch/prefix"
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
-cleanup() {
-  wineserver -k >/dev/null 2>&1 || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-wineboot -i >/dev/null 2>&1
-bash "$root/scripts/wine-japanese-fonts.sh"
-wineserver -k >/dev/null 2>&1 || true
-wineserver -w
+source "$root/scripts/wine-prefix.sh"
+start_wine_prefix "$root"
 wine "$bench" "$@"

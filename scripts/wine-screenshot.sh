@@ -21,13 +21,10 @@ if [ -z "${QV_WINE_ON_XVFB:-}" ]; then
 fi
 cmake --preset mingw >/dev/null
 cmake --build --preset mingw --target win32_window_picture
-scratch="$(mktemp -d)"
-export WINEPREFIX="$scratch/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-trap 'wineserver -k >/dev/null 2>&1 || true; rm -rf "$scratch"' EXIT
-wineboot -i >/dev/null 2>&1
-bash "$root/scripts/wine-japanese-fonts.sh"
+source "$root/scripts/wine-prefix.sh"
+start_wine_prefix "$root"
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
-# The fonts and the resolution are read when a wine session starts.
+# The resolution is read when a wine session starts.
 wineserver -k >/dev/null 2>&1 || true
 wineserver -w
 wine "$root/build/mingw/tests/win32/win32_window_picture.exe" "$scratch/window.bmp" "${pending[@]}"

@@ -17,23 +17,8 @@ if [ -z "${QV_WINE_ON_XVFB:-}" ]; then
   exec env QV_WINE_ON_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
 fi
 
-scratch="$(mktemp -d)"
-export WINEPREFIX="$scratch/prefix"
-export WINEDEBUG=-all
-# No Mono or Gecko: nothing here needs them, and their installers would ask to download.
-export WINEDLLOVERRIDES="mscoree,mshtml="
-cleanup() {
-  wineserver -k >/dev/null 2>&1 || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-wineboot -i >/dev/null 2>&1
-bash "$root/scripts/wine-japanese-fonts.sh"
-# Start the tests in a wine session of their own: the one that set the prefix up may still be starting its
-# services, and a second service manager beside it leaves COM activation waiting for ever.
-wineserver -k >/dev/null 2>&1 || true
-wineserver -w
+source "$root/scripts/wine-prefix.sh"
+start_wine_prefix "$root"
 wine "$build/tests/wincom/wincom_test_host.exe" /register 'C:\windows\temp\qv_host_interfaces.tlb'
 
 failed=()
