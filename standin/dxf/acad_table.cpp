@@ -18,12 +18,12 @@ constexpr int kRowHeight = 141;
 constexpr int kColumnWidth = 142;
 constexpr int kRowCount = 91;
 constexpr int kColumnCount = 92;
-constexpr int kValueFlags = 93;
-constexpr int kValueType = 90;
+using group::kDisplayString;
+using group::kSubclass;
+using group::kValueEnd;
+using group::kValueFlags;
+using group::kValueType;
 constexpr int kValueBegin = 301;
-constexpr int kValueEnd = 304;
-constexpr int kDisplayString = 302;
-constexpr int kSubclass = 100;
 constexpr int kTextPiece = 2;      // in a cell of the older form
 constexpr int kValuePiece = 3;     // in a value record, beside 2
 constexpr int kEmptyValueFlag = 1; // of 93

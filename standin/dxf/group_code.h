@@ -39,6 +39,13 @@ constexpr int kHorizontalJustification = 72;
 constexpr int kVerticalJustification = 73;
 constexpr int kAttributeVerticalJustification = 74; // ATTRIB, whose 73 is the field length
 constexpr int kVertexCount = 90;                    // LWPOLYLINE
+// A table cell's value record (from 301 or 300 to 304 ACVALUE_END): its flags, its data type and the string shown.
+constexpr int kValueType = 90;
+constexpr int kValueFlags = 93;
+constexpr int kDisplayString = 302;
+constexpr int kValueEnd = 304;
+// Names the class whose groups follow ("AcDbText", "AcDbLayout").
+constexpr int kSubclass = 100;
 // "{name" opens a group of an application's tags, "}" closes it.
 constexpr int kApplicationGroup = 102;
 // The handle of a dimension style; handles of table entries count among the handles a file uses.

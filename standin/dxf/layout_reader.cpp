@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kLayoutName = 1;
 constexpr int kTabOrder = 71;
-constexpr int kSubclass = 100;
+using group::kSubclass;
 
 // A paper space's block is *Paper_Space (the active layout's) or *Paper_Space followed by a number; the case
 // differs between writers (R12 files say *PAPER_SPACE).

@@ -14,7 +14,7 @@ namespace {
 
 const std::string kNoFile;
 constexpr double kTolerance = 1e-6;
-constexpr int kSubclass = 100;
+using group::kSubclass;
 // A new cell's text without another text in its row to take the height from is a share of its row's height, as
 // table styles set it.
 constexpr double kTextShareOfRow = 0.4;
