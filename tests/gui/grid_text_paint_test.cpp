@@ -60,6 +60,17 @@ struct GridView {
     qt::GridWidget widget;
 };
 
+// What the screen shows of the grid's cells: the window's backing store, where scrolling moves the pixels.
+QImage viewportOnScreen(qt::GridWidget& widget) {
+    QCoreApplication::processEvents();
+    const QPoint at = widget.viewport()->mapTo(&widget, QPoint(0, 0));
+    const QSize size = widget.viewport()->size();
+    return widget.screen()
+        ->grabWindow(widget.winId(), at.x(), at.y(), size.width(), size.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
 // Draws the grid the classic way, from nothing: the base colour, the grid lines down and across the whole grid,
 // then each cell's background and its text, cut at the cell's edge and each time shaped anew.
 QImage drawnAfresh(GridView& view) {
@@ -150,16 +161,7 @@ struct ScrollingView {
         widget.setFont(qt::gridFont());
         widget.resize(420, 330);
     }
-    // What the screen shows: the window's backing store, where scrolling moves the pixels.
-    QImage onScreen() {
-        QCoreApplication::processEvents();
-        const QPoint at = widget.viewport()->mapTo(&widget, QPoint(0, 0));
-        const QSize size = widget.viewport()->size();
-        return widget.screen()
-            ->grabWindow(widget.winId(), at.x(), at.y(), size.width(), size.height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    }
+    QImage onScreen() { return viewportOnScreen(widget); }
     QImage repaintedWhole() {
         QImage target(widget.viewport()->size(), QImage::Format_RGB32);
         widget.viewport()->render(&target);
@@ -358,15 +360,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&view.widget));
         // The picture drawn afresh has no focus frame.
         view.widget.clearFocus();
-        const auto onScreen = [&view] {
-            QCoreApplication::processEvents();
-            const QPoint at = view.widget.viewport()->mapTo(&view.widget, QPoint(0, 0));
-            const QSize size = view.widget.viewport()->size();
-            return view.widget.screen()
-                ->grabWindow(view.widget.winId(), at.x(), at.y(), size.width(), size.height())
-                .toImage()
-                .convertToFormat(QImage::Format_RGB32);
-        };
+        const auto onScreen = [&view] { return viewportOnScreen(view.widget); };
         QCOMPARE(onScreen(), drawnAfresh(view));
         shapeAhead(view.widget);
         for (int col = 0; col < kCols; ++col) {
@@ -552,15 +546,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&view.widget));
         // The picture drawn afresh has no focus frame.
         view.widget.clearFocus();
-        const auto onScreen = [&view] {
-            QCoreApplication::processEvents();
-            const QPoint at = view.widget.viewport()->mapTo(&view.widget, QPoint(0, 0));
-            const QSize size = view.widget.viewport()->size();
-            return view.widget.screen()
-                ->grabWindow(view.widget.winId(), at.x(), at.y(), size.width(), size.height())
-                .toImage()
-                .convertToFormat(QImage::Format_RGB32);
-        };
+        const auto onScreen = [&view] { return viewportOnScreen(view.widget); };
         QCOMPARE(onScreen(), drawnAfresh(view));
         shapeAhead(view.widget);
         QVERIFY(view.widget.cellPictures().aheadSize() >= std::size_t(view.grid.VisibleRows() * (kCols - 1)));
