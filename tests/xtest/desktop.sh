@@ -12,17 +12,17 @@ prepare_tool_copy() { # TOOL WORK
 }
 
 # Runs the script again, with its arguments, on a free virtual display and a session bus of its own; the
-# script knows it is there by QV_XTEST_INSIDE.
+# script knows it is there by QV_XTEST_INSIDE. The server itself takes a free display number and writes it
+# once it listens: two tests looking for a free number at the same moment took the same one.
 run_on_virtual_display() { # WORK SCRIPT ARGS...
-  local work="$1" display="" n
+  local work="$1" display=""
   shift
-  for n in $(seq 71 99); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
-  done
-  Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfb=$!
   trap 'kill "$xvfb" 2>/dev/null || true' EXIT
-  for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+  for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
+  display=":$(head -n 1 "$work/display")"
+  [ "$display" != ":" ] || { echo "FAIL: the virtual display did not start: $(cat "$work/xvfb.log")"; exit 1; }
   QV_XTEST_INSIDE=1 DISPLAY="$display" QT_QPA_PLATFORM=xcb dbus-run-session -- bash "$@"
 }
 
