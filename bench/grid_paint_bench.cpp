@@ -11,6 +11,7 @@
 // until the widget has nothing left to shape, at most 100 ms). On a machine shared with other work the wall time
 // swings with the load, so the thread's CPU time is printed beside it, and the whole process's, as Qt hands some
 // work to its own threads. The last lines give the shaped texts the widget keeps and the process's memory.
+#include "frame_bench_grid.h"
 #include "ui/qt/fonts.h"
 #include "ui/qt/grid_widget.h"
 
@@ -31,21 +32,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kRows = 100000;
-constexpr int kCols = 50;
-
-void fill(qv::StringGrid& grid) {
-    grid.beginUpdate();
-    grid.setColCount(kCols);
-    grid.setRowCount(kRows);
-    for (int r = 0; r < kRows; ++r) {
-        grid.setCell(0, r, qv::decimal(r));
-        for (int c = 1; c < kCols; ++c)
-            grid.setCell(c, r, c % 3 == 0 ? u"配管継手" + qv::decimal(r) : u"T" + qv::decimal(r * kCols + c));
-    }
-    grid.setSelection({3, 3, 8, 12});
-    grid.endUpdate();
-}
+constexpr int kRows = qv::bench::kFrameBenchRows;
+constexpr int kCols = qv::bench::kFrameBenchCols;
 
 double cpuMs(clockid_t clock) {
     timespec t{};
@@ -214,7 +202,7 @@ int main(int argc, char* argv[]) {
     qv::qt::installFontSubstitutes();
 
     qv::StringGrid grid;
-    fill(grid);
+    qv::bench::fillFrameBenchGrid(grid);
     qv::qt::GridWidget widget(grid, [](const std::function<void()>& handler) { handler(); });
     widget.setFont(qv::qt::gridFont());
     widget.show();

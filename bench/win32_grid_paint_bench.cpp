@@ -10,6 +10,7 @@
 // A frame is timed from the scroll to the end of the repaint the window asks for. The thread's CPU time is
 // printed beside the wall time; under wine the system's thread times may come in clock ticks, so the bench
 // prints their resolution too. A screen refreshing 120 times a second leaves 8.3 ms a frame.
+#include "frame_bench_grid.h"
 #include "ui/win32/fonts.h"
 #include "ui/win32/grid_window.h"
 
@@ -26,24 +27,11 @@ namespace {
 
 using qv::win32::GridWindow;
 
-constexpr int kRows = 100000;
-constexpr int kCols = 50;
+constexpr int kRows = qv::bench::kFrameBenchRows;
+constexpr int kCols = qv::bench::kFrameBenchCols;
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 constexpr double kFrameBudgetMs = 1000.0 / 120;
-
-void fill(qv::StringGrid& grid) {
-    grid.beginUpdate();
-    grid.setColCount(kCols);
-    grid.setRowCount(kRows);
-    for (int r = 0; r < kRows; ++r) {
-        grid.setCell(0, r, qv::decimal(r));
-        for (int c = 1; c < kCols; ++c)
-            grid.setCell(c, r, c % 3 == 0 ? u"配管継手" + qv::decimal(r) : u"T" + qv::decimal(r * kCols + c));
-    }
-    grid.setSelection({3, 3, 8, 12});
-    grid.endUpdate();
-}
 
 double wallMs() {
     static const double perMs = [] {
@@ -159,7 +147,7 @@ struct Case {
 int wmain(int argc, wchar_t* argv[]) {
     SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     qv::StringGrid grid;
-    fill(grid);
+    qv::bench::fillFrameBenchGrid(grid);
     const qv::win32::FontSet fonts{qv::win32::DpiScale()};
     HWND top = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, kWidth + 40, kHeight + 40, nullptr,
                                nullptr, GetModuleHandleW(nullptr), nullptr);
