@@ -21,7 +21,7 @@ std::vector<double> polylineVertices(host::PolylineReading reading, const ReadCa
     return std::move(c);
 }
 
-void addSegments(std::vector<TVntLine>& lines, const std::vector<double>& c) {
+void addSegments(SegmentList& lines, const std::vector<double>& c) {
     for (std::size_t p = 0; p + 1 < c.size() / 2; ++p)
         lines.push_back({{c[2 * p], c[2 * p + 1], 0}, {c[2 * p + 2], c[2 * p + 3], 0}});
 }

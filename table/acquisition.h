@@ -27,7 +27,7 @@ struct PickedTable {
 };
 
 struct PickedEntities {
-    std::vector<TVntLine> lines;
+    SegmentList lines;
     std::vector<TVntText> texts;
     PickedKinds kinds;
     // The first table object picked; a pick holding one is read as that table alone.

@@ -2,6 +2,7 @@
 // What an acquisition reads from the drawing and the table edges derived from it.
 #include "base/geometry.h"
 #include "base/ustring.h"
+#include "table/segment_list.h"
 
 #include <cstdint>
 #include <memory>
@@ -9,11 +10,6 @@
 #include <vector>
 
 namespace qv {
-
-struct TVntLine {
-    Point st{};
-    Point ed{};
-};
 
 // A single-line text (TEXT), a paragraph text (MTEXT) or a cell of a table object: the grid shows them the same
 // way, and the kind says how a text is written back. A block reference's attribute is written as a single-line
@@ -79,7 +75,7 @@ using TDblAry = std::vector<double>;
 
 // The drawing data of one main window: replaced by acquisitions, kept in step by updates.
 struct DrawingData {
-    std::vector<TVntLine> LineList;
+    SegmentList LineList;
     std::vector<TVntText> TextList;
     TDblAry ColEdges; // X of the vertical lines, ascending
     TDblAry RowEdges; // Y of the horizontal lines, descending

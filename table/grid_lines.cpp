@@ -31,7 +31,7 @@ double ParseTolerance(std::u16string_view text, char16_t decimalSeparator) {
     return value;
 }
 
-void ClassifySegments(const std::vector<TVntLine>& lines, double tolerance, TDblAry& colEdges, TDblAry& rowEdges) {
+void ClassifySegments(const SegmentList& lines, double tolerance, TDblAry& colEdges, TDblAry& rowEdges) {
     if (lines.empty())
         return;
     colEdges.clear();

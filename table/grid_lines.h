@@ -10,7 +10,7 @@ double ParseTolerance(std::u16string_view text, char16_t decimalSeparator);
 
 // Fills the edges from the segments in list order, unsorted. An empty segment list leaves the edges as they
 // were: a pick of texts alone is laid out on the previous table.
-void ClassifySegments(const std::vector<TVntLine>& lines, double tolerance, TDblAry& colEdges, TDblAry& rowEdges);
+void ClassifySegments(const SegmentList& lines, double tolerance, TDblAry& colEdges, TDblAry& rowEdges);
 
 // Columns ascending, rows descending; a value is kept only when it lies more than the tolerance beyond the last
 // value kept. Lists of fewer than two values are left alone.
