@@ -2,6 +2,7 @@
 
 #include "table/grid_lines.h"
 
+#include <cstdint>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -38,30 +39,37 @@ UString quoted(const TVntText& text) {
 } // namespace
 
 std::vector<LeftOutText> FindLeftOutTexts(const DrawingData& data) {
-    std::vector<std::optional<GridCellOf>> cells;
-    cells.reserve(data.TextList.size());
-    for (const TVntText& text : data.TextList)
-        cells.push_back(cellOf(data, text));
+    const std::vector<TVntText>& texts = data.TextList;
     // The text each cell shows is the last one in it. A table has about as many cells as texts, and a flat list
     // of them costs a few bytes a cell where a map costs tens a text; a lattice of far more cells than texts (a
-    // few texts among many ruled lines) keeps a map of the cells that hold a text.
+    // few texts among many ruled lines) keeps a map of the cells that hold a text. A text's cell is found again
+    // in the second pass rather than kept: two searches of the edges cost less than a list of all texts' cells
+    // beside a large table.
     const std::size_t cols = data.ColEdges.size() + 1, rows = data.RowEdges.size() + 1;
-    const bool flat = cols * rows <= 2 * data.TextList.size() + 4096;
-    std::vector<std::size_t> shownFlat(flat ? cols * rows : 0);
+    const bool flat = cols * rows <= 2 * texts.size() + 4096 && texts.size() < UINT32_MAX;
+    std::vector<std::uint32_t> shownFlat(flat ? cols * rows : 0);
     std::unordered_map<std::int64_t, std::size_t> shownMap;
-    const auto shown = [&](GridCellOf cell) -> std::size_t& {
+    const auto setShown = [&](GridCellOf cell, std::size_t i) {
+        if (flat)
+            shownFlat[static_cast<std::size_t>(cell.row) * cols + static_cast<std::size_t>(cell.col)] =
+                static_cast<std::uint32_t>(i);
+        else
+            shownMap[cellKey(cell)] = i;
+    };
+    const auto shown = [&](GridCellOf cell) -> std::size_t {
         return flat ? shownFlat[static_cast<std::size_t>(cell.row) * cols + static_cast<std::size_t>(cell.col)]
                     : shownMap[cellKey(cell)];
     };
-    for (std::size_t i = 0; i < cells.size(); ++i)
-        if (cells[i])
-            shown(*cells[i]) = i;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        if (const std::optional<GridCellOf> cell = cellOf(data, texts[i]))
+            setShown(*cell, i);
     std::vector<LeftOutText> leftOut;
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        if (!cells[i])
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::optional<GridCellOf> cell = cellOf(data, texts[i]);
+        if (!cell)
             leftOut.push_back({i, 0, 0});
-        else if (shown(*cells[i]) != i)
-            leftOut.push_back({i, cells[i]->col, cells[i]->row});
+        else if (shown(*cell) != i)
+            leftOut.push_back({i, cell->col, cell->row});
     }
     return leftOut;
 }
