@@ -37,9 +37,29 @@ void GridPainter::fill(HDC dc, int left, int top, int width, int height, COLORRE
     ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
 }
 
+std::pair<std::size_t, std::size_t> GridPainter::spansAround(const std::vector<CellSpan>& spans, LONG from,
+                                                             LONG to) const {
+    std::size_t first = spans.size();
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        const CellSpan& s = spans[i];
+        if (scale_.px(s.start) < to && scale_.px(s.end() + kGridLineWidth) > from) {
+            first = std::min(first, i);
+            last = i + 1;
+        }
+    }
+    if (first >= last)
+        return {0, 0};
+    return {first > 0 ? first - 1 : 0, std::min(last + 1, spans.size())};
+}
+
 void GridPainter::paint(HDC dc, const RECT& client) {
+    paint(dc, client, client);
+}
+
+void GridPainter::paint(HDC dc, const RECT& client, const RECT& area) {
     SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-    ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &client, nullptr, 0, nullptr);
+    ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &area, nullptr, 0, nullptr);
     const auto& columns = geometry_.columns();
     const auto& rows = geometry_.rows();
     if (columns.empty() || rows.empty())
@@ -55,9 +75,13 @@ void GridPainter::paint(HDC dc, const RECT& client) {
     lineHeight_ = metrics.tmHeight + metrics.tmExternalLeading;
     if (glyphs_)
         glyphs_->useFont(dc);
-    for (const CellSpan& row : rows) {
-        for (const CellSpan& col : columns)
-            paintCell(dc, col, row);
+    // A handler's fill reaches a little past its cell, over the grid lines and into the cell on the left: the
+    // cells next to the area are painted too, in the same order as in the whole paint, for what they leave in it.
+    const auto [colFrom, colTo] = spansAround(columns, area.left, area.right);
+    const auto [rowFrom, rowTo] = spansAround(rows, area.top, area.bottom);
+    for (std::size_t r = rowFrom; r < rowTo; ++r) {
+        for (std::size_t c = colFrom; c < colTo; ++c)
+            paintCell(dc, columns[c], rows[r]);
     }
     paintRegions(dc, client);
 }

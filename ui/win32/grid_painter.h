@@ -11,6 +11,9 @@
 
 #include "ui/win32/windows_api.h"
 
+#include <utility>
+#include <vector>
+
 namespace qv::win32 {
 
 inline constexpr COLORREF kFixedCellColour = RGB(166, 202, 240);
@@ -25,6 +28,9 @@ public:
 
     // Paints every visible cell and the empty area past the last ones; the font is selected into dc.
     void paint(HDC dc, const RECT& client);
+    // Paints the part of the client within area (device pixels) as the whole paint would: the cells there and
+    // their neighbours, whose painting may reach into them; the rest of dc is left as it was.
+    void paint(HDC dc, const RECT& client, const RECT& area);
 
 private:
     void fill(HDC dc, int left, int top, int width, int height, COLORREF colour);
@@ -37,6 +43,9 @@ private:
     void paintText(HDC dc, const RECT& cell, const UString& text);
     void drawLine(HDC dc, int left, int top, const RECT& cell, std::u16string_view line);
     RECT device(int left, int top, int width, int height) const;
+    // The spans whose cells (grid line included) lie between from and to, device pixels, and one more on either
+    // side: [first, last) into spans.
+    std::pair<std::size_t, std::size_t> spansAround(const std::vector<CellSpan>& spans, LONG from, LONG to) const;
 
     StringGrid& grid_;
     const GridGeometry& geometry_;

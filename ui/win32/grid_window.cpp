@@ -46,6 +46,62 @@ void dropQueuedControlCharacter(HWND window) {
         PeekMessageW(&next, window, WM_CHAR, WM_CHAR, PM_REMOVE);
 }
 
+// How far the scrolled spans moved between two layouts of the same columns (rows), designed pixels: none when the
+// fixed ones differ or no scrolled one is in both, as then nothing on screen can be reused.
+std::optional<int> shiftOf(const std::vector<CellSpan>& before, const std::vector<CellSpan>& after, int fixed) {
+    const auto scrolled = [fixed](const CellSpan& s) { return s.index >= fixed; };
+    const auto beforeScrolled = std::find_if(before.begin(), before.end(), scrolled);
+    const auto afterScrolled = std::find_if(after.begin(), after.end(), scrolled);
+    const auto sameSpan = [](const CellSpan& a, const CellSpan& b) {
+        return a.index == b.index && a.start == b.start && a.size == b.size;
+    };
+    if (!std::equal(before.begin(), beforeScrolled, after.begin(), afterScrolled, sameSpan))
+        return std::nullopt;
+    for (auto a = afterScrolled; a != after.end(); ++a) {
+        const auto b =
+            std::find_if(beforeScrolled, before.end(), [&](const CellSpan& s) { return s.index == a->index; });
+        if (b != before.end())
+            return b->size == a->size ? std::optional(a->start - b->start) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// The designed range [from, to) widened to the whole spans around it, grid lines included. A cell may paint a
+// little past its own area (a handler's fill reaches over the grid lines and into the cell on the left), so the
+// cells on either side of what changes are painted again as well.
+std::pair<int, int> withNeighbours(const std::vector<CellSpan>& spans, int from, int to) {
+    std::pair<int, int> range{from, to};
+    for (const CellSpan& s : spans) {
+        if (from - 1 >= s.start && from - 1 < s.end() + kGridLineWidth)
+            range.first = std::min(range.first, s.start);
+        if (to >= s.start && to < s.end() + kGridLineWidth)
+            range.second = std::max(range.second, s.end() + kGridLineWidth);
+    }
+    return range;
+}
+
+// The rectangles of what waits to be painted, each painted through a buffer of its own size; a region of more
+// pieces is painted as the rectangle around it.
+std::vector<RECT> paintAreas(HRGN region, int kind, const RECT& bounds, const RECT& client) {
+    constexpr DWORD kMostAreas = 6;
+    std::vector<RECT> areas;
+    if (kind == COMPLEXREGION) {
+        const DWORD size = GetRegionData(region, 0, nullptr);
+        std::vector<DWORD> data((size + sizeof(DWORD) - 1) / sizeof(DWORD));
+        auto* header = reinterpret_cast<RGNDATA*>(data.data());
+        if (size > 0 && GetRegionData(region, size, header) != 0 && header->rdh.nCount <= kMostAreas) {
+            const auto* rects = reinterpret_cast<const RECT*>(header->Buffer);
+            areas.assign(rects, rects + header->rdh.nCount);
+        }
+    }
+    if (areas.empty())
+        areas.push_back(bounds);
+    for (RECT& area : areas)
+        IntersectRect(&area, &area, &client);
+    std::erase_if(areas, [](const RECT& area) { return IsRectEmpty(&area); });
+    return areas;
+}
+
 bool isCtrlTab(LPARAM lParam) {
     const auto* message = reinterpret_cast<const MSG*>(lParam);
     return message && (message->message == WM_KEYDOWN || message->message == WM_CHAR) && message->wParam == VK_TAB &&
@@ -94,6 +150,7 @@ void GridWindow::noteTipText(NMTTDISPINFOW& request) {
 
 void GridWindow::setFonts(const FontSet& fonts) {
     fonts_ = &fonts;
+    shown_.reset();
     SendMessageW(editor_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts.grid()), FALSE);
     SendMessageW(editor_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(fonts.scale().px(2), 0));
     modelChanged();
@@ -153,7 +210,7 @@ void GridWindow::modelChanged() {
         return;
     synchroniseScrollBars();
     showEditor();
-    InvalidateRect(handle(), nullptr, FALSE);
+    repaintChanges();
     // Texts may have changed in view as well as around it: the next paint plans the looking up again.
     plannedView_ = {-1, -1, -1, -1};
 }
@@ -237,27 +294,147 @@ void GridWindow::editorTextEdited() {
 }
 
 void GridWindow::paint() {
+    // BeginPaint takes the region that waits to be painted; its pieces are read first.
+    HRGN update = CreateRectRgn(0, 0, 0, 0);
+    const int kind = GetUpdateRgn(handle(), update, FALSE);
     PAINTSTRUCT ps;
     HDC target = BeginPaint(handle(), &ps);
-    // While the model holds back its repaints, the last picture stays on screen.
-    if (!grid_.updating()) {
+    if (grid_.updating()) {
+        // While the model holds back its repaints, the last picture stays on screen; what was to be painted
+        // is not, so the picture is no longer one that a scroll could move.
+        shown_.reset();
+    } else {
         RECT client{};
         GetClientRect(handle(), &client);
-        HDC buffer = CreateCompatibleDC(target);
-        HBITMAP bitmap =
-            CreateCompatibleBitmap(target, std::max<LONG>(client.right, 1), std::max<LONG>(client.bottom, 1));
-        HGDIOBJ oldBitmap = SelectObject(buffer, bitmap);
-        HGDIOBJ oldFont = SelectObject(buffer, fonts_->grid());
         const GridGeometry g = cellGeometry();
-        GridPainter(grid_, g, fonts_->scale(), focused(), glyphCacheOn_ ? &glyphs_ : nullptr).paint(buffer, client);
-        BitBlt(target, 0, 0, client.right, client.bottom, buffer, 0, 0, SRCCOPY);
-        SelectObject(buffer, oldFont);
-        SelectObject(buffer, oldBitmap);
-        DeleteObject(bitmap);
-        DeleteDC(buffer);
+        for (const RECT& area : paintAreas(update, kind, ps.rcPaint, client))
+            paintArea(target, client, g, area);
         planShapingAhead();
     }
     EndPaint(handle(), &ps);
+    DeleteObject(update);
+}
+
+void GridWindow::paintArea(HDC target, const RECT& client, const GridGeometry& geometry, const RECT& area) {
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    HDC buffer = CreateCompatibleDC(target);
+    HBITMAP bitmap = CreateCompatibleBitmap(target, width, height);
+    HGDIOBJ oldBitmap = SelectObject(buffer, bitmap);
+    HGDIOBJ oldFont = SelectObject(buffer, fonts_->grid());
+    // The buffer stands where the area is in the client, patterns included.
+    SetViewportOrgEx(buffer, -area.left, -area.top, nullptr);
+    SetBrushOrgEx(buffer, -area.left, -area.top, nullptr);
+    GridPainter(grid_, geometry, fonts_->scale(), focused(), glyphCacheOn_ ? &glyphs_ : nullptr)
+        .paint(buffer, client, area);
+    BitBlt(target, area.left, area.top, width, height, buffer, area.left, area.top, SRCCOPY);
+    SelectObject(buffer, oldFont);
+    SelectObject(buffer, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(buffer);
+}
+
+void GridWindow::setScrollBlitEnabled(bool on) {
+    scrollBlitOn_ = on;
+    shown_.reset();
+    InvalidateRect(handle(), nullptr, FALSE);
+}
+
+void GridWindow::repaintChanges() {
+    RECT client{};
+    GetClientRect(handle(), &client);
+    Shown now{cellGeometry(), grid_.Selection(), GridCellRef{grid_.Col(), grid_.Row()},
+              client,         grid_.lookStamp(), IsWindowVisible(editor_) != FALSE};
+    // Only a scroll, a move of the cursor or a new selection leaves the rest of the picture as it is. The open
+    // editor is a window over the cells that a move of their pixels would leave behind.
+    const bool moveOnly = scrollBlitOn_ && shown_ && shown_->look == now.look && EqualRect(&shown_->client, &client) &&
+                          !shown_->editor && !now.editor;
+    if (!moveOnly || !moveContents(shown_->geometry, now.geometry, client)) {
+        InvalidateRect(handle(), nullptr, FALSE);
+    } else if (shown_->selection != now.selection || shown_->cursor != now.cursor) {
+        repaintCells(now.geometry, shown_->selection, client);
+        repaintCells(now.geometry, now.selection, client);
+    }
+    shown_ = std::move(now);
+}
+
+// A scroll leaves every cell as it was: the cells still in view move with the scrolled part of the client, the
+// fixed ones stay, and only what comes into view is painted. Along the rows the fixed columns move with their
+// rows, and along the columns the fixed rows with their columns, so the moved part is the client but for the
+// fixed strip across the direction of the scroll.
+bool GridWindow::moveContents(const GridGeometry& before, const GridGeometry& after, const RECT& client) {
+    const auto dx = shiftOf(before.columns(), after.columns(), grid_.FixedCols());
+    const auto dy = shiftOf(before.rows(), after.rows(), grid_.FixedRows());
+    if (!dx || !dy || (*dx != 0 && *dy != 0))
+        return false;
+    if (*dx == 0 && *dy == 0)
+        return true;
+    const bool down = *dy != 0;
+    const int shift = down ? *dy : *dx;
+    const DpiScale scale = fonts_->scale();
+    // Scaled by a fraction, a shift keeps every edge where the whole paint puts it only when it comes to whole
+    // device pixels.
+    if (shift * scale.dpi() % DpiScale::kDesignDpi != 0)
+        return false;
+    const int moveBy = shift * scale.dpi() / DpiScale::kDesignDpi;
+    const int edge = down ? after.fixedHeight() : after.fixedWidth();
+    RECT moved = client;
+    (down ? moved.top : moved.left) = scale.px(edge);
+    const LONG length = down ? moved.bottom - moved.top : moved.right - moved.left;
+    if (length <= std::abs(moveBy))
+        return false;
+
+    // The system moves what already waits to be painted along with the pixels.
+    ScrollWindowEx(handle(), down ? 0 : moveBy, down ? moveBy : 0, &moved, &moved, nullptr, nullptr, SW_INVALIDATE);
+
+    // What came into view, and the cells either side of the fixed edge, where new neighbours meet.
+    const auto& spans = down ? after.rows() : after.columns();
+    const LONG end = down ? moved.bottom : moved.right;
+    const LONG start = down ? moved.top : moved.left;
+    const LONG newFrom = moveBy < 0 ? end + moveBy : start;
+    const std::pair<int, int> ranges[] = {
+        withNeighbours(spans, scale.designed(newFrom) - 1, scale.designed(newFrom + std::abs(moveBy)) + 1),
+        withNeighbours(spans, edge, edge)};
+    for (const auto& [from, to] : ranges) {
+        const RECT band = down ? RECT{client.left, scale.px(from), client.right, scale.px(to)}
+                               : RECT{scale.px(from), client.top, scale.px(to), client.bottom};
+        InvalidateRect(handle(), &band, FALSE);
+    }
+    return true;
+}
+
+void GridWindow::repaintCells(const GridGeometry& geometry, GridRect cells, const RECT& client) {
+    // A merged field shows the look of its first cell over all of its own.
+    for (const MergedRegion& region : grid_.mergedRegions()) {
+        const GridRect& r = region.cells;
+        if (r.Left <= cells.Right && r.Right >= cells.Left && r.Top <= cells.Bottom && r.Bottom >= cells.Top)
+            cells = {std::min(cells.Left, r.Left), std::min(cells.Top, r.Top), std::max(cells.Right, r.Right),
+                     std::max(cells.Bottom, r.Bottom)};
+    }
+    const auto extent = [](const std::vector<CellSpan>& spans, int first,
+                           int last) -> std::optional<std::pair<int, int>> {
+        std::optional<std::pair<int, int>> range;
+        for (const CellSpan& s : spans) {
+            if (s.index < first || s.index > last)
+                continue;
+            if (!range)
+                range = std::pair(s.start, s.end() + kGridLineWidth);
+            range->first = std::min(range->first, s.start);
+            range->second = std::max(range->second, s.end() + kGridLineWidth);
+        }
+        if (range)
+            range = withNeighbours(spans, range->first, range->second);
+        return range;
+    };
+    const auto across = extent(geometry.columns(), cells.Left, cells.Right);
+    const auto down = extent(geometry.rows(), cells.Top, cells.Bottom);
+    if (!across || !down)
+        return;
+    const DpiScale scale = fonts_->scale();
+    RECT r{scale.px(across->first), scale.px(down->first), scale.px(across->second), scale.px(down->second)};
+    IntersectRect(&r, &r, &client);
+    if (!IsRectEmpty(&r))
+        InvalidateRect(handle(), &r, FALSE);
 }
 
 void GridWindow::setGlyphCacheEnabled(bool on) {

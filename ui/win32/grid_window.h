@@ -11,6 +11,7 @@
 
 #include <commctrl.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -47,6 +48,9 @@ public:
     void setGlyphCacheEnabled(bool on);
     // Whether texts in or next to the view still wait to be looked up.
     bool shapingAhead() const { return aheadBlock_ < ahead_.size(); }
+    // A scroll moves the picture already on screen and paints only what comes into view and the cells whose
+    // selection or cursor changed. Off, every change repaints the whole view, as a way to compare the two.
+    void setScrollBlitEnabled(bool on);
 
 protected:
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -67,6 +71,15 @@ private:
     // The clipboard's first line at the editor's caret.
     void pasteIntoEditor();
     void paint();
+    // Paints the part of the client within area (device pixels) through a buffer of the area's size.
+    void paintArea(HDC target, const RECT& client, const GridGeometry& geometry, const RECT& area);
+    // After a change of the model: what the picture on screen needs, from a move and a few cells to all of it.
+    void repaintChanges();
+    // Moves the picture on screen by the scroll from before to after and asks for what comes into view; false
+    // when the change is more than a scroll along one axis by whole device pixels.
+    bool moveContents(const GridGeometry& before, const GridGeometry& after, const RECT& client);
+    // Asks for the cells of `cells` in view, and their neighbours, to be painted again.
+    void repaintCells(const GridGeometry& geometry, GridRect cells, const RECT& client);
     // After a paint: the cells in view, then the page below, the page above and the columns either side, to be
     // looked up in idle time; nothing changes while the view stays where it was.
     void planShapingAhead();
@@ -110,6 +123,18 @@ private:
     int aheadCol_ = 0;
     int aheadRow_ = 0;
     bool shapingQueued_ = false;
+
+    // What the picture on screen shows, where nothing waits to be painted.
+    struct Shown {
+        GridGeometry geometry;
+        GridRect selection;
+        GridCellRef cursor;
+        RECT client;
+        std::uint64_t look;
+        bool editor;
+    };
+    std::optional<Shown> shown_;
+    bool scrollBlitOn_ = true;
 };
 
 } // namespace qv::win32

@@ -1,0 +1,228 @@
+// A scroll moves the picture already on screen and paints only what comes into view, yet the window shows
+// exactly what a whole repaint of the same view shows: the fixed row and column, the selection, the cursor's
+// focus frame, a handler's fill that reaches past its cell, a note's mark and a merged field included.
+#include "tests/win32/shell_input.h"
+#include "ui/win32/fonts.h"
+#include "ui/win32/grid_window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qv::win32::testing {
+namespace {
+
+// What the window shows in its client area, one 0x00RRGGBB value a pixel, row by row: read through the window's
+// own device context, which gives the pixels the window has, not what the display may not have taken yet.
+std::vector<std::uint32_t> screenPixels(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = client.right;
+    info.bmiHeader.biHeight = -client.bottom;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC screen = GetDC(window);
+    HDC memory = CreateCompatibleDC(screen);
+    std::uint32_t* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, client.right, client.bottom, screen, 0, 0, SRCCOPY);
+    GdiFlush();
+    std::vector<std::uint32_t> pixels(bits, bits + static_cast<std::size_t>(client.right) * client.bottom);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(window, screen);
+    for (std::uint32_t& p : pixels)
+        p &= 0xFFFFFF;
+    return pixels;
+}
+
+// The first pixel row where two pictures differ, -1 where none does.
+int firstDifferingRow(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b, int width) {
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        if (a[i] != b[i])
+            return static_cast<int>(i) / width;
+    }
+    return a.size() == b.size() ? -1 : 0;
+}
+
+int differingPixels(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+    int n = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+        n += a[i] != b[i];
+    return n;
+}
+
+constexpr int kGreyedColumn = 4;
+
+class GridScrollPictureTest : public ::testing::Test {
+protected:
+    GridScrollPictureTest() : grid_(14, 80) {
+        // Columns and rows of different sizes: a move by the wrong one shows.
+        for (int col = 0; col < grid_.ColCount(); ++col)
+            grid_.setColWidth(col, col == 0 ? 30 : 44 + (col * 7) % 23);
+        for (int row = 0; row < grid_.RowCount(); ++row) {
+            grid_.setRowHeight(row, 17 + (row * 3) % 7);
+            grid_.setCell(0, row, std::u16string(u"R") + static_cast<char16_t>(u'0' + row % 10));
+            for (int col = 1; col < grid_.ColCount(); ++col)
+                grid_.setCell(col, row,
+                              (col % 3 == 0 ? u"配管" : u"T") + std::u16string(1, static_cast<char16_t>(u'A' + col)) +
+                                  static_cast<char16_t>(u'0' + row % 10));
+        }
+        grid_.setCellNote(3, 13, u"隠れている文字");
+        grid_.setMergedRegions({MergedRegion{GridRect{6, 16, 7, 17}, 6, 16}});
+        // A greyed column as the form paints it: a fill over the grid lines and into the cell on the left.
+        grid_.onDrawCell = [this](int col, int row, const PixelRect& rect,
+                                  DrawState state) -> std::optional<CellOverpaint> {
+            if (state.Fixed || col != kGreyedColumn)
+                return std::nullopt;
+            return CellOverpaint{
+                {rect.Left - 4, rect.Top, rect.Right + 1, rect.Bottom + 1}, rect, grid_.cell(col, row)};
+        };
+        parent_ = CreateWindowExW(WS_EX_TOPMOST, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 20, 20, 420, 300, nullptr,
+                                  nullptr, GetModuleHandleW(nullptr), nullptr);
+        window_ = std::make_unique<GridWindow>(
+            parent_, 1, RECT{0, 0, 400, 280}, grid_, [](const std::function<void()>& f) { f(); }, fonts_);
+        focus(parent_, window_->handle());
+    }
+    ~GridScrollPictureTest() override {
+        window_.reset();
+        DestroyWindow(parent_);
+    }
+
+    HWND handle() const { return window_->handle(); }
+    // The view at the left column and top row, the cursor at the lower right of a selection in view, all of it
+    // painted.
+    void showWhole(int leftCol, int topRow) {
+        grid_.setLeftCol(leftCol);
+        grid_.setTopRow(topRow);
+        grid_.setSelection({leftCol + 1, topRow + 2, leftCol + 2, topRow + 4});
+        settle();
+        InvalidateRect(handle(), nullptr, FALSE);
+        UpdateWindow(handle());
+    }
+    // What a whole repaint of the view shows.
+    std::vector<std::uint32_t> wholeRepaint() {
+        InvalidateRect(handle(), nullptr, FALSE);
+        UpdateWindow(handle());
+        return screenPixels(handle());
+    }
+    int clientWidth() const {
+        RECT client{};
+        GetClientRect(handle(), &client);
+        return client.right;
+    }
+
+    StringGrid grid_;
+    const FontSet fonts_{DpiScale()};
+    HWND parent_ = nullptr;
+    std::unique_ptr<GridWindow> window_;
+};
+
+struct ScrollCase {
+    const char* name;
+    int leftCol;
+    int topRow;
+    void (*scroll)(HWND window, StringGrid& grid);
+};
+
+void vertical(HWND window, WORD request) {
+    SendMessageW(window, WM_VSCROLL, MAKEWPARAM(request, 0), 0);
+}
+void horizontal(HWND window, WORD request) {
+    SendMessageW(window, WM_HSCROLL, MAKEWPARAM(request, 0), 0);
+}
+
+class ScrolledPictureTest : public GridScrollPictureTest, public ::testing::WithParamInterface<ScrollCase> {};
+
+TEST_P(ScrolledPictureTest, ShowsWhatAWholeRepaintShows) {
+    const ScrollCase& c = GetParam();
+    showWhole(c.leftCol, c.topRow);
+    ASSERT_EQ(GetFocus(), handle()) << "the focus frame shows only on a focused grid";
+    c.scroll(handle(), grid_);
+    UpdateWindow(handle());
+    ASSERT_TRUE(grid_.LeftCol() != c.leftCol || grid_.TopRow() != c.topRow) << "the view did not move";
+    const std::vector<std::uint32_t> scrolled = screenPixels(handle());
+    const std::vector<std::uint32_t> whole = wholeRepaint();
+    EXPECT_EQ(differingPixels(scrolled, whole), 0)
+        << "first differing pixel row " << firstDifferingRow(scrolled, whole, clientWidth()) << " at top row "
+        << grid_.TopRow() << ", left column " << grid_.LeftCol();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scrolls, ScrolledPictureTest,
+    ::testing::Values(
+        ScrollCase{"oneRowDown", 2, 10, [](HWND w, StringGrid&) { vertical(w, SB_LINEDOWN); }},
+        ScrollCase{"oneRowUp", 2, 10, [](HWND w, StringGrid&) { vertical(w, SB_LINEUP); }},
+        ScrollCase{"oneColumnRight", 2, 10, [](HWND w, StringGrid&) { horizontal(w, SB_LINEDOWN); }},
+        ScrollCase{"oneColumnLeft", 2, 10, [](HWND w, StringGrid&) { horizontal(w, SB_LINEUP); }},
+        ScrollCase{"pageDown", 2, 10, [](HWND w, StringGrid&) { vertical(w, SB_PAGEDOWN); }},
+        ScrollCase{"pageUp", 2, 30, [](HWND w, StringGrid&) { vertical(w, SB_PAGEUP); }},
+        ScrollCase{"wheelStep", 2, 10,
+                   [](HWND w, StringGrid&) { SendMessageW(w, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0); }},
+        // The merged field and the greyed column come into view from below and from the right.
+        ScrollCase{"fieldIntoViewFromBelow", 2, 4, [](HWND w, StringGrid&) { vertical(w, SB_LINEDOWN); }},
+        ScrollCase{"greyedColumnIntoViewFromTheLeft", 5, 10, [](HWND w, StringGrid&) { horizontal(w, SB_LINEUP); }},
+        // The greyed column's fill reaches into the fixed column once it is the first column after it.
+        ScrollCase{"greyedColumnToTheFixedOne", 3, 10, [](HWND w, StringGrid&) { horizontal(w, SB_LINEDOWN); }},
+        // Two scrolls before the window paints: what waited to be painted moves along with the pixels.
+        ScrollCase{"rowThenColumnBeforeAPaint", 2, 10,
+                   [](HWND w, StringGrid&) {
+                       vertical(w, SB_LINEDOWN);
+                       horizontal(w, SB_LINEDOWN);
+                   }},
+        ScrollCase{"twoRowsBeforeAPaint", 2, 10,
+                   [](HWND w, StringGrid&) {
+                       vertical(w, SB_LINEDOWN);
+                       vertical(w, SB_LINEDOWN);
+                   }},
+        // The cursor key on the last row in view moves the cursor and the selection and scrolls a row.
+        ScrollCase{"cursorKeyAtTheBottom", 2, 10,
+                   [](HWND, StringGrid& grid) {
+                       const int bottom = grid.TopRow() + grid.VisibleRows() - 1;
+                       grid.setSelection({3, bottom, 3, bottom});
+                       press(VK_DOWN);
+                       settle();
+                   }},
+        ScrollCase{"cursorKeyAtTheRightEdge", 2, 10,
+                   [](HWND, StringGrid& grid) {
+                       const int right = grid.LeftCol() + grid.VisibleCols() - 1;
+                       grid.setSelection({right, 12, right, 12});
+                       press(VK_RIGHT);
+                       settle();
+                   }}),
+    [](const ::testing::TestParamInfo<ScrollCase>& info) { return std::string(info.param.name); });
+
+// A scroll by a row moves the pixels on screen instead of painting them again: a mark put on the screen in a
+// cell that stays in view moves up with the cell.
+TEST_F(GridScrollPictureTest, AScrollMovesThePictureOnScreen) {
+    showWhole(2, 10);
+    const std::optional<RECT> cell = window_->cellRect(5, 14);
+    ASSERT_TRUE(cell);
+    constexpr COLORREF kMark = RGB(255, 0, 255);
+    const RECT mark{cell->left + 3, cell->top + 3, cell->left + 9, cell->top + 9};
+    HDC dc = GetDC(handle());
+    SetBkColor(dc, kMark);
+    ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &mark, nullptr, 0, nullptr);
+    ReleaseDC(handle(), dc);
+    const int rowMoved = grid_.rowHeight(10) + 1;
+
+    vertical(handle(), SB_LINEDOWN);
+    UpdateWindow(handle());
+    const std::vector<std::uint32_t> pixels = screenPixels(handle());
+    const auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y) * clientWidth() + x]; };
+    constexpr std::uint32_t kMarkPixel = 0xFF00FF;
+    EXPECT_EQ(at(mark.left + 1, mark.top + 1 - rowMoved), kMarkPixel) << "the mark moved with its cell";
+    EXPECT_NE(at(mark.left + 1, mark.top + 1), kMarkPixel);
+}
+
+} // namespace
+} // namespace qv::win32::testing
