@@ -16,11 +16,13 @@
 namespace qv::win32::testing {
 namespace {
 
-// What the window shows in its client area, one 0x00RRGGBB value a pixel, row by row: read through the window's
-// own device context, which gives the pixels the window has, not what the display may not have taken yet.
+// What the window shows, its scroll bars included, one 0x00RRGGBB value a pixel, row by row: read through the
+// window's own device context, which gives the pixels the window has, not what the display may not have taken
+// yet.
 std::vector<std::uint32_t> screenPixels(HWND window) {
-    RECT client{};
-    GetClientRect(window, &client);
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    const RECT client{0, 0, frame.right - frame.left, frame.bottom - frame.top};
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
     info.bmiHeader.biWidth = client.right;
@@ -28,7 +30,7 @@ std::vector<std::uint32_t> screenPixels(HWND window) {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    HDC screen = GetDC(window);
+    HDC screen = GetWindowDC(window);
     HDC memory = CreateCompatibleDC(screen);
     std::uint32_t* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
@@ -106,19 +108,17 @@ protected:
         grid_.setTopRow(topRow);
         grid_.setSelection({leftCol + 1, topRow + 2, leftCol + 2, topRow + 4});
         settle();
-        InvalidateRect(handle(), nullptr, FALSE);
-        UpdateWindow(handle());
+        RedrawWindow(handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
     }
-    // What a whole repaint of the view shows.
+    // What a whole repaint of the view and its scroll bars shows.
     std::vector<std::uint32_t> wholeRepaint() {
-        InvalidateRect(handle(), nullptr, FALSE);
-        UpdateWindow(handle());
+        RedrawWindow(handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
         return screenPixels(handle());
     }
-    int clientWidth() const {
-        RECT client{};
-        GetClientRect(handle(), &client);
-        return client.right;
+    int windowWidth() const {
+        RECT frame{};
+        GetWindowRect(handle(), &frame);
+        return frame.right - frame.left;
     }
 
     StringGrid grid_;
@@ -153,7 +153,7 @@ TEST_P(ScrolledPictureTest, ShowsWhatAWholeRepaintShows) {
     const std::vector<std::uint32_t> scrolled = screenPixels(handle());
     const std::vector<std::uint32_t> whole = wholeRepaint();
     EXPECT_EQ(differingPixels(scrolled, whole), 0)
-        << "first differing pixel row " << firstDifferingRow(scrolled, whole, clientWidth()) << " at top row "
+        << "first differing pixel row " << firstDifferingRow(scrolled, whole, windowWidth()) << " at top row "
         << grid_.TopRow() << ", left column " << grid_.LeftCol();
 }
 
@@ -218,7 +218,8 @@ TEST_F(GridScrollPictureTest, AScrollMovesThePictureOnScreen) {
     vertical(handle(), SB_LINEDOWN);
     UpdateWindow(handle());
     const std::vector<std::uint32_t> pixels = screenPixels(handle());
-    const auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y) * clientWidth() + x]; };
+    // The grid has no border: its client area starts where the window does.
+    const auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y) * windowWidth() + x]; };
     constexpr std::uint32_t kMarkPixel = 0xFF00FF;
     EXPECT_EQ(at(mark.left + 1, mark.top + 1 - rowMoved), kMarkPixel) << "the mark moved with its cell";
     EXPECT_NE(at(mark.left + 1, mark.top + 1), kMarkPixel);

@@ -10,6 +10,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace qv::win32 {
 
@@ -100,6 +101,19 @@ std::vector<RECT> paintAreas(HRGN region, int kind, const RECT& bounds, const RE
         IntersectRect(&area, &area, &client);
     std::erase_if(areas, [](const RECT& area) { return IsRectEmpty(&area); });
     return areas;
+}
+
+// Redraws the scroll bar where it was and where it is, without the client area.
+void redrawBar(HWND window, const SCROLLBARINFO& before, const SCROLLBARINFO& after) {
+    for (const SCROLLBARINFO* bar : {&before, &after}) {
+        if (IsRectEmpty(&bar->rcScrollBar))
+            continue;
+        POINT corners[2] = {{bar->rcScrollBar.left, bar->rcScrollBar.top},
+                            {bar->rcScrollBar.right, bar->rcScrollBar.bottom}};
+        MapWindowPoints(nullptr, window, corners, 2);
+        const RECT area{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+        RedrawWindow(window, &area, nullptr, RDW_FRAME | RDW_INVALIDATE);
+    }
 }
 
 bool isCtrlTab(LPARAM lParam) {
@@ -238,12 +252,31 @@ void GridWindow::synchroniseScrollBars() {
     };
     for (const Bar& bar : bars) {
         // A page as long as the range hides the bar, as a table that fits needs none.
+        const BarSetting setting{bar.first, bar.last + bar.page - 1, bar.page, bar.position};
+        std::optional<BarSetting>& shown = barsShown_[bar.kind == SB_HORZ ? 0 : 1];
+        if (shown == setting)
+            continue;
         SCROLLINFO info = scrollInfo(SIF_RANGE | SIF_PAGE | SIF_POS);
-        info.nMin = bar.first;
-        info.nMax = bar.last + bar.page - 1;
-        info.nPage = static_cast<UINT>(bar.page);
-        info.nPos = bar.position;
-        SetScrollInfo(handle(), bar.kind, &info, TRUE);
+        info.nMin = setting.min;
+        info.nMax = setting.max;
+        info.nPage = static_cast<UINT>(setting.page);
+        info.nPos = setting.position;
+        // Redrawing a bar costs more than painting a scrolled row; over a long table the thumb moves a pixel
+        // only every many rows, and the bar is redrawn only when it does.
+        const LONG object = bar.kind == SB_HORZ ? OBJID_HSCROLL : OBJID_VSCROLL;
+        SCROLLBARINFO before{};
+        before.cbSize = sizeof(before);
+        const bool known = shown && GetScrollBarInfo(handle(), object, &before);
+        SetScrollInfo(handle(), bar.kind, &info, FALSE);
+        SCROLLBARINFO after{};
+        after.cbSize = sizeof(after);
+        if (!GetScrollBarInfo(handle(), object, &after))
+            RedrawWindow(handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+        else if (!known || after.xyThumbTop != before.xyThumbTop || after.xyThumbBottom != before.xyThumbBottom ||
+                 !EqualRect(&after.rcScrollBar, &before.rcScrollBar) ||
+                 std::memcmp(after.rgstate, before.rgstate, sizeof(after.rgstate)) != 0)
+            redrawBar(handle(), before, after);
+        shown = setting;
     }
     // Showing or hiding a bar changed the client area: the model learns the cells that now fit.
     const GridGeometry fitted = cellGeometry();

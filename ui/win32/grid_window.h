@@ -110,6 +110,12 @@ private:
     UString shownNote_;
     std::optional<Sizing> sizing_;
     bool synchronising_ = false;
+    // What the scroll bars were last given: setting a bar costs a redraw of it, so one that stays is left alone.
+    struct BarSetting {
+        int min, max, page, position;
+        friend bool operator==(const BarSetting&, const BarSetting&) = default;
+    };
+    std::optional<BarSetting> barsShown_[2];
     bool settingEditorText_ = false;
 
     struct Block {
