@@ -1,15 +1,17 @@
 // Times the frames of the Win32 grid window over a table of 100,000 rows and 50 columns in a full-HD view, each
-// case twice side by side: with texts drawn from their characters only (glyph indices off) and with the glyph
-// indices the window keeps and looks up ahead (on). The cases are those of the Qt grid's bench: a whole repaint
-// of an unchanged view, scrolling down row by row and across column by column with the scroll bar, the same row
-// by row scroll from the program and from the cursor keys, the first page of texts never seen before (a jump far
-// down the table), and paging down by the scroll bar and by Page Down, one page right after the other as a held
-// key does and with the time between frames a person leaves, in which the window looks texts up ahead (that time
-// is not counted; the bench lets it run until the window has nothing left to look up, at most 100 ms).
+// case three times side by side: the whole view repainted on every change with texts drawn from their characters
+// only (glyph indices off), the same with the glyph indices the window keeps and looks up ahead, and with those
+// and a scroll that moves the picture on screen and paints only what comes into view. The cases are those of the Qt
+// grid's bench: a whole repaint of an unchanged view, scrolling down row by row and across column by column with the
+// scroll bar, the same row by row scroll from the program and from the cursor keys, the first page of texts never seen
+// before (a jump far down the table), and paging down by the scroll bar and by Page Down, one page right after the
+// other as a held key does and with the time between frames a person leaves, in which the window looks texts up ahead
+// (that time is not counted; the bench lets it run until the window has nothing left to look up, at most 100 ms).
 //
 // A frame is timed from the scroll to the end of the repaint the window asks for. The thread's CPU time is
 // printed beside the wall time; under wine the system's thread times may come in clock ticks, so the bench
-// prints their resolution too. A screen refreshing 120 times a second leaves 8.3 ms a frame.
+// prints their resolution too. A screen refreshing 120 times a second leaves 8.3 ms a frame, and a frame longer
+// than 16.7 ms is one a 60 Hz screen would miss.
 #include "frame_bench_grid.h"
 #include "ui/win32/fonts.h"
 #include "ui/win32/grid_window.h"
@@ -21,6 +23,7 @@
 #include <cstring>
 #include <cwchar>
 #include <functional>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -32,6 +35,7 @@ constexpr int kCols = qv::bench::kFrameBenchCols;
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 constexpr double kFrameBudgetMs = 1000.0 / 120;
+constexpr double kLongestFrameMs = 1000.0 / 60;
 
 double wallMs() {
     static const double perMs = [] {
@@ -112,11 +116,25 @@ Frames measure(GridWindow& window, int frames, const std::function<void(int)>& s
     return f;
 }
 
-void report(const char* what, const Frames& off, const Frames& on) {
-    std::printf("%-46s off: wall %7.3f avg %7.3f worst, CPU %7.3f avg %7.3f worst | on: wall %7.3f avg %7.3f "
-                "worst, CPU %7.3f avg %7.3f worst%s\n",
-                what, off.average, off.worst, off.cpuAverage, off.cpuWorst, on.average, on.worst, on.cpuAverage,
-                on.cpuWorst, on.cpuAverage <= kFrameBudgetMs ? "" : "   CPU OVER 8.3 ms on average");
+struct Mode {
+    const char* name;
+    bool glyphs;
+    bool blit;
+};
+constexpr Mode kModes[] = {{"characters, whole repaint", false, false},
+                           {"glyph indices, whole repaint", true, false},
+                           {"glyph indices, scroll blit", true, true}};
+constexpr std::size_t kModeCount = std::size(kModes);
+
+void report(const char* what, const Frames (&runs)[kModeCount]) {
+    std::printf("%s\n", what);
+    for (std::size_t m = 0; m < kModeCount; ++m) {
+        const Frames& f = runs[m];
+        std::printf("    %-30s wall %7.3f avg %8.3f worst, CPU %7.3f avg %7.3f worst%s%s\n", kModes[m].name, f.average,
+                    f.worst, f.cpuAverage, f.cpuWorst,
+                    f.cpuAverage <= kFrameBudgetMs ? "" : "   CPU OVER 8.3 ms on average",
+                    f.worst <= kLongestFrameMs ? "" : "   a frame over 16.7 ms");
+    }
     std::fflush(stdout);
 }
 
@@ -189,14 +207,15 @@ int wmain(int argc, wchar_t* argv[]) {
     for (const Case& c : cases) {
         if (argc > 1 && !std::wcsstr(std::wstring(c.name, c.name + std::strlen(c.name)).c_str(), argv[1]))
             continue;
-        Frames runs[2];
-        for (const bool on : {false, true}) {
-            window.setGlyphCacheEnabled(on);
+        Frames runs[kModeCount];
+        for (std::size_t m = 0; m < kModeCount; ++m) {
+            window.setGlyphCacheEnabled(kModes[m].glyphs);
+            window.setScrollBlitEnabled(kModes[m].blit);
             c.setUp();
             UpdateWindow(w);
-            runs[on] = measure(window, c.frames, c.step, c.between);
+            runs[m] = measure(window, c.frames, c.step, c.between);
         }
-        report(c.name, runs[0], runs[1]);
+        report(c.name, runs);
     }
     PROCESS_MEMORY_COUNTERS memory{};
     GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof(memory));
