@@ -413,8 +413,10 @@ bool GridWindow::moveContents(const GridGeometry& before, const GridGeometry& af
     const int edge = down ? after.fixedHeight() : after.fixedWidth();
     RECT moved = client;
     (down ? moved.top : moved.left) = scale.px(edge);
+    // A scroll by about a page keeps too little on screen to be worth moving: the bands to paint again come to
+    // the whole view, in more pieces.
     const LONG length = down ? moved.bottom - moved.top : moved.right - moved.left;
-    if (length <= std::abs(moveBy))
+    if (length - std::abs(moveBy) < length / 4)
         return false;
 
     // The system moves what already waits to be painted along with the pixels.
