@@ -67,46 +67,51 @@ constexpr int kGreyedColumn = 4;
 
 class GridScrollPictureTest : public ::testing::Test {
 protected:
-    GridScrollPictureTest() : grid_(14, 80) {
+    // One window for all the cases: under wine, taking a foreground window down waits two seconds.
+    static void SetUpTestSuite() {
+        grid_ = std::make_unique<StringGrid>(14, 80);
+        StringGrid& grid = *grid_;
         // Columns and rows of different sizes: a move by the wrong one shows.
-        for (int col = 0; col < grid_.ColCount(); ++col)
-            grid_.setColWidth(col, col == 0 ? 30 : 44 + (col * 7) % 23);
-        for (int row = 0; row < grid_.RowCount(); ++row) {
-            grid_.setRowHeight(row, 17 + (row * 3) % 7);
-            grid_.setCell(0, row, std::u16string(u"R") + static_cast<char16_t>(u'0' + row % 10));
-            for (int col = 1; col < grid_.ColCount(); ++col)
-                grid_.setCell(col, row,
-                              (col % 3 == 0 ? u"配管" : u"T") + std::u16string(1, static_cast<char16_t>(u'A' + col)) +
-                                  static_cast<char16_t>(u'0' + row % 10));
+        for (int col = 0; col < grid.ColCount(); ++col)
+            grid.setColWidth(col, col == 0 ? 30 : 44 + (col * 7) % 23);
+        for (int row = 0; row < grid.RowCount(); ++row) {
+            grid.setRowHeight(row, 17 + (row * 3) % 7);
+            grid.setCell(0, row, std::u16string(u"R") + static_cast<char16_t>(u'0' + row % 10));
+            for (int col = 1; col < grid.ColCount(); ++col)
+                grid.setCell(col, row,
+                             (col % 3 == 0 ? u"配管" : u"T") + std::u16string(1, static_cast<char16_t>(u'A' + col)) +
+                                 static_cast<char16_t>(u'0' + row % 10));
         }
-        grid_.setCellNote(3, 13, u"隠れている文字");
-        grid_.setMergedRegions({MergedRegion{GridRect{6, 16, 7, 17}, 6, 16}});
+        grid.setCellNote(3, 13, u"隠れている文字");
+        grid.setMergedRegions({MergedRegion{GridRect{6, 16, 7, 17}, 6, 16}});
         // A greyed column as the form paints it: a fill over the grid lines and into the cell on the left.
-        grid_.onDrawCell = [this](int col, int row, const PixelRect& rect,
+        grid.onDrawCell = [&grid](int col, int row, const PixelRect& rect,
                                   DrawState state) -> std::optional<CellOverpaint> {
             if (state.Fixed || col != kGreyedColumn)
                 return std::nullopt;
-            return CellOverpaint{
-                {rect.Left - 4, rect.Top, rect.Right + 1, rect.Bottom + 1}, rect, grid_.cell(col, row)};
+            return CellOverpaint{{rect.Left - 4, rect.Top, rect.Right + 1, rect.Bottom + 1}, rect, grid.cell(col, row)};
         };
+        fonts_ = std::make_unique<FontSet>(DpiScale());
         parent_ = CreateWindowExW(WS_EX_TOPMOST, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 20, 20, 420, 300, nullptr,
                                   nullptr, GetModuleHandleW(nullptr), nullptr);
         window_ = std::make_unique<GridWindow>(
-            parent_, 1, RECT{0, 0, 400, 280}, grid_, [](const std::function<void()>& f) { f(); }, fonts_);
-        focus(parent_, window_->handle());
+            parent_, 1, RECT{0, 0, 400, 280}, grid, [](const std::function<void()>& f) { f(); }, *fonts_);
     }
-    ~GridScrollPictureTest() override {
+    static void TearDownTestSuite() {
         window_.reset();
         DestroyWindow(parent_);
+        fonts_.reset();
+        grid_.reset();
     }
+    void SetUp() override { focus(parent_, window_->handle()); }
 
     HWND handle() const { return window_->handle(); }
     // The view at the left column and top row, the cursor at the lower right of a selection in view, all of it
     // painted.
     void showWhole(int leftCol, int topRow) {
-        grid_.setLeftCol(leftCol);
-        grid_.setTopRow(topRow);
-        grid_.setSelection({leftCol + 1, topRow + 2, leftCol + 2, topRow + 4});
+        grid_->setLeftCol(leftCol);
+        grid_->setTopRow(topRow);
+        grid_->setSelection({leftCol + 1, topRow + 2, leftCol + 2, topRow + 4});
         settle();
         RedrawWindow(handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
     }
@@ -121,10 +126,10 @@ protected:
         return frame.right - frame.left;
     }
 
-    StringGrid grid_;
-    const FontSet fonts_{DpiScale()};
-    HWND parent_ = nullptr;
-    std::unique_ptr<GridWindow> window_;
+    static inline std::unique_ptr<StringGrid> grid_;
+    static inline std::unique_ptr<FontSet> fonts_;
+    static inline HWND parent_ = nullptr;
+    static inline std::unique_ptr<GridWindow> window_;
 };
 
 struct ScrollCase {
@@ -147,14 +152,14 @@ TEST_P(ScrolledPictureTest, ShowsWhatAWholeRepaintShows) {
     const ScrollCase& c = GetParam();
     showWhole(c.leftCol, c.topRow);
     ASSERT_EQ(GetFocus(), handle()) << "the focus frame shows only on a focused grid";
-    c.scroll(handle(), grid_);
+    c.scroll(handle(), *grid_);
     UpdateWindow(handle());
-    ASSERT_TRUE(grid_.LeftCol() != c.leftCol || grid_.TopRow() != c.topRow) << "the view did not move";
+    ASSERT_TRUE(grid_->LeftCol() != c.leftCol || grid_->TopRow() != c.topRow) << "the view did not move";
     const std::vector<std::uint32_t> scrolled = screenPixels(handle());
     const std::vector<std::uint32_t> whole = wholeRepaint();
     EXPECT_EQ(differingPixels(scrolled, whole), 0)
         << "first differing pixel row " << firstDifferingRow(scrolled, whole, windowWidth()) << " at top row "
-        << grid_.TopRow() << ", left column " << grid_.LeftCol();
+        << grid_->TopRow() << ", left column " << grid_->LeftCol();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -213,7 +218,7 @@ TEST_F(GridScrollPictureTest, AScrollMovesThePictureOnScreen) {
     SetBkColor(dc, kMark);
     ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &mark, nullptr, 0, nullptr);
     ReleaseDC(handle(), dc);
-    const int rowMoved = grid_.rowHeight(10) + 1;
+    const int rowMoved = grid_->rowHeight(10) + 1;
 
     vertical(handle(), SB_LINEDOWN);
     UpdateWindow(handle());
