@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <functional>
+#include <memory>
 
 namespace qv::testing {
 
@@ -177,6 +178,28 @@ void shapeAhead(qt::GridWidget& widget) {
     QCoreApplication::processEvents();
     while (widget.shapingAhead())
         QCoreApplication::processEvents();
+}
+
+// A table of `rows` rows under the view's first ones, each text new, in a view of a few pages.
+void lengthen(GridView& view, int rows) {
+    view.grid.setRowCount(rows);
+    for (int row = kRows; row < rows; ++row) {
+        view.grid.setCell(0, row, decimal(row));
+        for (int col = 1; col < kCols; ++col)
+            view.grid.setCell(col, row, UString(kTexts[col][row % kRows]) + decimal(row));
+    }
+}
+
+// Shows the view and waits until its pictures are painted ahead on the painter's thread, which the first
+// picture it painted proved fit for it.
+bool paintsInWorker(GridView& view) {
+    if (!QTest::qWaitForWindowExposed(&view.widget))
+        return false;
+    // The picture drawn afresh has no focus frame.
+    view.widget.clearFocus();
+    viewportOnScreen(view.widget);
+    shapeAhead(view.widget);
+    return view.widget.cellPictures().paintsInWorker();
 }
 
 // Adds up the area of the viewport's paint events.
@@ -556,6 +579,96 @@ private slots:
         view.grid.setTopRow(view.grid.TopRow() + view.grid.VisibleRows());
         QCOMPARE(onScreen(), drawnAfresh(view));
         QCOMPARE(view.widget.cellPictures().mostlyCopied(), copied);
+    }
+
+    // On its own thread the painter paints the pages the view last moved towards; a page scrolled into view is
+    // copied from those pictures and looks as drawn afresh, down as up.
+    void aPagePaintedOnThePaintersThreadLooksAsDrawnAfresh_data() {
+        QTest::addColumn<int>("step"); // pages a scroll moves the view, down or up
+        QTest::newRow("down") << 1;
+        QTest::newRow("up") << -1;
+    }
+    void aPagePaintedOnThePaintersThreadLooksAsDrawnAfresh() {
+        QFETCH(int, step);
+        GridView view;
+        lengthen(view, 200);
+        view.grid.setTopRow(100);
+        QVERIFY(paintsInWorker(view));
+        const int page = view.grid.VisibleRows();
+        const std::size_t before = view.widget.cellPictures().paintedByWorker();
+        for (int scroll = 0; scroll < 3; ++scroll) {
+            view.grid.setTopRow(view.grid.TopRow() + step * page);
+            QCOMPARE(viewportOnScreen(view.widget), drawnAfresh(view));
+            shapeAhead(view.widget);
+        }
+        QVERIFY(view.widget.cellPictures().paintedByWorker() >= before + std::size_t(2 * page * (kCols - 1)));
+        QVERIFY(view.widget.cellPictures().aheadBytes() <= qt::CellPictureCache::kAheadBytes);
+        view.grid.setTopRow(view.grid.TopRow() + step * page);
+        QCOMPARE(viewportOnScreen(view.widget), drawnAfresh(view));
+        QVERIFY(view.widget.cellPictures().mostlyCopied());
+    }
+
+    // The painter's thread paints copies of the cells; a cell whose text changes meanwhile, or after its picture
+    // is done, shows its new text when it scrolls into view.
+    void aCellChangedWhileItsPictureIsPaintedShowsItsNewText_data() {
+        QTest::addColumn<bool>("finished"); // whether the picture of the old text was finished first
+        QTest::newRow("being painted") << false;
+        QTest::newRow("painted") << true;
+    }
+    void aCellChangedWhileItsPictureIsPaintedShowsItsNewText() {
+        QFETCH(bool, finished);
+        GridView view;
+        lengthen(view, 200);
+        QVERIFY(paintsInWorker(view));
+        const int page = view.grid.VisibleRows();
+        // Paging down sends the painter's thread the next pages.
+        view.grid.setTopRow(view.grid.TopRow() + page);
+        viewportOnScreen(view.widget);
+        if (finished)
+            shapeAhead(view.widget);
+        const int below = view.grid.TopRow() + page;
+        for (int row = below; row < below + page; ++row)
+            view.grid.setCell(1, row, u"継手配管" + decimal(row * 7));
+        view.grid.setTopRow(below);
+        QCOMPARE(viewportOnScreen(view.widget), drawnAfresh(view));
+        shapeAhead(view.widget);
+        view.widget.viewport()->update();
+        QCOMPARE(viewportOnScreen(view.widget), drawnAfresh(view));
+    }
+
+    // The painter's thread may be painting when the window closes or the grid changes under it (another table,
+    // another size, another font): nothing it painted for the grid as it was is shown, and nothing of the window
+    // is used after it is gone.
+    void workOnThePaintersThreadEndsWithWhatItPaintsFor_data() {
+        QTest::addColumn<Change>("change"); // none: the window closes
+        QTest::newRow("window closed") << Change();
+        QTest::newRow("another table") << Change([](GridView& v) {
+            for (int row = 0; row < v.grid.RowCount(); ++row)
+                v.grid.setCell(2, row, u"別表" + decimal(row));
+        });
+        QTest::newRow("resized") << Change([](GridView& v) { v.widget.resize(300, 140); });
+        QTest::newRow("font") << Change([](GridView& v) { v.widget.setFont(qt::windowFont()); });
+    }
+    void workOnThePaintersThreadEndsWithWhatItPaintsFor() {
+        QFETCH(Change, change);
+        auto view = std::make_unique<GridView>();
+        lengthen(*view, 2000);
+        view->widget.resize(900, 700);
+        QVERIFY(paintsInWorker(*view));
+        view->grid.setTopRow(view->grid.TopRow() + view->grid.VisibleRows());
+        viewportOnScreen(view->widget);
+        QVERIFY(view->widget.cellPictures().workerBusy());
+        if (!change) {
+            view.reset();
+            QCoreApplication::processEvents();
+            return;
+        }
+        change(*view);
+        view->grid.setTopRow(view->grid.TopRow() + view->grid.VisibleRows());
+        QCOMPARE(viewportOnScreen(view->widget), drawnAfresh(*view));
+        shapeAhead(view->widget);
+        view->grid.setTopRow(view->grid.TopRow() + view->grid.VisibleRows());
+        QCOMPARE(viewportOnScreen(view->widget), drawnAfresh(*view));
     }
 
     // Scrolling through a long table must not keep a picture for every cell it ever showed, nor forget the cells

@@ -12,7 +12,7 @@ namespace qv::qt {
 namespace {
 
 std::uint64_t cellKey(int col, int row) {
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(col)) << 32) | static_cast<std::uint32_t>(row);
+    return CellPictureCache::keyOf(col, row);
 }
 
 bool wholePixels(qreal v) {
@@ -38,6 +38,14 @@ bool copiesExactly(const QPainter& painter) {
 
 } // namespace
 
+CellPictureCache::CellPictureCache(AheadPainter::Paint paint, std::function<void()> ready)
+    : workerPaint_(paint), workerReady_(std::move(ready)) {}
+
+// The painter's thread is stopped before the pictures it hands over go.
+CellPictureCache::~CellPictureCache() {
+    worker_.reset();
+}
+
 bool CellPictureCache::Entry::shows(const CellLook& look, std::size_t lookHash) const {
     const bool sameText = picture.isNull() ? textHash == lookHash : text == look.text;
     return seen && sameText && size == look.size && fixed == look.fixed && background == look.background &&
@@ -56,6 +64,8 @@ void CellPictureCache::beginFrame(const QPainter& painter) {
     }
     copyable_ = copiesExactly(painter);
     copied_ = 0;
+    // A held key leaves no time between frames to take the pictures painted meanwhile.
+    takeAhead();
 }
 
 const QImage* CellPictureCache::picture(int col, int row, const CellLook& look, const QRect& cell,
@@ -71,10 +81,10 @@ const QImage* CellPictureCache::picture(int col, int row, const CellLook& look, 
         Ahead painted = std::move(a->second);
         aheadBytes_ -= static_cast<std::size_t>(painted.picture.sizeInBytes());
         ahead_.erase(a);
-        if (painted.shows(look) && !(entry.shows(look, textHash) && !entry.picture.isNull())) {
+        if (painted.look.shows(look) && !(entry.shows(look, textHash) && !entry.picture.isNull())) {
             entry.seen = true;
             entry.textHash = textHash;
-            entry.text = std::move(painted.text);
+            entry.text = std::move(painted.look.text);
             entry.size = look.size;
             entry.fixed = look.fixed;
             entry.background = look.background;
@@ -120,18 +130,15 @@ bool CellPictureCache::paintAhead(int col, int row, const CellLook& look, const 
     if (!paintsAhead() || look.size.isEmpty())
         return false;
     const std::uint64_t key = cellKey(col, row);
-    if (const auto e = entries_.find(key); e != entries_.end() && !e->second.picture.isNull() &&
-                                           e->second.shows(look, e->second.textHash) && e->second.text == look.text)
+    if (keptAlready(key, look))
         return false;
     const auto a = ahead_.find(key);
-    if (a != ahead_.end() && a->second.shows(look))
-        return false;
     const std::size_t bytes = static_cast<std::size_t>(look.size.width()) * look.size.height() * 4;
     const std::size_t replaced = a != ahead_.end() ? static_cast<std::size_t>(a->second.picture.sizeInBytes()) : 0;
     if (aheadBytes_ - replaced + bytes > kAheadBytes)
         return false;
-    Ahead painted{look.text,       look.size, look.fixed,
-                  look.background, look.pen,  paintPicture(QRect(QPoint(0, 0), look.size), paint)};
+    Ahead painted{{look.text, look.size, look.fixed, look.background, look.pen},
+                  paintPicture(QRect(QPoint(0, 0), look.size), paint)};
     aheadBytes_ = aheadBytes_ - replaced + static_cast<std::size_t>(painted.picture.sizeInBytes());
     ahead_[key] = std::move(painted);
     return true;
@@ -153,6 +160,13 @@ void CellPictureCache::keepAhead(const std::function<bool(int col, int row)>& ke
 }
 
 void CellPictureCache::clearAhead() {
+    // A first picture painted in another font proves nothing: the painter's thread starts again.
+    if (workerState_ == WorkerState::Probing) {
+        worker_.reset();
+        workerState_ = WorkerState::Untried;
+    }
+    if (worker_)
+        worker_->cancel();
     endAhead();
     canvas_ = QImage();
     ahead_.clear();
@@ -184,6 +198,84 @@ void CellPictureCache::endFrame(std::size_t cellsPainted, std::size_t cellsInVie
 
 void CellPictureCache::releaseRetired() {
     retired_.clear();
+}
+
+bool CellPictureCache::keptAlready(std::uint64_t key, const CellLook& look) const {
+    if (const auto e = entries_.find(key); e != entries_.end() && !e->second.picture.isNull() &&
+                                           e->second.shows(look, e->second.textHash) && e->second.text == look.text)
+        return true;
+    const auto a = ahead_.find(key);
+    return a != ahead_.end() && a->second.look.shows(look);
+}
+
+namespace {
+// Not a cell: the first picture the painter's thread paints, painted on the window's thread too.
+constexpr std::uint64_t kProbeKey = ~std::uint64_t{0};
+} // namespace
+
+void CellPictureCache::tryWorker() {
+    if (!workerPaint_ || worker_ || workerState_ != WorkerState::Untried || !paintsAhead())
+        return;
+    workerState_ = WorkerState::Probing;
+    worker_ = std::make_unique<AheadPainter>(workerPaint_, workerReady_);
+    // Kanji from a fallback font, Latin letters that overhang, a selected cell's colours.
+    CellSnapshot probe{u"配管継手 fj T1234", QSize(160, 24), false, 0xff3399ffu, 0xffffffffu};
+    std::vector<AheadPainter::Job> jobs;
+    jobs.push_back({kProbeKey, std::move(probe)});
+    worker_->assign(std::move(jobs), font_, dpi_, direction_, kAheadBytes - aheadBytes_);
+}
+
+// Qt draws texts on a thread besides the window's only where the platform supports it; where it does not, the
+// texts come out wrong or not at all. Qt has no public way to ask, so the painter's thread proves it: its first
+// picture must have the very pixels the window's thread paints.
+void CellPictureCache::judgeProbe(const AheadPainter::Painted& probe) {
+    const QImage here = paintPicture(QRect(QPoint(0, 0), probe.look.size),
+                                     [&](QPainter& painter, const QRect&) { workerPaint_(painter, probe.look); });
+    if (here == probe.picture) {
+        workerState_ = WorkerState::Works;
+    } else {
+        workerState_ = WorkerState::Refused;
+        worker_.reset();
+    }
+}
+
+void CellPictureCache::paintAheadInWorker(std::vector<AheadPainter::Job> jobs) {
+    if (!paintsInWorker())
+        return;
+    takeAhead();
+    jobs.erase(
+        std::remove_if(
+            jobs.begin(), jobs.end(),
+            [&](const AheadPainter::Job& job) {
+                const CellSnapshot& s = job.look;
+                return s.size.isEmpty() || keptAlready(job.key, CellLook{s.text, s.size, s.fixed, s.background, s.pen});
+            }),
+        jobs.end());
+    worker_->assign(std::move(jobs), font_, dpi_, direction_, kAheadBytes - aheadBytes_);
+}
+
+void CellPictureCache::takeAhead() {
+    if (!worker_)
+        return;
+    for (AheadPainter::Painted& painted : worker_->take()) {
+        if (painted.key == kProbeKey) {
+            judgeProbe(painted);
+            if (!worker_)
+                return;
+            continue;
+        }
+        const CellSnapshot& s = painted.look;
+        if (keptAlready(painted.key, CellLook{s.text, s.size, s.fixed, s.background, s.pen}))
+            continue;
+        const auto a = ahead_.find(painted.key);
+        const std::size_t replaced = a != ahead_.end() ? static_cast<std::size_t>(a->second.picture.sizeInBytes()) : 0;
+        const std::size_t bytes = static_cast<std::size_t>(painted.picture.sizeInBytes());
+        if (aheadBytes_ - replaced + bytes > kAheadBytes)
+            continue;
+        aheadBytes_ = aheadBytes_ - replaced + bytes;
+        ahead_[painted.key] = Ahead{std::move(painted.look), std::move(painted.picture)};
+        ++paintedByWorker_;
+    }
 }
 
 } // namespace qv::qt

@@ -2,10 +2,11 @@
 // Drawing a cell's text (shaping it, then blending every glyph into the picture) costs far more than copying
 // the finished pixels, and a grid shows the same cells frame after frame. The cache keeps the picture of each
 // painted cell that has a text (its background, its text and its grid lines) until anything it shows changes,
-// and forgets the cells that scrolled out of view. Pictures of the cells next to the view (the page above and
-// below) may be painted ahead of need while the program waits for input, so that a page scrolled into view is
-// mostly copied; they are kept apart, within a fixed amount of memory.
+// and forgets the cells that scrolled out of view. Pictures of the cells next to the view (the pages above and
+// below) may be painted ahead of need, on a thread of their own or while the program waits for input, so that a
+// page scrolled into view is mostly copied; they are kept apart, within a fixed amount of memory.
 #include "base/ustring.h"
+#include "ui/qt/ahead_painter.h"
 
 #include <QFont>
 #include <QImage>
@@ -33,9 +34,16 @@ class CellPictureCache {
 public:
     // Paints the cell whose area is `cell` in the painter's coordinates.
     using PaintCell = std::function<void(QPainter& painter, const QRect& cell)>;
-    // What the pictures painted ahead may take: the page above and the page below a full-HD view of small cells
-    // (about 2,400 cells of some 6.5 KiB each a page), with room to spare.
+    // What the pictures painted ahead may take, those the painter's thread holds before the cache takes them
+    // included: two pages below and one above a full-HD view of small cells (about 2,400 cells of some 6.5 KiB
+    // each a page) come to 40 MiB.
     static constexpr std::size_t kAheadBytes = std::size_t{40} << 20;
+
+    CellPictureCache() = default;
+    // `paint` paints a cell from its snapshot on the painter's thread, as `PaintCell` does on the window's;
+    // `ready` is called on the painter's thread when it has pictures for takeAhead.
+    CellPictureCache(AheadPainter::Paint paint, std::function<void()> ready);
+    ~CellPictureCache();
 
     // Starts a frame painted with the painter's font and direction; any other than the last frame's drops every
     // picture. Pictures stand in for painting only where copying them gives the same pixels: on a raster
@@ -54,6 +62,9 @@ public:
     bool mostlyCopied() const { return mostlyCopied_; }
 
     std::size_t size() const { return entries_.size(); }
+    static std::uint64_t keyOf(int col, int row) {
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(col)) << 32) | static_cast<std::uint32_t>(row);
+    }
 
     // Whether the last frame's target takes pictures, so that painting them ahead is of use.
     bool paintsAhead() const { return copyable_ && dpi_ > 0; }
@@ -70,6 +81,22 @@ public:
     void keepAhead(const std::function<bool(int col, int row)>& keep);
     std::size_t aheadSize() const { return ahead_.size(); }
     std::size_t aheadBytes() const { return aheadBytes_; }
+
+    // Whether pictures are painted ahead on the painter's thread: it must draw texts as the window's thread does,
+    // which a first picture painted on both tells. Until that is known, and where it is not so, they are painted
+    // while the program waits for input (paintAhead).
+    bool paintsInWorker() const { return paintsAhead() && worker_ && workerState_ == WorkerState::Works; }
+    // Starts the painter's thread with its first picture, unless it runs already or was refused.
+    void tryWorker();
+    // Has the painter's thread paint these cells, in their order, in place of those it has yet to paint; the
+    // cells whose pictures are kept already are left out. It paints at the font and direction of the last frame.
+    void paintAheadInWorker(std::vector<AheadPainter::Job> jobs);
+    // Takes the pictures the painter's thread has finished.
+    void takeAhead();
+    // Whether the painter's thread has cells left to paint or pictures not taken yet.
+    bool workerBusy() const { return worker_ && worker_->busy(); }
+    // The pictures the painter's thread painted that were taken for use.
+    std::size_t paintedByWorker() const { return paintedByWorker_; }
 
 private:
     struct Entry {
@@ -88,20 +115,14 @@ private:
     };
 
     struct Ahead {
-        UString text;
-        QSize size;
-        bool fixed = false;
-        QRgb background = 0;
-        QRgb pen = 0;
+        CellSnapshot look;
         QImage picture;
-
-        bool shows(const CellLook& look) const {
-            return text == look.text && size == look.size && fixed == look.fixed && background == look.background &&
-                   pen == look.pen;
-        }
     };
+    enum class WorkerState { Untried, Probing, Works, Refused };
     QImage paintPicture(const QRect& cell, const PaintCell& paint) const;
     void clearAhead();
+    bool keptAlready(std::uint64_t key, const CellLook& look) const;
+    void judgeProbe(const AheadPainter::Painted& probe);
 
     QFont font_;
     int dpi_ = 0;
@@ -115,6 +136,11 @@ private:
     std::vector<QImage> retired_;
     QImage canvas_;
     std::unique_ptr<QPainter> canvasPainter_;
+    AheadPainter::Paint workerPaint_ = nullptr;
+    std::function<void()> workerReady_;
+    std::unique_ptr<AheadPainter> worker_;
+    WorkerState workerState_ = WorkerState::Untried;
+    std::size_t paintedByWorker_ = 0;
 };
 
 } // namespace qv::qt

@@ -190,13 +190,13 @@ void GridPainter::paintContent(QPainter& painter, const CellSpan& col, const Cel
     }
 }
 
-bool GridPainter::paintAhead(int col, int row) {
+std::optional<CellSnapshot> GridPainter::snapshot(int col, int row) const {
     const UString& text = grid_.cell(col, row);
     if (text.empty())
-        return false;
+        return std::nullopt;
     const QRect cell(0, 0, std::max(grid_.colWidth(col), 0), std::max(grid_.rowHeight(row), 0));
     if (cell.isEmpty())
-        return false;
+        return std::nullopt;
     // The same look paintCell gives the cell.
     const bool fixed = col < grid_.FixedCols() || row < grid_.FixedRows();
     const bool current = col == grid_.Col() && row == grid_.Row();
@@ -204,15 +204,33 @@ bool GridPainter::paintAhead(int col, int row) {
     const QColor& fill =
         fixed ? GridColors::kFixed : palette_.color(highlighted ? QPalette::Highlight : QPalette::Base);
     const QColor& pen = palette_.color(highlighted ? QPalette::HighlightedText : QPalette::Text);
-    const QRect withLines = cell.adjusted(0, 0, kGridLineWidth, kGridLineWidth);
-    const CellLook look{text, withLines.size(), fixed, fill.rgba(), pen.rgba()};
+    return CellSnapshot{text, cell.adjusted(0, 0, kGridLineWidth, kGridLineWidth).size(), fixed, fill.rgba(),
+                        pen.rgba()};
+}
+
+bool GridPainter::paintAhead(int col, int row) {
+    const std::optional<CellSnapshot> shot = snapshot(col, row);
+    if (!shot)
+        return false;
+    const CellLook look{shot->text, shot->size, shot->fixed, shot->background, shot->pen};
+    const QRect cell(QPoint(0, 0), shot->size - QSize(kGridLineWidth, kGridLineWidth));
     return pictures_.paintAhead(col, row, look, [&](QPainter& p, const QRect&) {
         ascent_ = p.fontMetrics().ascent();
         lineSpacing_ = p.fontMetrics().lineSpacing();
-        paintBackground(p, cell, fixed, fill, true);
-        p.setPen(pen);
-        paintText(p, cell, text);
+        paintBackground(p, cell, shot->fixed, QColor::fromRgba(shot->background), true);
+        p.setPen(QColor::fromRgba(shot->pen));
+        paintText(p, cell, shot->text);
     });
+}
+
+void GridPainter::paintSnapshot(QPainter& painter, const CellSnapshot& shot) {
+    const QRect cell(QPoint(0, 0), shot.size - QSize(kGridLineWidth, kGridLineWidth));
+    paintBackground(painter, cell, shot.fixed, QColor::fromRgba(shot.background), true);
+    painter.setPen(QColor::fromRgba(shot.pen));
+    painter.setClipRect(cell);
+    const QFontMetrics metrics = painter.fontMetrics();
+    drawLines(painter, cell, shot.text, nullptr, metrics.ascent(), metrics.lineSpacing());
+    painter.setClipping(false);
 }
 
 // Down and across the whole grid: dark around and between the fixed cells, light between the others.
@@ -252,7 +270,12 @@ void GridPainter::paintText(QPainter& painter, const QRect& cell, const UString&
 // A paragraph text's lines stand one under the other as in the drawing, from the top of the cell, where a
 // one-line text stands. A text drawn at a point would run its lines together on one line.
 void GridPainter::drawLines(QPainter& painter, const QRect& cell, const UString& text, PreparedTextCache* texts) {
-    QPoint origin(cell.left() + kTextInset, cell.top() + kTextInset + ascent_);
+    drawLines(painter, cell, text, texts, ascent_, lineSpacing_);
+}
+
+void GridPainter::drawLines(QPainter& painter, const QRect& cell, const UString& text, PreparedTextCache* texts,
+                            int ascent, int lineSpacing) {
+    QPoint origin(cell.left() + kTextInset, cell.top() + kTextInset + ascent);
     if (!hasLineBreak(text)) {
         if (!texts || !texts->draw(painter, origin, text))
             painter.drawText(origin, toQString(text));
@@ -260,12 +283,12 @@ void GridPainter::drawLines(QPainter& painter, const QRect& cell, const UString&
     }
     for (const std::u16string_view line : cellLines(text)) {
         // A line that starts below the cell shows nothing of itself.
-        if (origin.y() - ascent_ > cell.bottom())
+        if (origin.y() - ascent > cell.bottom())
             break;
         const UString one(line);
         if (!texts || !texts->draw(painter, origin, one))
             painter.drawText(origin, toQString(one));
-        origin.ry() += lineSpacing_;
+        origin.ry() += lineSpacing;
     }
 }
 

@@ -12,6 +12,8 @@
 #include <QPalette>
 #include <QRegion>
 
+#include <optional>
+
 namespace qv::qt {
 
 struct GridColors {
@@ -41,6 +43,11 @@ public:
     // Paints ahead the picture of a cell out of view as a frame showing it would copy it; false when there is
     // nothing to paint (an empty cell, one kept already, the memory for pictures ahead spent).
     bool paintAhead(int col, int row);
+    // What the picture of a cell out of view would show, copied whole; none for an empty cell.
+    std::optional<CellSnapshot> snapshot(int col, int row) const;
+    // Paints a cell's picture from its snapshot as paintAhead paints it, from nothing but its arguments, so that
+    // any thread may call it.
+    static void paintSnapshot(QPainter& painter, const CellSnapshot& cell);
 
 private:
     void paintCell(QPainter& painter, const CellSpan& col, const CellSpan& row);
@@ -49,11 +56,13 @@ private:
                       bool highlighted);
     void paintRegions(QPainter& painter, const QRegion& area);
     void paintLongLines(QPainter& painter);
-    void paintBackground(QPainter& painter, const QRect& cell, bool fixed, const QColor& fill, bool withLines);
+    static void paintBackground(QPainter& painter, const QRect& cell, bool fixed, const QColor& fill, bool withLines);
     void paintText(QPainter& painter, const QRect& cell, const UString& text);
     // The text's lines from the cell's top-left corner down, one line spacing apart; lines are drawn from their
     // shaped glyphs where `texts` keeps them.
     void drawLines(QPainter& painter, const QRect& cell, const UString& text, PreparedTextCache* texts);
+    static void drawLines(QPainter& painter, const QRect& cell, const UString& text, PreparedTextCache* texts,
+                          int ascent, int lineSpacing);
     void paintNoteMark(QPainter& painter, const QRect& cell);
     void paintPending(QPainter& painter, const QRect& cell, PendingState state);
     void paintOver(QPainter& painter, const CellOverpaint& over, const QColor& text);

@@ -21,7 +21,11 @@ namespace qv::qt {
 
 GridWidget::GridWidget(StringGrid& grid, GridInputRouter::Dispatch dispatch, QWidget* parent)
     : QAbstractScrollArea(parent), grid_(grid), input_(grid, std::move(dispatch)),
-      editor_(new GridCellEditor(grid, input_, viewport())) {
+      editor_(new GridCellEditor(grid, input_, viewport())), cellPictures_(&GridPainter::paintSnapshot, [this] {
+          // Called on the painter's thread: the pictures are taken on the window's.
+          QMetaObject::invokeMethod(
+              this, [this] { cellPictures_.takeAhead(); }, Qt::QueuedConnection);
+      }) {
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::StrongFocus);
     // Japanese typed on a closed cell arrives composed; its first character opens the editor.
@@ -268,6 +272,8 @@ void GridWidget::planShaping() {
             shapeTimer_.start(kIdleAfterPaintMs);
         return;
     }
+    if (shapedFor_ && now.topRow != shapedFor_->topRow)
+        movedUp_ = now.topRow < shapedFor_->topRow;
     shapedFor_ = now;
     const GridGeometry g = cellGeometry();
     shapePlan_.clear();
@@ -295,17 +301,44 @@ void GridWidget::planShaping() {
     // of the columns across are shaped; then those of the view's own cells, drawn directly so far, whose pictures
     // are painted when they show a second time.
     const int page = std::max(g.wholeScrolledRows(), 1);
-    // Paging goes down far more often than up: the page below goes first.
-    if (cellPictures_.paintsAhead()) {
-        for (int d = 1; d <= page; ++d)
-            addRow(lastRow + d, true);
-        for (int d = 1; d <= page; ++d)
-            addRow(firstRow - d, true);
-    }
+    // The pages the way the view last moved go first, as paging goes on the way it went.
+    const auto aheadRow = [&](int d, bool up) { return up ? firstRow - d : lastRow + d; };
+    // On its own thread, the painter paints a second page that way while the window shows the first: a held key
+    // leaves the window no time to wait between frames, and so no time of its own to paint ahead.
+    const bool inWorker = cellPictures_.paintsInWorker();
+    const int pagesOn = inWorker ? 2 : 1;
+    // The pictures of rows further away are forgotten first, making room for those nearer.
+    cellPictures_.takeAhead();
+    const int above = (movedUp_ ? pagesOn : 1) * page;
+    const int below = (movedUp_ ? 1 : pagesOn) * page;
     cellPictures_.keepAhead([&](int col, int row) {
-        return row >= firstRow - page && row <= lastRow + page &&
+        return row >= firstRow - above && row <= lastRow + below &&
                (col < grid_.FixedCols() || (col >= firstCol && col <= lastCol));
     });
+    if (inWorker) {
+        const GridPainter painter(grid_, g, palette(), hasFocus() || editor_->hasFocus(), cellPictures_,
+                                  preparedTexts_);
+        std::vector<AheadPainter::Job> jobs;
+        const auto addJobs = [&](int row) {
+            if (row < grid_.FixedRows() || row >= grid_.RowCount())
+                return;
+            for (const CellSpan& c : g.columns()) {
+                if (auto shot = painter.snapshot(c.index, row))
+                    jobs.push_back({CellPictureCache::keyOf(c.index, row), std::move(*shot)});
+            }
+        };
+        for (int d = 1; d <= 2 * page; ++d)
+            addJobs(aheadRow(d, movedUp_));
+        for (int d = 1; d <= page; ++d)
+            addJobs(aheadRow(d, !movedUp_));
+        cellPictures_.paintAheadInWorker(std::move(jobs));
+    } else if (cellPictures_.paintsAhead()) {
+        for (int d = 1; d <= page; ++d)
+            addRow(aheadRow(d, movedUp_), true);
+        for (int d = 1; d <= page; ++d)
+            addRow(aheadRow(d, !movedUp_), true);
+        cellPictures_.tryWorker();
+    }
     for (int d = 1; d <= page; ++d) {
         addRow(lastRow + d, false);
         addRow(firstRow - d, false);

@@ -35,7 +35,7 @@ public:
     // The cells' kept pictures, those painted ahead for the page above and below the view among them.
     const CellPictureCache& cellPictures() const { return cellPictures_; }
     // Whether texts around the view are still waiting to be shaped (or their cells' pictures to be painted).
-    bool shapingAhead() const { return shapeTimer_.isActive(); }
+    bool shapingAhead() const { return shapeTimer_.isActive() || cellPictures_.workerBusy(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -111,6 +111,8 @@ private:
         bool operator==(const ShapedFor&) const = default;
     };
     std::optional<ShapedFor> shapedFor_;
+    // Whether the view last moved up: the pages that way are painted ahead first.
+    bool movedUp_ = false;
     // What the viewport shows, as last repainted or moved: a later change of the model is compared with it.
     struct Shown {
         GridGeometry geometry;

@@ -1,0 +1,136 @@
+#include "ui/qt/ahead_painter.h"
+
+#include "ui/qt/cell_picture_cache.h"
+
+#include <QPainter>
+
+#include <utility>
+
+namespace qv::qt {
+
+namespace {
+
+// A font fills in its engine data on first use, from whichever thread draws with it, and its copies share
+// that data: the painter's thread gets a font that shares nothing with the fonts the window paints with.
+QFont fontOfItsOwn(const QFont& font) {
+    QFont own(font);
+    if (font.pixelSize() > 0)
+        own.setPixelSize(font.pixelSize());
+    else
+        own.setPointSizeF(font.pointSizeF());
+    return own;
+}
+
+std::size_t bytesOf(const QSize& size) {
+    return static_cast<std::size_t>(size.width()) * static_cast<std::size_t>(size.height()) * 4;
+}
+
+} // namespace
+
+bool CellSnapshot::shows(const CellLook& look) const {
+    return text == look.text && size == look.size && fixed == look.fixed && background == look.background &&
+           pen == look.pen;
+}
+
+AheadPainter::AheadPainter(Paint paint, std::function<void()> ready)
+    : paint_(paint), ready_(std::move(ready)), thread_([this] { run(); }) {}
+
+AheadPainter::~AheadPainter() {
+    {
+        const std::lock_guard lock(mutex_);
+        stop_ = true;
+        jobs_.clear();
+        next_ = 0;
+    }
+    wake_.notify_one();
+    thread_.join();
+}
+
+void AheadPainter::assign(std::vector<Job> jobs, const QFont& font, int dpi, Qt::LayoutDirection direction,
+                          std::size_t bytes) {
+    QFont own = fontOfItsOwn(font);
+    {
+        const std::lock_guard lock(mutex_);
+        jobs_ = std::move(jobs);
+        next_ = 0;
+        font_ = std::move(own);
+        dpi_ = dpi;
+        direction_ = direction;
+        const std::size_t held = paintedBytes_ + paintingBytes_;
+        allowance_ = bytes > held ? bytes - held : 0;
+    }
+    wake_.notify_one();
+}
+
+void AheadPainter::cancel() {
+    const std::lock_guard lock(mutex_);
+    jobs_.clear();
+    next_ = 0;
+    painted_.clear();
+    paintedBytes_ = 0;
+    allowance_ = 0;
+    ++epoch_;
+}
+
+std::vector<AheadPainter::Painted> AheadPainter::take() {
+    std::vector<Painted> taken;
+    const std::lock_guard lock(mutex_);
+    taken.swap(painted_);
+    paintedBytes_ = 0;
+    return taken;
+}
+
+bool AheadPainter::busy() const {
+    const std::lock_guard lock(mutex_);
+    return next_ < jobs_.size() || painting_ || !painted_.empty();
+}
+
+std::size_t AheadPainter::heldBytes() const {
+    const std::lock_guard lock(mutex_);
+    return paintedBytes_ + paintingBytes_;
+}
+
+void AheadPainter::run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stop_ || next_ < jobs_.size(); });
+        if (stop_)
+            return;
+        Job job = std::move(jobs_[next_++]);
+        const std::size_t bytes = bytesOf(job.look.size);
+        if (job.look.size.isEmpty() || bytes > allowance_)
+            continue;
+        allowance_ -= bytes;
+        paintingBytes_ = bytes;
+        painting_ = true;
+        const std::uint64_t epoch = epoch_;
+        const QFont font = font_;
+        const int dpi = dpi_;
+        const Qt::LayoutDirection direction = direction_;
+        lock.unlock();
+
+        QImage picture(job.look.size, QImage::Format_RGB32);
+        // The font is sized for the window's resolution; so must it be for the picture.
+        const int dotsPerMeter = qRound(dpi / 0.0254);
+        picture.setDotsPerMeterX(dotsPerMeter);
+        picture.setDotsPerMeterY(dotsPerMeter);
+        {
+            QPainter painter(&picture);
+            painter.setFont(font);
+            painter.setLayoutDirection(direction);
+            paint_(painter, job.look);
+        }
+
+        lock.lock();
+        painting_ = false;
+        paintingBytes_ = 0;
+        if (epoch == epoch_ && !stop_) {
+            painted_.push_back({job.key, std::move(job.look), std::move(picture)});
+            paintedBytes_ += bytes;
+        }
+        if (next_ == jobs_.size() && ready_ && !stop_)
+            ready_();
+    }
+}
+
+} // namespace qv::qt
