@@ -652,11 +652,17 @@ private slots:
     void workOnThePaintersThreadEndsWithWhatItPaintsFor() {
         QFETCH(Change, change);
         auto view = std::make_unique<GridView>();
+        // Pages of many cells, so that the painter's thread is still at them when the change comes.
         lengthen(*view, 2000);
+        view->grid.setColCount(16);
+        for (int row = 1; row < view->grid.RowCount(); ++row) {
+            for (int col = kCols; col < 16; ++col)
+                view->grid.setCell(col, row, u"継手" + decimal(row * 16 + col));
+        }
         view->widget.resize(900, 700);
         QVERIFY(paintsInWorker(*view));
         view->grid.setTopRow(view->grid.TopRow() + view->grid.VisibleRows());
-        viewportOnScreen(view->widget);
+        view->widget.viewport()->repaint();
         QVERIFY(view->widget.cellPictures().workerBusy());
         if (!change) {
             view.reset();

@@ -4,6 +4,7 @@
 
 #include <QPainter>
 
+#include <memory>
 #include <utility>
 
 namespace qv::qt {
@@ -91,8 +92,17 @@ std::size_t AheadPainter::heldBytes() const {
 }
 
 void AheadPainter::run() {
+    // Opening a painter costs more than painting a small cell: the cells are painted one after the other on one
+    // canvas, which one painter keeps open, and each picture is copied off it.
+    QImage canvas;
+    std::unique_ptr<QPainter> painter;
     std::unique_lock lock(mutex_);
     for (;;) {
+        if (next_ == jobs_.size() && painter) {
+            lock.unlock();
+            painter.reset();
+            lock.lock();
+        }
         wake_.wait(lock, [this] { return stop_ || next_ < jobs_.size(); });
         if (stop_)
             return;
@@ -109,17 +119,24 @@ void AheadPainter::run() {
         const Qt::LayoutDirection direction = direction_;
         lock.unlock();
 
-        QImage picture(job.look.size, QImage::Format_RGB32);
+        const QSize size = job.look.size;
         // The font is sized for the window's resolution; so must it be for the picture.
         const int dotsPerMeter = qRound(dpi / 0.0254);
-        picture.setDotsPerMeterX(dotsPerMeter);
-        picture.setDotsPerMeterY(dotsPerMeter);
-        {
-            QPainter painter(&picture);
-            painter.setFont(font);
-            painter.setLayoutDirection(direction);
-            paint_(painter, job.look);
+        if (canvas.width() < size.width() || canvas.height() < size.height() ||
+            canvas.dotsPerMeterY() != dotsPerMeter) {
+            painter.reset();
+            canvas = QImage(size.expandedTo(canvas.size()), QImage::Format_RGB32);
+            canvas.setDotsPerMeterX(dotsPerMeter);
+            canvas.setDotsPerMeterY(dotsPerMeter);
         }
+        if (!painter)
+            painter = std::make_unique<QPainter>(&canvas);
+        if (painter->font() != font || painter->layoutDirection() != direction) {
+            painter->setFont(font);
+            painter->setLayoutDirection(direction);
+        }
+        paint_(*painter, job.look);
+        QImage picture = canvas.copy(QRect(QPoint(0, 0), size));
 
         lock.lock();
         painting_ = false;

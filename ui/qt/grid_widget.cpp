@@ -249,9 +249,13 @@ void GridWidget::paintEvent(QPaintEvent* event) {
     painter.setFont(font());
     // A painter shared with QWidget::render() leaves the direction to each text; the screen's takes the widget's.
     painter.setLayoutDirection(layoutDirection());
+    // Planned before the frame is painted: the painter's thread then turns from the page this frame paints to
+    // the pages past it while the frame is being painted.
+    planShaping();
     const GridGeometry g = cellGeometry();
     GridPainter(grid_, g, palette(), hasFocus() || editor_->hasFocus(), cellPictures_, preparedTexts_)
         .paint(painter, event->region());
+    // The first frame tells whether pictures can be painted ahead at all.
     planShaping();
 }
 
@@ -266,7 +270,8 @@ constexpr int kIdleAfterPaintMs = 20;
 } // namespace
 
 void GridWidget::planShaping() {
-    const ShapedFor now{grid_.LeftCol(), grid_.TopRow(), viewport()->size(), grid_.lookStamp()};
+    const ShapedFor now{grid_.LeftCol(), grid_.TopRow(), viewport()->size(), grid_.lookStamp(),
+                        cellPictures_.paintsAhead()};
     if (shapedFor_ == now) {
         if (shapeTimer_.isActive())
             shapeTimer_.start(kIdleAfterPaintMs);

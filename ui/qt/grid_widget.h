@@ -108,6 +108,7 @@ private:
         int topRow;
         QSize size;
         std::uint64_t look;
+        bool pictures;
         bool operator==(const ShapedFor&) const = default;
     };
     std::optional<ShapedFor> shapedFor_;
