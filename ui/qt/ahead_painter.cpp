@@ -4,6 +4,7 @@
 
 #include <QPainter>
 
+#include <iterator>
 #include <memory>
 #include <utility>
 
@@ -47,12 +48,24 @@ AheadPainter::~AheadPainter() {
     thread_.join();
 }
 
-void AheadPainter::assign(std::vector<Job> jobs, const QFont& font, int dpi, Qt::LayoutDirection direction,
-                          std::size_t bytes) {
+void AheadPainter::assign(std::vector<Job> jobs, const Keep& keep, const QFont& font, int dpi,
+                          Qt::LayoutDirection direction, std::size_t bytes) {
     QFont own = fontOfItsOwn(font);
+    // The cells no longer wanted are freed after the lock is let go, as the painter's thread waits for it.
+    std::vector<Job> dropped;
     {
         const std::lock_guard lock(mutex_);
-        jobs_ = std::move(jobs);
+        std::vector<Job> kept;
+        if (keep) {
+            kept.reserve(jobs_.size() - next_ + jobs.size());
+            for (std::size_t i = next_; i < jobs_.size(); ++i) {
+                if (keep(jobs_[i].key))
+                    kept.push_back(std::move(jobs_[i]));
+            }
+        }
+        kept.insert(kept.end(), std::make_move_iterator(jobs.begin()), std::make_move_iterator(jobs.end()));
+        dropped.swap(jobs_);
+        jobs_ = std::move(kept);
         next_ = 0;
         font_ = std::move(own);
         dpi_ = dpi;

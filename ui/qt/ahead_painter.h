@@ -57,9 +57,13 @@ public:
     AheadPainter(const AheadPainter&) = delete;
     AheadPainter& operator=(const AheadPainter&) = delete;
 
-    // Replaces the cells not painted yet by `jobs` (painted in their order) in `font` at `dpi` dots per inch.
-    // The pictures painted and not taken yet, and those to come, take at most `bytes` together.
-    void assign(std::vector<Job> jobs, const QFont& font, int dpi, Qt::LayoutDirection direction, std::size_t bytes);
+    // Which of the cells not painted yet are still to be painted, by their keys.
+    using Keep = std::function<bool(std::uint64_t key)>;
+    // Replaces the cells not painted yet by those `keep` keeps (all when it is empty), then `jobs`, painted in
+    // that order in `font` at `dpi` dots per inch. The pictures painted and not taken yet, and those to come,
+    // take at most `bytes` together.
+    void assign(std::vector<Job> jobs, const Keep& keep, const QFont& font, int dpi, Qt::LayoutDirection direction,
+                std::size_t bytes);
     // Drops the cells not painted yet and every picture not taken, the one being painted too when it is done:
     // they show the grid as it was (another font, another table).
     void cancel();

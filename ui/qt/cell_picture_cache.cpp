@@ -160,6 +160,7 @@ void CellPictureCache::keepAhead(const std::function<bool(int col, int row)>& ke
 }
 
 void CellPictureCache::clearAhead() {
+    ++aheadEpoch_;
     // A first picture painted in another font proves nothing: the painter's thread starts again.
     if (workerState_ == WorkerState::Probing) {
         worker_.reset();
@@ -222,7 +223,7 @@ void CellPictureCache::tryWorker() {
     CellSnapshot probe{u"配管継手 fj T1234", QSize(160, 24), false, 0xff3399ffu, 0xffffffffu};
     std::vector<AheadPainter::Job> jobs;
     jobs.push_back({kProbeKey, std::move(probe)});
-    worker_->assign(std::move(jobs), font_, dpi_, direction_, kAheadBytes - aheadBytes_);
+    worker_->assign(std::move(jobs), {}, font_, dpi_, direction_, kAheadBytes - aheadBytes_);
 }
 
 // Qt draws texts on a thread besides the window's only where the platform supports it; where it does not, the
@@ -239,7 +240,7 @@ void CellPictureCache::judgeProbe(const AheadPainter::Painted& probe) {
     }
 }
 
-void CellPictureCache::paintAheadInWorker(std::vector<AheadPainter::Job> jobs) {
+void CellPictureCache::paintAheadInWorker(std::vector<AheadPainter::Job> jobs, const AheadPainter::Keep& keep) {
     if (!paintsInWorker())
         return;
     takeAhead();
@@ -251,7 +252,7 @@ void CellPictureCache::paintAheadInWorker(std::vector<AheadPainter::Job> jobs) {
                 return s.size.isEmpty() || keptAlready(job.key, CellLook{s.text, s.size, s.fixed, s.background, s.pen});
             }),
         jobs.end());
-    worker_->assign(std::move(jobs), font_, dpi_, direction_, kAheadBytes - aheadBytes_);
+    worker_->assign(std::move(jobs), keep, font_, dpi_, direction_, kAheadBytes - aheadBytes_);
 }
 
 void CellPictureCache::takeAhead() {

@@ -88,13 +88,16 @@ public:
     bool paintsInWorker() const { return paintsAhead() && worker_ && workerState_ == WorkerState::Works; }
     // Starts the painter's thread with its first picture, unless it runs already or was refused.
     void tryWorker();
-    // Has the painter's thread paint these cells, in their order, in place of those it has yet to paint; the
-    // cells whose pictures are kept already are left out. It paints at the font and direction of the last frame.
-    void paintAheadInWorker(std::vector<AheadPainter::Job> jobs);
+    // Has the painter's thread paint these cells, in their order, after those it has yet to paint that `keep`
+    // keeps (none when it is empty); the cells whose pictures are kept already are left out. It paints at the
+    // font and direction of the last frame.
+    void paintAheadInWorker(std::vector<AheadPainter::Job> jobs, const AheadPainter::Keep& keep = {});
     // Takes the pictures the painter's thread has finished.
     void takeAhead();
     // Whether the painter's thread has cells left to paint or pictures not taken yet.
     bool workerBusy() const { return worker_ && worker_->busy(); }
+    // Counts the times every picture painted ahead was dropped (another font).
+    std::uint64_t aheadEpoch() const { return aheadEpoch_; }
     // The pictures the painter's thread painted that were taken for use.
     std::size_t paintedByWorker() const { return paintedByWorker_; }
 
@@ -141,6 +144,7 @@ private:
     std::unique_ptr<AheadPainter> worker_;
     WorkerState workerState_ = WorkerState::Untried;
     std::size_t paintedByWorker_ = 0;
+    std::uint64_t aheadEpoch_ = 0;
 };
 
 } // namespace qv::qt

@@ -321,22 +321,7 @@ void GridWidget::planShaping() {
                (col < grid_.FixedCols() || (col >= firstCol && col <= lastCol));
     });
     if (inWorker) {
-        const GridPainter painter(grid_, g, palette(), hasFocus() || editor_->hasFocus(), cellPictures_,
-                                  preparedTexts_);
-        std::vector<AheadPainter::Job> jobs;
-        const auto addJobs = [&](int row) {
-            if (row < grid_.FixedRows() || row >= grid_.RowCount())
-                return;
-            for (const CellSpan& c : g.columns()) {
-                if (auto shot = painter.snapshot(c.index, row))
-                    jobs.push_back({CellPictureCache::keyOf(c.index, row), std::move(*shot)});
-            }
-        };
-        for (int d = 1; d <= 2 * page; ++d)
-            addJobs(aheadRow(d, movedUp_));
-        for (int d = 1; d <= page; ++d)
-            addJobs(aheadRow(d, !movedUp_));
-        cellPictures_.paintAheadInWorker(std::move(jobs));
+        sendAhead(g, page);
     } else if (cellPictures_.paintsAhead()) {
         for (int d = 1; d <= page; ++d)
             addRow(aheadRow(d, movedUp_), true);
@@ -359,6 +344,57 @@ void GridWidget::planShaping() {
     // Shaping more than the cache holds would forget what the view needs.
     shapePlan_.resize(std::min(shapePlan_.size(), preparedTexts_.capacity() / 2));
     shapeTimer_.start(kIdleAfterPaintMs);
+}
+
+void GridWidget::sendAhead(const GridGeometry& g, int page) {
+    const bool focused = hasFocus() || editor_->hasFocus();
+    const SentFor context{grid_.LeftCol(), viewport()->size(),        grid_.lookStamp(), palette().cacheKey(),
+                          focused,         cellPictures_.aheadEpoch()};
+    const GridRect selection = grid_.Selection();
+    const auto resend = [this](const GridRect& r) {
+        sentRows_.erase(sentRows_.lower_bound(r.Top), sentRows_.upper_bound(r.Bottom));
+    };
+    const bool fresh = sentFor_ != context;
+    if (fresh) {
+        sentRows_.clear();
+        sentFor_ = context;
+    } else if (!(selection == sentSelection_)) {
+        // The rows whose cells change their colours with the selection are copied anew.
+        resend(sentSelection_);
+        resend(selection);
+    }
+    sentSelection_ = selection;
+    // The rows the thread is sent, nearest first: two pages the way the view last moved, one the other way.
+    std::vector<int> rows;
+    const int firstRow = grid_.TopRow();
+    const int lastRow = g.rows().back().index;
+    for (int d = 1; d <= 2 * page; ++d)
+        rows.push_back(movedUp_ ? firstRow - d : lastRow + d);
+    for (int d = 1; d <= page; ++d)
+        rows.push_back(movedUp_ ? lastRow + d : firstRow - d);
+    std::erase_if(rows, [&](int row) { return row < grid_.FixedRows() || row >= grid_.RowCount(); });
+    // A row sent before is still on its way, or painted: its cells are not copied again. One that came into
+    // view, or went far from it, is forgotten, and sent again when it is ahead again.
+    std::set<int> wanted(rows.begin(), rows.end());
+    std::erase_if(sentRows_, [&](int row) { return wanted.count(row) == 0; });
+    std::set<int> kept = sentRows_;
+
+    const GridPainter painter(grid_, g, palette(), focused, cellPictures_, preparedTexts_);
+    std::vector<AheadPainter::Job> jobs;
+    for (const int row : rows) {
+        if (!sentRows_.insert(row).second)
+            continue;
+        for (const CellSpan& c : g.columns()) {
+            if (auto shot = painter.snapshot(c.index, row))
+                jobs.push_back({CellPictureCache::keyOf(c.index, row), std::move(*shot)});
+        }
+    }
+    AheadPainter::Keep keep;
+    if (!fresh)
+        keep = [kept = std::move(kept)](std::uint64_t key) {
+            return kept.count(static_cast<int>(key & 0xffffffffu)) != 0;
+        };
+    cellPictures_.paintAheadInWorker(std::move(jobs), keep);
 }
 
 void GridWidget::shapeSlice() {

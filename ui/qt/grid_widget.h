@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -76,6 +77,8 @@ private:
     // Paints the pictures of the page above and below the view and shapes the texts of the rows and columns next
     // to it, a slice at a time while nothing else waits.
     void planShaping();
+    // Sends the painter's thread the cells of the pages ahead that it has not been sent yet.
+    void sendAhead(const GridGeometry& geometry, int page);
     void shapeSlice();
     void synchroniseScrollBars();
     void showEditor();
@@ -114,6 +117,20 @@ private:
     std::optional<ShapedFor> shapedFor_;
     // Whether the view last moved up: the pages that way are painted ahead first.
     bool movedUp_ = false;
+    // What the cells sent to the painter's thread were copied under. While it stays, a row sent once is not
+    // copied again at every frame (a held key pages on every frame); only the rows the selection changes are.
+    struct SentFor {
+        int leftCol;
+        QSize size;
+        std::uint64_t look;
+        qint64 palette;
+        bool focused;
+        std::uint64_t epoch;
+        bool operator==(const SentFor&) const = default;
+    };
+    std::optional<SentFor> sentFor_;
+    GridRect sentSelection_{};
+    std::set<int> sentRows_;
     // What the viewport shows, as last repainted or moved: a later change of the model is compared with it.
     struct Shown {
         GridGeometry geometry;
