@@ -8,9 +8,11 @@
 //
 // Paging is timed twice: one page right after the other, as a held key does, and with the time between frames a
 // person leaves, in which the widget shapes the texts next to the view (that time is not counted; the bench waits
-// until the widget has nothing left to shape, at most 100 ms). On a machine shared with other work the wall time
-// swings with the load, so the thread's CPU time is printed beside it, and the whole process's, as Qt hands some
-// work to its own threads. The last lines give the shaped texts the widget keeps and the process's memory.
+// until the widget has nothing left to shape, at most 100 ms). The pictures of the pages ahead are painted on a
+// thread of the widget's own, during frames as between them. On a machine shared with other work the wall time
+// swings with the load, so the window thread's CPU time, which the frame budget counts, is printed beside it, and
+// the whole process's during the frames, that thread's and Qt's own included. The last lines give the shaped
+// texts the widget keeps, the pictures its thread painted, and the process's memory.
 #include "frame_bench_grid.h"
 #include "ui/qt/fonts.h"
 #include "ui/qt/grid_widget.h"
@@ -189,6 +191,12 @@ void run(qv::StringGrid& grid, qv::qt::GridWidget& widget, int width, int height
                 widget.preparedTexts().size(), widget.preparedTexts().capacity(),
                 static_cast<double>(widget.preparedTexts().bytes()) / (1 << 20),
                 static_cast<double>(residentKiB()) / 1024);
+    const qv::qt::CellPictureCache& pictures = widget.cellPictures();
+    std::printf("  pictures painted ahead on the widget's own thread: %s, %zu used so far; %.1f MiB held ahead "
+                "of at most %.0f\n",
+                pictures.paintsInWorker() ? "yes" : "no", pictures.paintedByWorker(),
+                static_cast<double>(pictures.aheadBytes()) / (1 << 20),
+                static_cast<double>(qv::qt::CellPictureCache::kAheadBytes) / (1 << 20));
 }
 
 } // namespace
