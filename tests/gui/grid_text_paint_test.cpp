@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <QThread>
 
 #include <functional>
 #include <memory>
@@ -606,6 +607,41 @@ private slots:
         view.grid.setTopRow(view.grid.TopRow() + step * page);
         QCOMPARE(viewportOnScreen(view.widget), drawnAfresh(view));
         QVERIFY(view.widget.cellPictures().mostlyCopied());
+    }
+
+    // Pictures are painted ahead on the painter's thread only where it paints what the window's thread paints;
+    // elsewhere they stay painted while the program waits for input.
+    void thePaintersThreadIsUsedOnlyWhereItPaintsAsTheWindowDoes_data() {
+        QTest::addColumn<bool>("alike");
+        QTest::newRow("same pixels") << true;
+        QTest::newRow("other pixels") << false;
+    }
+    void thePaintersThreadIsUsedOnlyWhereItPaintsAsTheWindowDoes() {
+        QFETCH(bool, alike);
+        static bool paintsAlike = false;
+        paintsAlike = alike;
+        const auto paint = [](QPainter& painter, const qt::CellSnapshot& cell) {
+            const bool here = QThread::currentThread() == QCoreApplication::instance()->thread();
+            qt::GridPainter::paintSnapshot(painter, cell);
+            if (!here && !paintsAlike)
+                painter.fillRect(0, 0, 2, 2, Qt::red);
+        };
+        QImage target(200, 200, QImage::Format_RGB32);
+        QPainter painter(&target);
+        painter.setFont(qt::gridFont());
+        qt::CellPictureCache cache(paint, [] {});
+        cache.beginFrame(painter);
+        cache.endFrame(0, 1, [](int, int) { return true; });
+        QVERIFY(cache.paintsAhead());
+        cache.tryWorker();
+        QVERIFY(QTest::qWaitFor([&] {
+            cache.takeAhead();
+            return !cache.workerBusy();
+        }));
+        QCOMPARE(cache.paintsInWorker(), alike);
+        const UString text = u"配管";
+        const qt::CellLook look{text, QSize(40, 20), false, 0xffffffff, 0xff000000};
+        QVERIFY(cache.paintAhead(0, 5, look, [](QPainter&, const QRect&) {}));
     }
 
     // The painter's thread paints copies of the cells; a cell whose text changes meanwhile, or after its picture

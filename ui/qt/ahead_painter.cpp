@@ -121,8 +121,12 @@ void AheadPainter::run() {
             return;
         Job job = std::move(jobs_[next_++]);
         const std::size_t bytes = bytesOf(job.look.size);
-        if (job.look.size.isEmpty() || bytes > allowance_)
+        if (job.look.size.isEmpty() || bytes > allowance_) {
+            // The last cell may be one left out: the pictures before it are still to be taken.
+            if (next_ == jobs_.size() && !painted_.empty() && ready_)
+                ready_();
             continue;
+        }
         allowance_ -= bytes;
         paintingBytes_ = bytes;
         painting_ = true;
