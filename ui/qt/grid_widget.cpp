@@ -249,10 +249,12 @@ void GridWidget::paintEvent(QPaintEvent* event) {
     painter.setFont(font());
     // A painter shared with QWidget::render() leaves the direction to each text; the screen's takes the widget's.
     painter.setLayoutDirection(layoutDirection());
-    // Planned before the frame is painted: the painter's thread then turns from the page this frame paints to
-    // the pages past it while the frame is being painted.
-    planShaping();
     const GridGeometry g = cellGeometry();
+    // A view the painter's thread was painting towards is planned before the frame is painted: the thread then
+    // turns from the page this frame shows to the pages past it while the frame is painted. A jump elsewhere is
+    // planned after it, as painting the pages around it meanwhile would only slow the frame down.
+    if (!g.rows().empty() && (sentRows_.count(grid_.TopRow()) != 0 || sentRows_.count(g.rows().back().index) != 0))
+        planShaping();
     GridPainter(grid_, g, palette(), hasFocus() || editor_->hasFocus(), cellPictures_, preparedTexts_)
         .paint(painter, event->region());
     // The first frame tells whether pictures can be painted ahead at all.
