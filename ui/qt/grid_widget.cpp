@@ -253,11 +253,20 @@ void GridWidget::paintEvent(QPaintEvent* event) {
     // A view the painter's thread was painting towards is planned before the frame is painted: the thread then
     // turns from the page this frame shows to the pages past it while the frame is painted. A jump elsewhere is
     // planned after it, as painting the pages around it meanwhile would only slow the frame down.
-    if (!g.rows().empty() && (sentRows_.count(grid_.TopRow()) != 0 || sentRows_.count(g.rows().back().index) != 0))
+    const bool moved = shapedFor_ && (shapedFor_->topRow != grid_.TopRow() || shapedFor_->leftCol != grid_.LeftCol());
+    const bool towards =
+        !g.rows().empty() && (sentRows_.count(grid_.TopRow()) != 0 || sentRows_.count(g.rows().back().index) != 0);
+    if (moved && towards) {
         planShaping();
+    } else if (moved && sentFor_) {
+        // The pages around the view the thread was sent are of no more use; it stops painting them, which would
+        // only take from this frame.
+        cellPictures_.paintAheadInWorker({});
+        sentFor_.reset();
+    }
     GridPainter(grid_, g, palette(), hasFocus() || editor_->hasFocus(), cellPictures_, preparedTexts_)
         .paint(painter, event->region());
-    // The first frame tells whether pictures can be painted ahead at all.
+    // Everything else is planned once the frame is painted, which tells whether pictures can be painted ahead.
     planShaping();
 }
 
