@@ -94,6 +94,18 @@ std::vector<AheadPainter::Painted> AheadPainter::take() {
     return taken;
 }
 
+void AheadPainter::dispose(std::vector<QImage> pictures) {
+    {
+        const std::lock_guard lock(mutex_);
+        if (disposed_.empty())
+            disposed_.swap(pictures);
+        else
+            disposed_.insert(disposed_.end(), std::make_move_iterator(pictures.begin()),
+                             std::make_move_iterator(pictures.end()));
+    }
+    wake_.notify_one();
+}
+
 bool AheadPainter::busy() const {
     const std::lock_guard lock(mutex_);
     return next_ < jobs_.size() || painting_ || !painted_.empty();
@@ -116,9 +128,17 @@ void AheadPainter::run() {
             painter.reset();
             lock.lock();
         }
-        wake_.wait(lock, [this] { return stop_ || next_ < jobs_.size(); });
+        wake_.wait(lock, [this] { return stop_ || next_ < jobs_.size() || !disposed_.empty(); });
         if (stop_)
             return;
+        if (!disposed_.empty()) {
+            std::vector<QImage> disposed;
+            disposed.swap(disposed_);
+            lock.unlock();
+            disposed.clear();
+            lock.lock();
+            continue;
+        }
         Job job = std::move(jobs_[next_++]);
         const std::size_t bytes = bytesOf(job.look.size);
         if (job.look.size.isEmpty() || bytes > allowance_) {

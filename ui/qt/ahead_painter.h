@@ -68,6 +68,8 @@ public:
     // they show the grid as it was (another font, another table).
     void cancel();
     std::vector<Painted> take();
+    // Frees the pictures on the painter's thread, where freeing thousands of them holds up no frame.
+    void dispose(std::vector<QImage> pictures);
     // Whether cells are waiting to be painted or pictures to be taken.
     bool busy() const;
     // What the pictures not taken yet and the one being painted take.
@@ -83,6 +85,7 @@ private:
     std::vector<Job> jobs_;
     std::size_t next_ = 0;
     std::vector<Painted> painted_;
+    std::vector<QImage> disposed_;
     std::size_t paintedBytes_ = 0;
     std::size_t paintingBytes_ = 0;
     std::size_t allowance_ = 0;

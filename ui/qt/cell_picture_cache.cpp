@@ -154,9 +154,12 @@ void CellPictureCache::keepAhead(const std::function<bool(int col, int row)>& ke
             ++it;
         } else {
             aheadBytes_ -= static_cast<std::size_t>(it->second.picture.sizeInBytes());
+            retired_.push_back(std::move(it->second.picture));
             it = ahead_.erase(it);
         }
     }
+    if (worker_)
+        releaseRetired();
 }
 
 void CellPictureCache::clearAhead() {
@@ -195,9 +198,14 @@ void CellPictureCache::endFrame(std::size_t cellsPainted, std::size_t cellsInVie
             it = entries_.erase(it);
         }
     }
+    // The painter's thread frees them at once, and no frame waits for it.
+    if (worker_)
+        releaseRetired();
 }
 
 void CellPictureCache::releaseRetired() {
+    if (worker_ && !retired_.empty())
+        worker_->dispose(std::move(retired_));
     retired_.clear();
 }
 

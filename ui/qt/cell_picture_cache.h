@@ -72,7 +72,7 @@ public:
     // in the font and direction of the last frame; the first frame that shows the cell so copies it. False when
     // one is kept already or the memory for pictures painted ahead is spent.
     bool paintAhead(int col, int row, const CellLook& look, const PaintCell& paint);
-    // Frees the pictures of the cells endFrame forgot.
+    // Frees the pictures of the cells endFrame or keepAhead forgot, on the painter's thread when there is one.
     void releaseRetired();
     // Ends a run of paintAhead calls: their pictures are painted on one canvas, which one painter keeps open
     // between them, as opening a painter costs more than painting a small cell.
