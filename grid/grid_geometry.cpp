@@ -139,4 +139,48 @@ std::optional<PixelRect> GridGeometry::blockRect(const StringGrid& grid, const G
     return r;
 }
 
+std::optional<int> ScrolledShift(const std::vector<CellSpan>& before, const std::vector<CellSpan>& after, int fixed) {
+    const auto scrolled = [fixed](const CellSpan& s) { return s.index >= fixed; };
+    const auto beforeScrolled = std::find_if(before.begin(), before.end(), scrolled);
+    const auto afterScrolled = std::find_if(after.begin(), after.end(), scrolled);
+    const auto sameSpan = [](const CellSpan& a, const CellSpan& b) {
+        return a.index == b.index && a.start == b.start && a.size == b.size;
+    };
+    if (!std::equal(before.begin(), beforeScrolled, after.begin(), afterScrolled, sameSpan))
+        return std::nullopt;
+    for (auto a = afterScrolled; a != after.end(); ++a) {
+        const auto b =
+            std::find_if(beforeScrolled, before.end(), [&](const CellSpan& s) { return s.index == a->index; });
+        if (b != before.end())
+            return b->size == a->size ? std::optional(a->start - b->start) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::pair<int, int> WithNeighbouringSpans(const std::vector<CellSpan>& spans, int from, int to) {
+    std::pair<int, int> range{from, to};
+    for (const CellSpan& s : spans) {
+        if (from - 1 >= s.start && from - 1 < s.end() + kGridLineWidth)
+            range.first = std::min(range.first, s.start);
+        if (to >= s.start && to < s.end() + kGridLineWidth)
+            range.second = std::max(range.second, s.end() + kGridLineWidth);
+    }
+    return range;
+}
+
+std::optional<std::pair<int, int>> RepaintedExtent(const std::vector<CellSpan>& spans, int first, int last) {
+    std::optional<std::pair<int, int>> range;
+    for (const CellSpan& s : spans) {
+        if (s.index < first || s.index > last)
+            continue;
+        if (!range)
+            range = std::pair(s.start, s.end() + kGridLineWidth);
+        range->first = std::min(range->first, s.start);
+        range->second = std::max(range->second, s.end() + kGridLineWidth);
+    }
+    if (range)
+        range = WithNeighbouringSpans(spans, range->first, range->second);
+    return range;
+}
+
 } // namespace qv

@@ -5,6 +5,7 @@
 #include "grid/string_grid.h"
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace qv {
@@ -18,6 +19,18 @@ struct CellSpan {
     int size;
     int end() const { return start + size; }
 };
+
+// How far the scrolled spans moved between two layouts of the same columns (rows): none when the fixed ones differ
+// or no scrolled one is in both, as then nothing on screen can be reused.
+std::optional<int> ScrolledShift(const std::vector<CellSpan>& before, const std::vector<CellSpan>& after, int fixed);
+
+// The range [from, to) widened to the whole spans around it, grid lines included. A cell may paint a little past
+// its own area (a handler's fill reaches over the grid lines and into the cell on the left), so a view that paints
+// again only what changed paints the cells on either side of it as well.
+std::pair<int, int> WithNeighbouringSpans(const std::vector<CellSpan>& spans, int from, int to);
+// What a view paints again when the columns (rows) first to last change: the range of those in view, grid lines
+// included, with their neighbours; nothing when none of them is in view.
+std::optional<std::pair<int, int>> RepaintedExtent(const std::vector<CellSpan>& spans, int first, int last);
 
 struct GridCellRef {
     int col;

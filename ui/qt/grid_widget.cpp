@@ -85,43 +85,7 @@ void GridWidget::modelChanged() {
         repaintChanges();
 }
 
-namespace {
-
-// How far the scrolled spans moved between two layouts of the same columns (rows): none when the fixed ones
-// differ or no scrolled one is in both, as then nothing on screen can be reused.
-std::optional<int> shiftOf(const std::vector<CellSpan>& before, const std::vector<CellSpan>& after, int fixed) {
-    const auto scrolled = [fixed](const CellSpan& s) { return s.index >= fixed; };
-    const auto beforeScrolled = std::find_if(before.begin(), before.end(), scrolled);
-    const auto afterScrolled = std::find_if(after.begin(), after.end(), scrolled);
-    const auto sameSpan = [](const CellSpan& a, const CellSpan& b) {
-        return a.index == b.index && a.start == b.start && a.size == b.size;
-    };
-    if (!std::equal(before.begin(), beforeScrolled, after.begin(), afterScrolled, sameSpan))
-        return std::nullopt;
-    for (auto a = afterScrolled; a != after.end(); ++a) {
-        const auto b =
-            std::find_if(beforeScrolled, before.end(), [&](const CellSpan& s) { return s.index == a->index; });
-        if (b != before.end())
-            return b->size == a->size ? std::optional(a->start - b->start) : std::nullopt;
-    }
-    return std::nullopt;
-}
-
-// The pixel range [from, to) widened to the whole spans around it. A cell may paint a little past its own area (a
-// handler's fill reaches over the grid lines and into the cell on the left), so the cells on either side of what
-// comes into view, and on either side of the edge of the fixed ones, where new neighbours meet, are painted again.
-std::pair<int, int> withNeighbours(const std::vector<CellSpan>& spans, int from, int to) {
-    std::pair<int, int> range{from, to};
-    for (const CellSpan& s : spans) {
-        if (from - 1 >= s.start && from - 1 < s.end() + kGridLineWidth)
-            range.first = s.start;
-        if (to >= s.start && to < s.end() + kGridLineWidth)
-            range.second = s.end() + kGridLineWidth;
-    }
-    return range;
-}
-
-} // namespace
+namespace {} // namespace
 
 void GridWidget::scrollView(const std::function<void()>& scroll) {
     const GridGeometry before = cellGeometry();
@@ -150,23 +114,8 @@ void GridWidget::repaintChanges() {
 
 // The cells of `cells` in view, and their neighbours, whose painting may reach into them.
 void GridWidget::repaintCells(const GridGeometry& geometry, const GridRect& cells) {
-    const auto extent = [](const std::vector<CellSpan>& spans, int first,
-                           int last) -> std::optional<std::pair<int, int>> {
-        std::optional<std::pair<int, int>> range;
-        for (const CellSpan& s : spans) {
-            if (s.index < first || s.index > last)
-                continue;
-            if (!range)
-                range = std::pair(s.start, s.end() + kGridLineWidth);
-            range->first = std::min(range->first, s.start);
-            range->second = std::max(range->second, s.end() + kGridLineWidth);
-        }
-        if (range)
-            range = withNeighbours(spans, range->first, range->second);
-        return range;
-    };
-    const auto across = extent(geometry.columns(), cells.Left, cells.Right);
-    const auto down = extent(geometry.rows(), cells.Top, cells.Bottom);
+    const auto across = RepaintedExtent(geometry.columns(), cells.Left, cells.Right);
+    const auto down = RepaintedExtent(geometry.rows(), cells.Top, cells.Bottom);
     if (across && down)
         viewport()->update(
             QRect(across->first, down->first, across->second - across->first, down->second - down->first));
@@ -175,8 +124,8 @@ void GridWidget::repaintCells(const GridGeometry& geometry, const GridRect& cell
 // A scroll leaves every cell as it was: the cells still in view move with the scrolled part of the viewport, the
 // fixed ones stay, and only what comes into view is painted.
 void GridWidget::moveContents(const GridGeometry& before, const GridGeometry& after) {
-    const auto dx = shiftOf(before.columns(), after.columns(), grid_.FixedCols());
-    const auto dy = shiftOf(before.rows(), after.rows(), grid_.FixedRows());
+    const auto dx = ScrolledShift(before.columns(), after.columns(), grid_.FixedCols());
+    const auto dy = ScrolledShift(before.rows(), after.rows(), grid_.FixedRows());
     const QRect view = viewport()->rect();
     if (grid_.updating() || !dx || !dy || (*dx != 0 && *dy != 0)) {
         viewport()->update();
@@ -184,17 +133,17 @@ void GridWidget::moveContents(const GridGeometry& before, const GridGeometry& af
         const QRect moved = view.adjusted(0, after.fixedHeight(), 0, 0);
         viewport()->scroll(0, *dy, moved);
         const int from = *dy < 0 ? moved.bottom() + 1 + *dy : moved.top();
-        const auto [top, bottom] = withNeighbours(after.rows(), from, from + std::abs(*dy));
+        const auto [top, bottom] = WithNeighbouringSpans(after.rows(), from, from + std::abs(*dy));
         viewport()->update(QRect(0, top, view.width(), bottom - top));
-        const auto [fixedTop, fixedBottom] = withNeighbours(after.rows(), moved.top(), moved.top());
+        const auto [fixedTop, fixedBottom] = WithNeighbouringSpans(after.rows(), moved.top(), moved.top());
         viewport()->update(QRect(0, fixedTop, view.width(), fixedBottom - fixedTop));
     } else if (*dx != 0) {
         const QRect moved = view.adjusted(after.fixedWidth(), 0, 0, 0);
         viewport()->scroll(*dx, 0, moved);
         const int from = *dx < 0 ? moved.right() + 1 + *dx : moved.left();
-        const auto [left, right] = withNeighbours(after.columns(), from, from + std::abs(*dx));
+        const auto [left, right] = WithNeighbouringSpans(after.columns(), from, from + std::abs(*dx));
         viewport()->update(QRect(left, 0, right - left, view.height()));
-        const auto [fixedLeft, fixedRight] = withNeighbours(after.columns(), moved.left(), moved.left());
+        const auto [fixedLeft, fixedRight] = WithNeighbouringSpans(after.columns(), moved.left(), moved.left());
         viewport()->update(QRect(fixedLeft, 0, fixedRight - fixedLeft, view.height()));
     }
 }

@@ -47,40 +47,6 @@ void dropQueuedControlCharacter(HWND window) {
         PeekMessageW(&next, window, WM_CHAR, WM_CHAR, PM_REMOVE);
 }
 
-// How far the scrolled spans moved between two layouts of the same columns (rows), designed pixels: none when the
-// fixed ones differ or no scrolled one is in both, as then nothing on screen can be reused.
-std::optional<int> shiftOf(const std::vector<CellSpan>& before, const std::vector<CellSpan>& after, int fixed) {
-    const auto scrolled = [fixed](const CellSpan& s) { return s.index >= fixed; };
-    const auto beforeScrolled = std::find_if(before.begin(), before.end(), scrolled);
-    const auto afterScrolled = std::find_if(after.begin(), after.end(), scrolled);
-    const auto sameSpan = [](const CellSpan& a, const CellSpan& b) {
-        return a.index == b.index && a.start == b.start && a.size == b.size;
-    };
-    if (!std::equal(before.begin(), beforeScrolled, after.begin(), afterScrolled, sameSpan))
-        return std::nullopt;
-    for (auto a = afterScrolled; a != after.end(); ++a) {
-        const auto b =
-            std::find_if(beforeScrolled, before.end(), [&](const CellSpan& s) { return s.index == a->index; });
-        if (b != before.end())
-            return b->size == a->size ? std::optional(a->start - b->start) : std::nullopt;
-    }
-    return std::nullopt;
-}
-
-// The designed range [from, to) widened to the whole spans around it, grid lines included. A cell may paint a
-// little past its own area (a handler's fill reaches over the grid lines and into the cell on the left), so the
-// cells on either side of what changes are painted again as well.
-std::pair<int, int> withNeighbours(const std::vector<CellSpan>& spans, int from, int to) {
-    std::pair<int, int> range{from, to};
-    for (const CellSpan& s : spans) {
-        if (from - 1 >= s.start && from - 1 < s.end() + kGridLineWidth)
-            range.first = std::min(range.first, s.start);
-        if (to >= s.start && to < s.end() + kGridLineWidth)
-            range.second = std::max(range.second, s.end() + kGridLineWidth);
-    }
-    return range;
-}
-
 // The rectangles of what waits to be painted, each painted through a buffer of its own size; a region of more
 // pieces is painted as the rectangle around it.
 std::vector<RECT> paintAreas(HRGN region, int kind, const RECT& bounds, const RECT& client) {
@@ -396,8 +362,8 @@ void GridWindow::repaintChanges() {
 // rows, and along the columns the fixed rows with their columns, so the moved part is the client but for the
 // fixed strip across the direction of the scroll.
 bool GridWindow::moveContents(const GridGeometry& before, const GridGeometry& after, const RECT& client) {
-    const auto dx = shiftOf(before.columns(), after.columns(), grid_.FixedCols());
-    const auto dy = shiftOf(before.rows(), after.rows(), grid_.FixedRows());
+    const auto dx = ScrolledShift(before.columns(), after.columns(), grid_.FixedCols());
+    const auto dy = ScrolledShift(before.rows(), after.rows(), grid_.FixedRows());
     if (!dx || !dy || (*dx != 0 && *dy != 0))
         return false;
     if (*dx == 0 && *dy == 0)
@@ -428,8 +394,8 @@ bool GridWindow::moveContents(const GridGeometry& before, const GridGeometry& af
     const LONG start = down ? moved.top : moved.left;
     const LONG newFrom = moveBy < 0 ? end + moveBy : start;
     const std::pair<int, int> ranges[] = {
-        withNeighbours(spans, scale.designed(newFrom) - 1, scale.designed(newFrom + std::abs(moveBy)) + 1),
-        withNeighbours(spans, edge, edge)};
+        WithNeighbouringSpans(spans, scale.designed(newFrom) - 1, scale.designed(newFrom + std::abs(moveBy)) + 1),
+        WithNeighbouringSpans(spans, edge, edge)};
     for (const auto& [from, to] : ranges) {
         const RECT band = down ? RECT{client.left, scale.px(from), client.right, scale.px(to)}
                                : RECT{scale.px(from), client.top, scale.px(to), client.bottom};
@@ -446,23 +412,8 @@ void GridWindow::repaintCells(const GridGeometry& geometry, GridRect cells, cons
             cells = {std::min(cells.Left, r.Left), std::min(cells.Top, r.Top), std::max(cells.Right, r.Right),
                      std::max(cells.Bottom, r.Bottom)};
     }
-    const auto extent = [](const std::vector<CellSpan>& spans, int first,
-                           int last) -> std::optional<std::pair<int, int>> {
-        std::optional<std::pair<int, int>> range;
-        for (const CellSpan& s : spans) {
-            if (s.index < first || s.index > last)
-                continue;
-            if (!range)
-                range = std::pair(s.start, s.end() + kGridLineWidth);
-            range->first = std::min(range->first, s.start);
-            range->second = std::max(range->second, s.end() + kGridLineWidth);
-        }
-        if (range)
-            range = withNeighbours(spans, range->first, range->second);
-        return range;
-    };
-    const auto across = extent(geometry.columns(), cells.Left, cells.Right);
-    const auto down = extent(geometry.rows(), cells.Top, cells.Bottom);
+    const auto across = RepaintedExtent(geometry.columns(), cells.Left, cells.Right);
+    const auto down = RepaintedExtent(geometry.rows(), cells.Top, cells.Bottom);
     if (!across || !down)
         return;
     const DpiScale scale = fonts_->scale();
