@@ -1,6 +1,7 @@
 #include "grid/string_grid.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace qv {
 
@@ -252,10 +253,15 @@ void StringGrid::setCellNote(int col, int row, const UString& note) {
 void StringGrid::clearCells() {
     // Cells another grid still shares are left to it; cells of this grid alone are emptied where they are, as a
     // second array of a large table's size next to the first would only be thrown away.
-    if (cells_.use_count() > 1)
+    if (cells_.use_count() > 1) {
         cells_ = std::make_shared<std::vector<GridCell>>(cells_->size());
-    else
-        std::fill(cells_->begin(), cells_->end(), GridCell{});
+    } else {
+        for (GridCell& cell : *cells_) {
+            // Swapped out, a long text gives its memory back, which assigning an empty one would keep.
+            GridCell empty;
+            std::swap(cell, empty);
+        }
+    }
     notes_.clear();
     std::fill(objectCounts_.begin(), objectCounts_.end(), 0);
     std::fill(objectStamps_.begin(), objectStamps_.end(), ++lastObjectStamp_);
