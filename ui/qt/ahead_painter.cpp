@@ -34,6 +34,10 @@ bool CellSnapshot::shows(const CellLook& look) const {
            pen == look.pen;
 }
 
+CellLook CellSnapshot::asLook() const {
+    return CellLook{text, size, fixed, background, pen};
+}
+
 AheadPainter::AheadPainter(Paint paint, std::function<void()> ready)
     : paint_(paint), ready_(std::move(ready)), thread_([this] { run(); }) {}
 

@@ -33,6 +33,8 @@ struct CellSnapshot {
     QRgb pen = 0;
 
     bool shows(const CellLook& look) const;
+    // The look as the cache compares it, holding this snapshot's text.
+    CellLook asLook() const;
 };
 
 class AheadPainter {

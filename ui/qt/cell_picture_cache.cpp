@@ -11,10 +11,6 @@ namespace qv::qt {
 
 namespace {
 
-std::uint64_t cellKey(int col, int row) {
-    return CellPictureCache::keyOf(col, row);
-}
-
 bool wholePixels(qreal v) {
     return v == std::round(v);
 }
@@ -72,7 +68,7 @@ const QImage* CellPictureCache::picture(int col, int row, const CellLook& look, 
                                         const PaintCell& paint) {
     if (!copyable_)
         return nullptr;
-    const std::uint64_t key = cellKey(col, row);
+    const std::uint64_t key = keyOf(col, row);
     Entry& entry = entries_[key];
     const std::size_t textHash = std::hash<UString>()(look.text);
     // A picture painted ahead stands in for the first sighting, as long as the cell still looks as it was
@@ -129,7 +125,7 @@ QImage CellPictureCache::paintPicture(const QRect& cell, const PaintCell& paint)
 bool CellPictureCache::paintAhead(int col, int row, const CellLook& look, const PaintCell& paint) {
     if (!paintsAhead() || look.size.isEmpty())
         return false;
-    const std::uint64_t key = cellKey(col, row);
+    const std::uint64_t key = keyOf(col, row);
     if (keptAlready(key, look))
         return false;
     const auto a = ahead_.find(key);
@@ -252,14 +248,11 @@ void CellPictureCache::paintAheadInWorker(std::vector<AheadPainter::Job> jobs, c
     if (!paintsInWorker())
         return;
     takeAhead();
-    jobs.erase(
-        std::remove_if(
-            jobs.begin(), jobs.end(),
-            [&](const AheadPainter::Job& job) {
-                const CellSnapshot& s = job.look;
-                return s.size.isEmpty() || keptAlready(job.key, CellLook{s.text, s.size, s.fixed, s.background, s.pen});
-            }),
-        jobs.end());
+    jobs.erase(std::remove_if(jobs.begin(), jobs.end(),
+                              [&](const AheadPainter::Job& job) {
+                                  return job.look.size.isEmpty() || keptAlready(job.key, job.look.asLook());
+                              }),
+               jobs.end());
     worker_->assign(std::move(jobs), keep, font_, dpi_, direction_, kAheadBytes - aheadBytes_);
 }
 
@@ -273,8 +266,7 @@ void CellPictureCache::takeAhead() {
                 return;
             continue;
         }
-        const CellSnapshot& s = painted.look;
-        if (keptAlready(painted.key, CellLook{s.text, s.size, s.fixed, s.background, s.pen}))
+        if (keptAlready(painted.key, painted.look.asLook()))
             continue;
         const auto a = ahead_.find(painted.key);
         const std::size_t replaced = a != ahead_.end() ? static_cast<std::size_t>(a->second.picture.sizeInBytes()) : 0;

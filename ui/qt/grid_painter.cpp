@@ -212,9 +212,8 @@ bool GridPainter::paintAhead(int col, int row) {
     const std::optional<CellSnapshot> shot = snapshot(col, row);
     if (!shot)
         return false;
-    const CellLook look{shot->text, shot->size, shot->fixed, shot->background, shot->pen};
     const QRect cell(QPoint(0, 0), shot->size - QSize(kGridLineWidth, kGridLineWidth));
-    return pictures_.paintAhead(col, row, look, [&](QPainter& p, const QRect&) {
+    return pictures_.paintAhead(col, row, shot->asLook(), [&](QPainter& p, const QRect&) {
         ascent_ = p.fontMetrics().ascent();
         lineSpacing_ = p.fontMetrics().lineSpacing();
         paintBackground(p, cell, shot->fixed, QColor::fromRgba(shot->background), true);

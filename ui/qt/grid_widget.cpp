@@ -85,8 +85,6 @@ void GridWidget::modelChanged() {
         repaintChanges();
 }
 
-namespace {} // namespace
-
 void GridWidget::scrollView(const std::function<void()>& scroll) {
     const GridGeometry before = cellGeometry();
     scrolling_ = true;
